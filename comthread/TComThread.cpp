@@ -1,0 +1,210 @@
+#include "TComThread.h"
+
+#include <cstring>
+
+#include "SysUtils.h"
+#include "TComponentPalette.h"
+#include "TSerialPorts.h"
+
+namespace ComThread {
+
+namespace {
+constexpr const char *kStopBitsCombination = "1.5 Stop Bits with 6,7, or 8 Data Bits is an invalid combination";
+
+// Raised inside OpenPort; the system's reason goes with the fixed message.
+class EPortFailure : public Exception {
+public:
+    EPortFailure(const char *message, AnsiString detail) : Exception(message), Detail(std::move(detail)) {}
+    AnsiString Detail;
+};
+}  // namespace
+
+TComThread::TComThread(TComponent *AOwner) : TComponent(AOwner) {
+    SetBufSize(128);
+    SetBaud(19200);
+    SetDataBits(8);
+    SetParity(none);
+    SetStopBits(s1);
+    SetPort(1);
+    SetPacketSize(80);
+    SetTimeout(100);
+}
+
+TComThread::~TComThread() { ComClose(); }
+
+void TComThread::CheckNotInitialised(const char *message) const {
+    if (Reader) throw Exception(message);
+}
+
+void TComThread::SetBufSize(unsigned long value) {
+    CheckNotInitialised("Buffer can only be resized before ComInit()!");
+    FBufSize = value;
+}
+
+void TComThread::SetBaud(unsigned long value) {
+    CheckNotInitialised("Baud rate can only be set before ComInit()!");
+    FBaud = value;
+}
+
+void TComThread::SetDataBits(unsigned int value) {
+    if (value > 5 && FStopBits == s1_5) throw Exception(kStopBitsCombination);
+    CheckNotInitialised("Data bits can only be set before ComInit()!");
+    FDataBits = value;
+}
+
+void TComThread::SetParity(TParity value) {
+    CheckNotInitialised("Parity can only be set before ComInit()!");
+    FParity = value;
+}
+
+void TComThread::SetStopBits(TStopBits value) {
+    if (value == s1_5 && FDataBits > 5) throw Exception(kStopBitsCombination);
+    CheckNotInitialised("Stop bits can only be set before ComInit()!");
+    FStopBits = value;
+}
+
+void TComThread::SetPort(unsigned int value) {
+    CheckNotInitialised("Port can only be set before ComInit()!");
+    FPort = value;
+}
+
+void TComThread::SetPacketSize(unsigned long value) {
+    CheckNotInitialised("Packet Size can only be set before ComInit()!");
+    FPacketSize = value;
+}
+
+void TComThread::SetTimeout(unsigned long value) {
+    CheckNotInitialised("Timeout can only be set before ComInit()!");
+    FTimeout = value;
+}
+
+void TComThread::ComInit() {
+    ComClose();
+    OpenPort();
+    if (!PortHandle) return;  // nothing to wait on: no records are kept
+    try {
+        ReadOverlapped = std::make_unique<TOverlapped>();
+        ReadOverlapped->hEvent = std::make_unique<TWakeEvent>();
+        WriteOverlapped = std::make_unique<TOverlapped>();
+        WriteOverlapped->hEvent = std::make_unique<TWakeEvent>();
+    } catch (const Exception &e) {
+        WriteOverlapped.reset();
+        ReadOverlapped.reset();
+        PortHandle.reset();
+        FErrorText = e.Message();
+        FErrorDetail = AnsiString();
+        FConnected = false;
+        return;
+    }
+    Reader = std::make_unique<TComport>(PortHandle.get(), FPacketSize, ReadOverlapped.get(), OnPacketReceived,
+                                        [this](const AnsiString &message) { ReaderFailed(message); });
+}
+
+void TComThread::OpenPort() {
+    try {
+        const AnsiString name = "COM" + IntToStr(FPort);
+        FDevice = AnsiString(TSerialPorts::DeviceFor(name));
+        int error = 0;
+        PortHandle = TSerialPorts::Open(name, error);
+        auto detail = [this](int code) { return FDevice + ": " + AnsiString(std::strerror(code)); };
+        if (!PortHandle) throw EPortFailure("Comport Unavailable.", FDevice.IsEmpty() ? name + ": no such port" : detail(error));
+
+        TDeviceControlBlock dcb;
+        if (int e = PortHandle->GetCommState(dcb)) throw EPortFailure("GetCommState Failed.", detail(e));
+        dcb.BaudRate = FBaud;
+        dcb.ByteSize = static_cast<std::uint8_t>(FDataBits & 0xFF);
+        dcb.Parity = static_cast<std::uint8_t>(FParity);
+        dcb.StopBits = static_cast<std::uint8_t>(FStopBits);
+        if (int e = PortHandle->SetCommState(dcb)) throw EPortFailure("SetCommState Failed.", detail(e));
+
+        TCommTimeouts timeouts;
+        if (int e = PortHandle->GetCommTimeouts(timeouts)) throw EPortFailure("GetCommTimeouts Failed.", detail(e));
+        timeouts.ReadIntervalTimeout = FTimeout / 10 + 1;
+        timeouts.ReadTotalTimeoutMultiplier = FTimeout / 10 + 1;
+        timeouts.ReadTotalTimeoutConstant = FTimeout;
+        if (int e = PortHandle->SetCommTimeouts(timeouts)) throw EPortFailure("SetCommTimeouts Failed.", detail(e));
+
+        if (int e = PortHandle->SetupComm(FBufSize, FBufSize))
+            throw EPortFailure("SetupComm Failed - try reducing buffer size.", detail(e));
+        FConnected = true;
+    } catch (const Exception &e) {
+        PortHandle.reset();
+        FErrorText = e.Message();
+        const auto *failure = dynamic_cast<const EPortFailure *>(&e);
+        FErrorDetail = failure ? failure->Detail : AnsiString();
+        FConnected = false;
+    }
+}
+
+void TComThread::ComClose() {
+    if (!Reader) return;
+    Reader->Terminate();
+    ReadOverlapped->hEvent->Set();
+    Reader->WaitFor();
+    std::unique_ptr<TComport> ended = std::move(Reader);
+    PortHandle.reset();
+    WriteOverlapped.reset();
+    ReadOverlapped.reset();
+    ended.reset();
+}
+
+void TComThread::ComSend(const AnsiString &text) {
+    if (!Reader) {
+        FConnected = false;
+        FErrorText = "Com not initialized.";
+        return;
+    }
+    const auto length = static_cast<unsigned long>(text.Length());
+    const TWriteResult started = PortHandle->Write(text.c_str(), length);
+    if (started.status == TWriteResult::Status::Completed) return;
+    int error = started.error;
+    if (started.status == TWriteResult::Status::Pending) {
+        const TWriteResult waited = PortHandle->WaitWrite(3 * length);
+        if (waited.status == TWriteResult::Status::Completed) return;
+        PortHandle->PurgeOutput();
+        if (waited.status == TWriteResult::Status::TimedOut) throw Exception("Send Timeout");
+        error = waited.error;
+    }
+    throw Exception("Send Error: " + IntToStr(error));
+}
+
+void TComThread::ReaderFailed(const AnsiString &message) {
+    FErrorText = message;
+    FErrorDetail = AnsiString();
+    if (OnReaderError) OnReaderError(this);
+}
+
+void TComThread::WriteProperty(const AnsiString &name, const TStoredValue &value) {
+    auto number = [&] { return value.AsInteger(name); };
+    const std::string &n = name.str();
+    if (n == "BufSize") SetBufSize(static_cast<unsigned long>(number()));
+    else if (n == "Baud") SetBaud(static_cast<unsigned long>(number()));
+    else if (n == "DataBits") SetDataBits(static_cast<unsigned int>(number()));
+    else if (n == "Port") SetPort(static_cast<unsigned int>(number()));
+    else if (n == "PacketSize") SetPacketSize(static_cast<unsigned long>(number()));
+    else if (n == "Timeout") SetTimeout(static_cast<unsigned long>(number()));
+    else if (n == "Parity") {
+        static const char *const names[] = {"none", "odd", "even", "mark", "space"};
+        const AnsiString &id = value.AsIdentifier(name);
+        for (int i = 0; i < 5; ++i)
+            if (id == names[i]) return SetParity(static_cast<TParity>(i));
+        throw Exception("Invalid property value " + id + " for Parity");
+    } else if (n == "StopBits") {
+        static const char *const names[] = {"s1", "s1_5", "s2"};
+        const AnsiString &id = value.AsIdentifier(name);
+        for (int i = 0; i < 3; ++i)
+            if (id == names[i]) return SetStopBits(static_cast<TStopBits>(i));
+        throw Exception("Invalid property value " + id + " for StopBits");
+    } else
+        TComponent::WriteProperty(name, value);
+}
+
+void TComThread::WriteEvent(const AnsiString &name, const std::any &method) {
+    if (name == "OnPacketReceived") OnPacketReceived = EventFromMethod<TPacketEvent>(name, method);
+    else
+        TComponent::WriteEvent(name, method);
+}
+
+void Register() { TComponentPalette::RegisterComponents("Extras", {"TComThread"}); }
+
+}  // namespace ComThread

@@ -1,0 +1,81 @@
+#include "TComport.h"
+
+#include "SysUtils.h"
+
+namespace ComThread {
+
+TComport::TComport(TSerialPort *APortHandle, unsigned long APacketSize, TOverlapped *AReadOverlapped,
+                   const TPacketEvent &APacketEvent, TErrorEvent AErrorEvent)
+    : TThread(true),
+      OnPacket(APacketEvent),
+      ReceiveBuffer(new char[APacketSize + 1]),
+      ReadSize(APacketSize),
+      PortHandle(APortHandle),
+      ReadOverlapped(AReadOverlapped),
+      OnError(std::move(AErrorEvent)) {
+    Start();
+}
+
+TComport::~TComport() {
+    // The thread must be gone before the members it uses.
+    if (!Finished()) {
+        Terminate();
+        ReadOverlapped->hEvent->Set();
+    }
+    WaitFor();
+}
+
+AnsiString TComport::EndError() const {
+    if (!Finished()) return AnsiString();
+    try {
+        if (auto fatal = FatalException()) std::rethrow_exception(fatal);
+    } catch (const std::exception &e) {
+        return AnsiString(e.what());
+    } catch (...) {
+        return "Unknown error";
+    }
+    return AnsiString();
+}
+
+void TComport::Execute() {
+    AnsiString message;
+    try {
+        ReadLoop();
+        return;
+    } catch (const std::exception &e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown error";
+    }
+    // Let the owner know while the main thread still takes hand-overs; once
+    // it is closing the port, nobody needs to be told.
+    if (OnError && message.str() != SyncRefusedMessage) {
+        try {
+            Synchronize([this, &message] { OnError(message); });
+        } catch (...) {
+        }
+    }
+    throw Exception(message);
+}
+
+void TComport::ReadLoop() {
+    while (!Terminated()) {
+        const TReadResult r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
+        if (Terminated()) break;
+        if (r.status == TReadResult::Status::Failed) throw Exception("Read Error: " + IntToStr(r.error));
+        // Only a stop signals the event, and it stays signalled: the stop
+        // flag set just before it is seen on the next turn.
+        if (r.status == TReadResult::Status::Woken) continue;
+        if (r.count == 0) continue;
+        ReceiveBuffer[r.count] = 0;
+        Packet = AnsiString(ReceiveBuffer.get());
+        Synchronize([this] { DeliverPacket(); });
+        Packet = AnsiString();
+    }
+}
+
+void TComport::DeliverPacket() {
+    if (OnPacket) OnPacket(this, Packet);
+}
+
+}  // namespace ComThread

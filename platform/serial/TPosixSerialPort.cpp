@@ -1,0 +1,198 @@
+#include "TPosixSerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+
+#include "TTermiosLineSettings.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+timespec ToTimespec(Clock::duration d) {
+    if (d < Clock::duration::zero()) d = Clock::duration::zero();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+}  // namespace
+
+std::unique_ptr<TPosixSerialPort> TPosixSerialPort::Open(const std::string &device, int &error) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    if (!isatty(fd)) {
+        error = ENOTTY;
+        ::close(fd);
+        return nullptr;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        return nullptr;
+    }
+    if (ioctl(fd, TIOCEXCL) != 0) {
+        error = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    error = 0;
+    return std::unique_ptr<TPosixSerialPort>(new TPosixSerialPort(fd, device));
+}
+
+TPosixSerialPort::~TPosixSerialPort() {
+    // Leave the line open to others again: exclusive mode outlives our fd
+    // while anybody else holds the device.
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+}
+
+int TPosixSerialPort::GetCommState(TDeviceControlBlock &dcb) {
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0) return errno;
+    dcb.BaudRate = TTermiosLineSettings::BaudOf(cfgetospeed(&tio));
+    switch (tio.c_cflag & CSIZE) {
+        case CS5: dcb.ByteSize = 5; break;
+        case CS6: dcb.ByteSize = 6; break;
+        case CS7: dcb.ByteSize = 7; break;
+        default: dcb.ByteSize = 8; break;
+    }
+    if (!(tio.c_cflag & PARENB))
+        dcb.Parity = 0;
+    else if (tio.c_cflag & CMSPAR)
+        dcb.Parity = (tio.c_cflag & PARODD) ? 3 : 4;
+    else
+        dcb.Parity = (tio.c_cflag & PARODD) ? 1 : 2;
+    dcb.StopBits = (tio.c_cflag & CSTOPB) ? (dcb.ByteSize == 5 ? 1 : 2) : 0;
+    return 0;
+}
+
+int TPosixSerialPort::SetCommState(const TDeviceControlBlock &dcb) {
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0) return errno;
+    if (const int err = TTermiosLineSettings::Apply(tio, dcb)) return err;
+    if (tcsetattr(fd_, TCSANOW, &tio) != 0) return errno;
+    // tcsetattr succeeds when any one change took; a driver that kept its old
+    // speed has refused ours.
+    termios now{};
+    if (tcgetattr(fd_, &now) != 0) return errno;
+    if (cfgetospeed(&now) != cfgetospeed(&tio)) return EINVAL;
+    return 0;
+}
+
+int TPosixSerialPort::GetCommTimeouts(TCommTimeouts &timeouts) {
+    timeouts = timeouts_;
+    return 0;
+}
+
+int TPosixSerialPort::SetCommTimeouts(const TCommTimeouts &timeouts) {
+    timeouts_ = timeouts;
+    return 0;
+}
+
+int TPosixSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) {
+    if (inQueue == 0 || outQueue == 0 || inQueue > kMaxQueue || outQueue > kMaxQueue) return EINVAL;
+    return 0;
+}
+
+TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEvent &wake) {
+    const TCommTimeouts t = timeouts_;
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> total;
+    if (t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0)
+        total = start + std::chrono::milliseconds(t.ReadTotalTimeoutMultiplier * size + t.ReadTotalTimeoutConstant);
+
+    std::size_t count = 0;
+    Clock::time_point lastByte{};
+    for (;;) {
+        std::optional<Clock::time_point> deadline = total;
+        if (count > 0 && t.ReadIntervalTimeout != 0) {
+            const auto gapEnd = lastByte + std::chrono::milliseconds(t.ReadIntervalTimeout);
+            if (!deadline || gapEnd < *deadline) deadline = gapEnd;
+        }
+        const auto now = Clock::now();
+        if (deadline && now >= *deadline) return {TReadResult::Status::Completed, count, 0};
+
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
+        timespec wait{};
+        if (deadline) wait = ToTimespec(*deadline - now);
+        const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return {TReadResult::Status::Failed, 0, errno};
+        }
+        if (fds[1].revents & POLLIN) return {TReadResult::Status::Woken, 0, 0};
+        if (ready == 0) continue;
+
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(fd_, buffer + count, size - count);
+            if (n > 0) {
+                count += static_cast<std::size_t>(n);
+                lastByte = Clock::now();
+                if (count == size) return {TReadResult::Status::Completed, count, 0};
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n < 0 && errno != EIO) return {TReadResult::Status::Failed, 0, errno};
+            // End of file or EIO: the line hung up.
+        } else if (!(fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            continue;
+        }
+        // Hand over what came before the hang-up; the next read reports it.
+        if (count > 0) return {TReadResult::Status::Completed, count, 0};
+        return {TReadResult::Status::Failed, 0, (fds[0].revents & POLLNVAL) ? EBADF : EIO};
+    }
+}
+
+TWriteResult TPosixSerialPort::Write(const char *data, std::size_t size) {
+    std::lock_guard lock(writeMutex_);
+    unwritten_.clear();
+    if (size == 0) return {TWriteResult::Status::Completed, 0};
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+        if (errno != EAGAIN) return {TWriteResult::Status::Failed, errno};
+        unwritten_.assign(data, size);
+        return {TWriteResult::Status::Pending, 0};
+    }
+    if (static_cast<std::size_t>(n) == size) return {TWriteResult::Status::Completed, 0};
+    unwritten_.assign(data + n, size - static_cast<std::size_t>(n));
+    return {TWriteResult::Status::Pending, 0};
+}
+
+TWriteResult TPosixSerialPort::WaitWrite(unsigned long timeoutMs) {
+    std::lock_guard lock(writeMutex_);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!unwritten_.empty()) {
+        const auto now = Clock::now();
+        if (now >= deadline) return {TWriteResult::Status::TimedOut, 0};
+        pollfd p{fd_, POLLOUT, 0};
+        timespec wait = ToTimespec(deadline - now);
+        const int ready = ppoll(&p, 1, &wait, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return {TWriteResult::Status::Failed, errno};
+        }
+        if (ready == 0) continue;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return {TWriteResult::Status::Failed, EIO};
+        const ssize_t n = ::write(fd_, unwritten_.data(), unwritten_.size());
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            return {TWriteResult::Status::Failed, errno};
+        }
+        unwritten_.erase(0, static_cast<std::size_t>(n));
+    }
+    return {TWriteResult::Status::Completed, 0};
+}
+
+void TPosixSerialPort::PurgeOutput() {
+    std::lock_guard lock(writeMutex_);
+    unwritten_.clear();
+    tcflush(fd_, TCOFLUSH);
+}
