@@ -15,6 +15,9 @@ int StrToInt(const AnsiString &text);
 // process's LC_NUMERIC locale.
 AnsiString FloatToStr(double value);
 
+// The same with an explicit separator, whatever the locale says.
+AnsiString FloatToStr(double value, char decimalSeparator);
+
 // The decimal separator FloatToStr uses: LC_NUMERIC as the process was
 // started with it, read once.
 char DecimalSeparator();
