@@ -78,12 +78,15 @@ int TPosixSerialPort::SetCommState(const TDeviceControlBlock &dcb) {
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) return errno;
     if (const int err = TTermiosLineSettings::Apply(tio, dcb)) return err;
-    if (tcsetattr(fd_, TCSANOW, &tio) != 0) return errno;
-    // tcsetattr succeeds when any one change took; a driver that kept its old
-    // speed has refused ours.
+    const int setError = tcsetattr(fd_, TCSANOW, &tio) == 0 ? 0 : errno;
+    if (setError != 0 && setError != EINVAL) return setError;
+    // Drivers take what they can: tcsetattr succeeds when any one change
+    // took, and fails with EINVAL when none did (a pseudo-terminal, which
+    // always keeps 8 bits without parity, asked for the same again). The
+    // speed decides: a driver that did not take ours has refused the line.
     termios now{};
     if (tcgetattr(fd_, &now) != 0) return errno;
-    if (cfgetospeed(&now) != cfgetospeed(&tio)) return EINVAL;
+    if (cfgetospeed(&now) != cfgetospeed(&tio) || cfgetispeed(&now) != cfgetispeed(&tio)) return EINVAL;
     return 0;
 }
 

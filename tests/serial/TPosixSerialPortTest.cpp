@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "GaugeSimulator.h"
+#include "TPosixSerialPort.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class TPosixSerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int error = 0;
+        port = TPosixSerialPort::Open(gauge.DevicePath(), error);
+        ASSERT_TRUE(port) << "open " << gauge.DevicePath() << ": " << error;
+    }
+    void SetTimeouts(unsigned long interval, unsigned long multiplier, unsigned long constant) {
+        TCommTimeouts t;
+        t.ReadIntervalTimeout = interval;
+        t.ReadTotalTimeoutMultiplier = multiplier;
+        t.ReadTotalTimeoutConstant = constant;
+        ASSERT_EQ(port->SetCommTimeouts(t), 0);
+    }
+    std::string ReadOnce(std::size_t size) {
+        std::string buffer(size, '\0');
+        const TReadResult r = port->Read(buffer.data(), size, wake);
+        EXPECT_EQ(r.status, TReadResult::Status::Completed);
+        buffer.resize(r.count);
+        return buffer;
+    }
+
+    gauge_sim::GaugeSimulator gauge;
+    std::unique_ptr<TPosixSerialPort> port;
+    TWakeEvent wake;
+};
+
+TEST_F(TPosixSerialPortTest, TakesTheGaugesSpeedAndReadsItBack) {
+    TDeviceControlBlock dcb;
+    ASSERT_EQ(port->GetCommState(dcb), 0);
+    dcb.BaudRate = 9600;
+    dcb.ByteSize = 7;
+    dcb.Parity = 2;
+    dcb.StopBits = 2;
+    ASSERT_EQ(port->SetCommState(dcb), 0);
+    TDeviceControlBlock back;
+    ASSERT_EQ(port->GetCommState(back), 0);
+    // A pseudo-terminal keeps 8 bits and no parity; the speed is what it keeps.
+    EXPECT_EQ(back.BaudRate, 9600u);
+    // The same settings again change nothing on a pseudo-terminal, which the
+    // kernel answers with EINVAL; the line is still what was asked for.
+    EXPECT_EQ(port->SetCommState(dcb), 0);
+
+    dcb.BaudRate = 9601;
+    EXPECT_EQ(port->SetCommState(dcb), EINVAL);
+    ASSERT_EQ(port->GetCommState(back), 0);
+    EXPECT_EQ(back.BaudRate, 9600u) << "a refused speed leaves the line as it was";
+}
+
+TEST_F(TPosixSerialPortTest, ABurstLongerThanTheReadArrivesInReadSizedPieces) {
+    SetTimeouts(21, 21, 200);
+    gauge.Send(std::string(100, 'x'));
+    EXPECT_EQ(ReadOnce(80).size(), 80u);
+    EXPECT_EQ(ReadOnce(80).size(), 20u);
+}
+
+TEST_F(TPosixSerialPortTest, AGapLongerThanTheIntervalEndsARead) {
+    SetTimeouts(21, 21, 200);
+    std::thread sender([&] {
+        gauge.Send("14.9250\r\n");
+        std::this_thread::sleep_for(100ms);
+        gauge.Send("14.9123\r\n");
+    });
+    EXPECT_EQ(ReadOnce(80), "14.9250\r\n");
+    EXPECT_EQ(ReadOnce(80), "14.9123\r\n");
+    sender.join();
+}
+
+TEST_F(TPosixSerialPortTest, ASilentLineGivesAnEmptyReadAfterTheTotalTimeout) {
+    SetTimeouts(21, 1, 40);  // 1 ms a byte for 10 bytes plus 40 ms
+    const auto start = Clock::now();
+    EXPECT_EQ(ReadOnce(10), "");
+    EXPECT_GE(Clock::now() - start, 50ms);
+}
+
+TEST_F(TPosixSerialPortTest, TheTotalTimeoutEndsAReadThatKeepsTrickling) {
+    SetTimeouts(0, 0, 60);  // no interval timeout: only the total ends it
+    gauge.SetCharTime(5ms);
+    std::thread sender([&] { gauge.SendPaced(std::string(40, 'y')); });
+    const std::string got = ReadOnce(80);
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LT(got.size(), 40u);
+    sender.join();
+}
+
+TEST_F(TPosixSerialPortTest, TheWakeEventEndsAReadAndStaysSignalled) {
+    SetTimeouts(0, 0, 0);  // would wait forever for 80 bytes
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(30ms);
+        wake.Set();
+    });
+    char buffer[80];
+    EXPECT_EQ(port->Read(buffer, 80, wake).status, TReadResult::Status::Woken);
+    stopper.join();
+    // A stop that came before the read is seen at once, too.
+    EXPECT_EQ(port->Read(buffer, 80, wake).status, TReadResult::Status::Woken);
+    wake.Reset();
+    EXPECT_FALSE(wake.IsSet());
+}
+
+TEST_F(TPosixSerialPortTest, AHangUpIsAReadErrorWithEio) {
+    SetTimeouts(21, 21, 200);
+    gauge.HangUp();
+    char buffer[80];
+    const TReadResult r = port->Read(buffer, 80, wake);
+    EXPECT_EQ(r.status, TReadResult::Status::Failed);
+    EXPECT_EQ(r.error, EIO);
+}
+
+TEST_F(TPosixSerialPortTest, ASecondOpenOfABusyPortIsRefused) {
+    int error = 0;
+    EXPECT_FALSE(TPosixSerialPort::Open(gauge.DevicePath(), error));
+    EXPECT_EQ(error, EBUSY);
+    port.reset();
+    auto again = TPosixSerialPort::Open(gauge.DevicePath(), error);
+    EXPECT_TRUE(again) << "closing gives the port back";
+}
+
+TEST_F(TPosixSerialPortTest, AnotherProcessCannotOpenABusyPortEvenAsRoot) {
+    // flock and TIOCEXCL both hold across processes; as root only flock does.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int error = 0;
+        auto other = TPosixSerialPort::Open(gauge.DevicePath(), error);
+        _exit(other ? 1 : (error == EBUSY ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(TPosixSerialPortTest, OpeningSomethingThatIsNotATerminalFails) {
+    int error = 0;
+    EXPECT_FALSE(TPosixSerialPort::Open("/dev/null", error));
+    EXPECT_EQ(error, ENOTTY);
+    EXPECT_FALSE(TPosixSerialPort::Open("/nonexistent/ttyS1", error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST_F(TPosixSerialPortTest, WritesReachTheGauge) {
+    const TWriteResult r = port->Write("ping\r\n", 6);
+    ASSERT_EQ(r.status, TWriteResult::Status::Completed);
+    EXPECT_EQ(gauge.Receive(2s), "ping\r\n");
+    EXPECT_EQ(port->Write("", 0).status, TWriteResult::Status::Completed);
+}
+
+TEST_F(TPosixSerialPortTest, QueueSizesBeyondWhatTheLineBuffersAreRefused) {
+    EXPECT_EQ(port->SetupComm(128, 128), 0);
+    EXPECT_EQ(port->SetupComm(TPosixSerialPort::kMaxQueue, TPosixSerialPort::kMaxQueue), 0);
+    EXPECT_EQ(port->SetupComm(TPosixSerialPort::kMaxQueue + 1, 128), EINVAL);
+    EXPECT_EQ(port->SetupComm(0, 0), EINVAL);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "TFakeSerialPort.h"
+#include "TSerialPorts.h"
+
+namespace {
+
+TEST(TSerialPorts, ResolvesComNamesToDevices) {
+    TSerialPorts::ClearAssignments();
+    const struct {
+        const char *name, *device;
+    } rows[] = {
+        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"COM12", "/dev/ttyS11"},
+        {"COM0", ""},           {"COM", ""},            {"LPT1", ""},
+        {"COM2x", ""},          {"com2", ""},
+    };
+    for (const auto &r : rows) EXPECT_EQ(TSerialPorts::DeviceFor(r.name), r.device) << r.name;
+}
+
+TEST(TSerialPorts, AnAssignedDeviceTakesThePlaceOfTheDefault) {
+    TSerialPorts::AssignDevice("COM2", "/dev/ttyUSB0");
+    EXPECT_EQ(TSerialPorts::DeviceFor("COM2"), "/dev/ttyUSB0");
+    EXPECT_EQ(TSerialPorts::DeviceFor("COM3"), "/dev/ttyS2");
+    TSerialPorts::ClearAssignments();
+    EXPECT_EQ(TSerialPorts::DeviceFor("COM2"), "/dev/ttyS1");
+}
+
+TEST(TSerialPorts, OpensThroughAScopedOpenerAndReportsMissingPorts) {
+    auto script = std::make_shared<TFakeSerialPort::Script>();
+    std::string asked;
+    {
+        TSerialPorts::ScopedOpener fake([&](const std::string &device, int &error) -> std::unique_ptr<TSerialPort> {
+            asked = device;
+            error = 0;
+            return std::make_unique<TFakeSerialPort>(script, device);
+        });
+        int error = -1;
+        auto port = TSerialPorts::Open("COM5", error);
+        ASSERT_TRUE(port);
+        EXPECT_EQ(asked, "/dev/ttyS4");
+        EXPECT_EQ(port->Device(), "/dev/ttyS4");
+    }
+    int error = 0;
+    EXPECT_FALSE(TSerialPorts::Open("LPT1", error));
+    EXPECT_EQ(error, ENOENT);
+    TSerialPorts::AssignDevice("COM9", "/nonexistent/tty");
+    EXPECT_FALSE(TSerialPorts::Open("COM9", error));
+    EXPECT_EQ(error, ENOENT);
+    TSerialPorts::ClearAssignments();
+}
+
+}  // namespace
