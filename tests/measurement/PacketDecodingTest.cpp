@@ -164,8 +164,9 @@ const VisibleCase kVisibleCases[] = {
     {"a\x1F" "b", "a\\x1Fb"},
     {"\x7F", "\\x7F"},
     {std::string_view("a\0b", 3), "a\\x00b"},
-    {"\t", "\\x09"},
-    {"\n", "\\x0A"},
+    {"\t", "\\t"},
+    {"\n", "\\n"},
+    {"\x80\xFF", "\\x80\\xFF"},
     {"'+ 1' is not a valid integer value", "'+ 1' is not a valid integer value"},
     {"", ""},
 };
