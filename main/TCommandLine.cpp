@@ -1,0 +1,75 @@
+#include "TCommandLine.h"
+
+TCommandLine TCommandLine::Parse(int argc, char **argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return Parse(arguments);
+}
+
+TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
+    TCommandLine result;
+    auto fail = [&result](std::string message) {
+        result.action = Action::Error;
+        result.error = std::move(message);
+        return result;
+    };
+    bool help = false, version = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &arg = arguments[i];
+        // "--name value" or "--name=value"
+        auto value = [&](const std::string &name, std::string &out) {
+            if (arg == name) {
+                if (i + 1 >= arguments.size()) return false;
+                out = arguments[++i];
+                return true;
+            }
+            out = arg.substr(name.size() + 1);
+            return true;
+        };
+        auto is = [&arg](const std::string &name) { return arg == name || arg.rfind(name + "=", 0) == 0; };
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--version" || arg == "-V") {
+            version = true;
+        } else if (arg == "--demo") {
+            result.demo = true;
+        } else if (is("--port")) {
+            if (!value("--port", result.port) || result.port.empty()) return fail("option '--port' needs a device");
+        } else if (is("--snapshot")) {
+            if (!value("--snapshot", result.snapshot) || result.snapshot.empty())
+                return fail("option '--snapshot' needs a file name");
+        } else if (arg.rfind("-", 0) == 0) {
+            return fail("unknown option '" + arg + "'");
+        } else {
+            return fail("unexpected argument '" + arg + "'");
+        }
+    }
+    if (help) {
+        result.action = Action::Help;
+    } else if (version) {
+        result.action = Action::Version;
+    } else if (!result.snapshot.empty() && !result.demo) {
+        return fail("option '--snapshot' only works with '--demo'");
+    } else if (result.demo && !result.port.empty()) {
+        return fail("options '--demo' and '--port' exclude each other");
+    }
+    return result;
+}
+
+std::string TCommandLine::Usage(const std::string &program) {
+    return "Usage: " + program +
+           " [OPTION]...\n"
+           "Reads a roundness gauge on a serial line, charts the readings and shows the roundness.\n"
+           "\n"
+           "  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0) instead of the\n"
+           "                   stored port COM2 (/dev/ttyS1)\n"
+           "  --demo           read a simulated gauge on a pseudo-terminal that sends one\n"
+           "                   30-sample part\n"
+           "  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
+           "                   write the window to the PNG file FILE and exit\n"
+           "  -h, --help       show this help and exit\n"
+           "  -V, --version    show the version and exit\n"
+           "\n"
+           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"
+           "--demo then writes roundness-demo.png in the current folder.\n";
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line asks for. Parsing never exits; the caller prints.
+class TCommandLine {
+public:
+    enum class Action { Run, Help, Version, Error };
+
+    static TCommandLine Parse(const std::vector<std::string> &arguments);
+    static TCommandLine Parse(int argc, char **argv);
+    static std::string Usage(const std::string &program);
+
+    Action action = Action::Run;
+    std::string error;      // with Action::Error
+    std::string port;       // --port DEVICE
+    bool demo = false;      // --demo
+    std::string snapshot;   // --snapshot FILE
+};

@@ -1,0 +1,180 @@
+#include "TForm1.h"
+
+#include <mutex>
+
+#include "SysUtils.h"
+#include "TSerialPorts.h"
+
+TForm1 *Form1 = nullptr;
+std::string TForm1::PortDevice;
+
+namespace {
+void RegisterClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TComponentClasses::Register("TComThread",
+                                    [](TComponent *owner) { return new ComThread::TComThread(owner); });
+    });
+}
+
+const char *ParityLetter(ComThread::TParity parity) {
+    switch (parity) {
+        case ComThread::none: return "N";
+        case ComThread::odd: return "O";
+        case ComThread::even: return "E";
+        case ComThread::mark: return "M";
+        case ComThread::space: return "S";
+    }
+    return "?";
+}
+
+const char *StopBitsText(ComThread::TStopBits stopBits) {
+    switch (stopBits) {
+        case ComThread::s1: return "1";
+        case ComThread::s1_5: return "1.5";
+        case ComThread::s2: return "2";
+    }
+    return "?";
+}
+}  // namespace
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
+    RegisterClasses();
+    ReadResource(":/measure_window/Unit1.dfm");
+
+    ComThread1 = Bind<ComThread::TComThread>("ComThread1");
+    Label1 = Bind<TLabel>("Label1");
+    Label2 = Bind<TLabel>("Label2");
+    Label3 = Bind<TLabel>("Label3");
+    Label4 = Bind<TLabel>("Label4");
+    Label5 = Bind<TLabel>("Label5");
+    Label6 = Bind<TLabel>("Label6");
+    Label7 = Bind<TLabel>("Label7");
+    Label8 = Bind<TLabel>("Label8");
+    Label9 = Bind<TLabel>("Label9");
+    Label10 = Bind<TLabel>("Label10");
+    Button1 = Bind<TButton>("Button1");
+    Button2 = Bind<TButton>("Button2");
+    Button3 = Bind<TButton>("Button3");
+    Label11 = Bind<TLabel>("Label11");
+    Edit1 = Bind<TEdit>("Edit1");
+    Button4 = Bind<TButton>("Button4");
+    Button5 = Bind<TButton>("Button5");
+
+    // Whatever name the stored port gives is what the component will open.
+    if (!PortDevice.empty()) TSerialPorts::AssignDevice("COM" + IntToStr(ComThread1->Port()), PortDevice);
+    ComThread1->OnReaderError = [this](TObject *) {
+        readerFailed_ = true;
+        UpdateStatus();
+    };
+
+    StatusLine = new TStatusLine(this);
+    StatusLine->Name = "StatusLine";
+    StatusLine->SetParent(this);
+    StatusLine->Dock();
+    OnResize = [this](TObject *) { StatusLine->Dock(); };
+    UpdateStatus();
+
+    Form1->SetTop(20);
+    Form1->SetLeft(40);
+}
+
+TForm1::~TForm1() = default;
+
+template <class T>
+T *TForm1::Bind(const char *name) {
+    TComponent *found = FindComponent(name);
+    if (!found) throw Exception(Name + " has no component " + name);
+    T *typed = dynamic_cast<T *>(found);
+    if (!typed) throw Exception(Name + "." + name + " is not of the class the form expects");
+    return typed;
+}
+
+std::any TForm1::MethodAddress(const AnsiString &name) const {
+    auto *self = const_cast<TForm1 *>(this);
+    auto notify = [self](void (TForm1::*method)(TObject *)) {
+        return std::any(TNotifyEvent([self, method](TObject *Sender) { (self->*method)(Sender); }));
+    };
+    const std::string &n = name.str();
+    if (n == "ComThread1PacketReceived")
+        return std::any(ComThread::TPacketEvent(
+            [self](TObject *Sender, AnsiString &buffer) { self->ComThread1PacketReceived(Sender, buffer); }));
+    if (n == "FormCreate") return notify(&TForm1::FormCreate);
+    if (n == "FormDestroy") return notify(&TForm1::FormDestroy);
+    if (n == "Button1Click") return notify(&TForm1::Button1Click);
+    if (n == "Button2Click") return notify(&TForm1::Button2Click);
+    if (n == "Button3Click") return notify(&TForm1::Button3Click);
+    if (n == "Button4Click") return notify(&TForm1::Button4Click);
+    if (n == "Button5Click") return notify(&TForm1::Button5Click);
+    return TForm::MethodAddress(name);
+}
+
+void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
+    const TMeasurement::Result result = Measurement.PacketReceived(buffer, *Canvas);
+    switch (result.outcome) {
+        case TMeasurement::Outcome::Accepted:
+            Label2->SetCaption(IntToStr(Measurement.SampleCount));
+            Label4->SetCaption(FloatToStr(Measurement.CurrentRadius));
+            Label6->SetCaption(FloatToStr(Measurement.MaxRadius));
+            Label8->SetCaption(FloatToStr(Measurement.MinRadius));
+            Label10->SetCaption(FloatToStr(Measurement.AverageRadius));
+            if (Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
+                ShowStatus("Measurement complete: " + IntToStr(TMeasurement::MaxSamples) + " samples");
+            break;
+        case TMeasurement::Outcome::Rejected:
+            ShowStatus(TMeasurement::Visible(result.message));
+            break;
+        case TMeasurement::Outcome::Ignored:
+            break;
+    }
+}
+
+void TForm1::FormCreate(TObject *) {
+    readerFailed_ = false;
+    ComThread1->ComInit();
+    UpdateStatus();
+}
+
+void TForm1::FormDestroy(TObject *) { ComThread1->ComClose(); }
+
+void TForm1::Button1Click(TObject *) { Measurement.DrawMaxLine(*Canvas); }
+
+void TForm1::Button2Click(TObject *) { Measurement.DrawMinLine(*Canvas); }
+
+void TForm1::Button3Click(TObject *) { Measurement.DrawAverageLine(*Canvas); }
+
+void TForm1::Button4Click(TObject *) {
+    AnsiString text;
+    if (Measurement.Roundness(text)) Edit1->SetText(text);
+    else ShowStatus("No samples yet: roundness needs at least one reading.");
+}
+
+void TForm1::Button5Click(TObject *) { Measurement.DrawPolarPlot(*Canvas); }
+
+AnsiString TForm1::StatusText() const {
+    const AnsiString device = ComThread1->Device().IsEmpty()
+                                  ? AnsiString(TSerialPorts::DeviceFor("COM" + IntToStr(ComThread1->Port())))
+                                  : ComThread1->Device();
+    AnsiString text = device + " " + IntToStr(ComThread1->Baud()) + " " + IntToStr(ComThread1->DataBits()) +
+                      ParityLetter(ComThread1->Parity()) + StopBitsText(ComThread1->StopBits());
+    // A reader that ended on an error leaves the port marked connected.
+    if (ComThread1->Connected() && !readerFailed_) {
+        text += " connected";
+    } else if (!ComThread1->ErrorText().IsEmpty()) {
+        text += " " + ComThread1->ErrorText();
+        if (!ComThread1->ErrorDetail().IsEmpty()) text += " " + ComThread1->ErrorDetail();
+    } else {
+        text += " not opened";
+    }
+    if (!statusMessage_.IsEmpty()) text += " | " + statusMessage_;
+    return text;
+}
+
+void TForm1::ShowStatus(const AnsiString &message) {
+    statusMessage_ = message;
+    UpdateStatus();
+}
+
+void TForm1::UpdateStatus() {
+    if (StatusLine) StatusLine->SetCaption(StatusText());
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "TButton.h"
+#include "TComThread.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+#include "TMeasurement.h"
+#include "TStatusLine.h"
+
+// The measurement window: reads the gauge through ComThread1, shows the
+// statistics, draws the trend chart as readings come, and on the buttons
+// draws the level lines, shows the roundness and draws the polar plot. Its
+// layout and the port settings come from Unit1.dfm.
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent *Owner);
+    ~TForm1() override;
+
+    AnsiString ClassName() const override { return "TForm1"; }
+    std::any MethodAddress(const AnsiString &name) const override;
+
+    // Published: bound by name to the components the resource made.
+    ComThread::TComThread *ComThread1 = nullptr;
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TLabel *Label4 = nullptr;
+    TLabel *Label5 = nullptr;
+    TLabel *Label6 = nullptr;
+    TLabel *Label7 = nullptr;
+    TLabel *Label8 = nullptr;
+    TLabel *Label9 = nullptr;
+    TLabel *Label10 = nullptr;
+    TButton *Button1 = nullptr;
+    TButton *Button2 = nullptr;
+    TButton *Button3 = nullptr;
+    TLabel *Label11 = nullptr;
+    TEdit *Edit1 = nullptr;
+    TButton *Button4 = nullptr;
+    TButton *Button5 = nullptr;
+
+    void ComThread1PacketReceived(TObject *Sender, AnsiString &buffer);
+    void FormCreate(TObject *Sender);
+    void FormDestroy(TObject *Sender);
+    void Button1Click(TObject *Sender);
+    void Button2Click(TObject *Sender);
+    void Button3Click(TObject *Sender);
+    void Button4Click(TObject *Sender);
+    void Button5Click(TObject *Sender);
+
+    TMeasurement Measurement;
+    TStatusLine *StatusLine = nullptr;
+
+    // The device to read instead of the one the stored port names ("--port");
+    // empty keeps the stored port. Read when a window is made.
+    static std::string PortDevice;
+
+    // The port, its state and the last message, as the status line shows them.
+    AnsiString StatusText() const;
+
+private:
+    template <class T>
+    T *Bind(const char *name);
+    void ShowStatus(const AnsiString &message);
+    void UpdateStatus();
+
+    AnsiString statusMessage_;
+    bool readerFailed_ = false;
+};
+
+extern TForm1 *Form1;

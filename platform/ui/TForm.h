@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QRect>
+#include <memory>
+
+#include "TColor.h"
+#include "TControl.h"
+#include "TImageCanvas.h"
+
+class QPainter;
+class TFormWindow;
+
+// A top-level window. Left and Top place the window on the screen; Width and
+// Height (also ClientWidth and ClientHeight) are the size of its client area,
+// the area the controls and the canvas use. The canvas draws into a backing
+// image the size of the client area that the window repaints under its
+// controls.
+//
+// A form made by the application fires OnCreate once its constructor has
+// finished and OnDestroy before it and its components are destroyed; an
+// exception from either is shown and does not stop the program.
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent *AOwner);
+    ~TForm() override;
+
+    // The class name a form resource must give for this form.
+    virtual AnsiString ClassName() const { return "TForm"; }
+
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientWidth(int value) { SetWidth(value); }
+    void SetClientHeight(int value) { SetHeight(value); }
+    void SetWidth(int value) override;
+    void SetHeight(int value) override;
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+
+    void Show();
+    void Hide();
+    void Close();
+    // Repaints the window from its backing image.
+    void Invalidate();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnResize;
+
+    TImageCanvas *const Canvas;
+
+    // Fires OnCreate: called by whoever made the form, once made.
+    void AfterConstruction();
+    // Fires OnDestroy: called by whoever destroys the form, just before.
+    void BeforeDestruction();
+
+    void WriteProperty(const AnsiString &name, const TStoredValue &value) override;
+    void WriteEvent(const AnsiString &name, const std::any &method) override;
+
+    // For the window widget.
+    void PaintBackground(QPainter &painter, const QRect &area);
+    void WindowClosed();
+    void WindowResized();
+
+protected:
+    // Reads the form resource at a Qt resource path (":/...") into this form.
+    void ReadResource(const char *path);
+    // Orders keyboard focus among the form's controls by their TabOrder.
+    void ApplyTabOrder();
+
+private:
+    void FireEvent(const TNotifyEvent &event, const char *what);
+
+    TFormWindow *window_;
+    std::unique_ptr<TImageCanvas> canvas_;
+    TColor color_ = clBtnFace;
+};
