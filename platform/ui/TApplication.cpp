@@ -42,6 +42,7 @@ void TApplication::Run() {
         QApplication::exec();
     }
     DestroyForms();
+    terminated_ = false;
 }
 
 void TApplication::Terminate() {

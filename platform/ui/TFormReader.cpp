@@ -265,6 +265,7 @@ private:
                 Advance();
                 return value;
             case Token::Kind::Identifier:
+                if (IsKeyword("end") || IsKeyword("object")) break;
                 value = TStoredValue::Ident(AnsiString(token_.text));
                 Advance();
                 return value;

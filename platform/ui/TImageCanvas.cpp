@@ -30,7 +30,7 @@ void TImageCanvas::LineTo(int x, int y) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         QPen pen(TQtColor::ToQColor(Pen->Color));
         pen.setWidth(std::max(Pen->Width, 1));
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(Pen->Width <= 1 ? Qt::SquareCap : Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.drawLine(penX_, penY_, x, y);

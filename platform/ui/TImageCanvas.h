@@ -9,11 +9,15 @@
 // drawings survive the window being covered, minimised or resized. Pixels
 // nothing was drawn on stay transparent and show the window's colour.
 //
-// Drawing is aliased, as GDI draws. Lines keep their exact end points: a pen
-// of width 1 sets every pixel from the start point up to, but not including,
-// the end point (Qt's flat cap on a one-pixel line, which is how a GDI pen
-// draws), so a polyline never sets its joints twice. Wider pens are drawn by
-// Qt with flat caps and miter joins, centred on the same points.
+// Drawing is aliased, as GDI draws, and lines keep their exact end points. A
+// pen of width 1 sets every pixel from the start point to the end point, both
+// included (Qt's square cap on a one-pixel line). GDI leaves out the end
+// point; Qt's flat cap would too, but only in the direction of growing
+// coordinates - drawn leftwards or upwards it leaves out the start point
+// instead - so the square cap is the one that sets the same pixels whichever
+// way a line is drawn. A polyline differs from GDI in its very last pixel
+// only, as every other end point is the next segment's start. Wider pens use
+// flat caps, so they end exactly at the end points, and miter joins.
 class TImageCanvas : public TCanvas {
 public:
     TImageCanvas(int width, int height);
