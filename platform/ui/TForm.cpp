@@ -22,7 +22,7 @@ TFormWindow *NewWindow(TForm *form) {
 
 TForm::TForm(TComponent *AOwner)
     : TControl(AOwner, NewWindow(this)),
-      Canvas(new TImageCanvas(Widget()->width(), Widget()->height())),
+      Canvas(new TImageCanvas(1, 1)),  // grows with the client area
       window_(static_cast<TFormWindow *>(Widget())),
       canvas_(Canvas) {
     Canvas->BrushColor = color_;
@@ -71,18 +71,26 @@ void TForm::WindowClosed() {
 }
 
 void TForm::WindowResized() {
-    Canvas->SetSize(Width(), Height());
+    GrowCanvas(Width(), Height());
     FireEvent(OnResize, "OnResize");
 }
 
+// Each side follows its own setter: a window Qt has not sized yet must not
+// lend its default size to the other side.
 void TForm::SetWidth(int value) {
     TControl::SetWidth(value);
-    Canvas->SetSize(Width(), Height());
+    GrowCanvas(Width(), 0);
 }
 
 void TForm::SetHeight(int value) {
     TControl::SetHeight(value);
-    Canvas->SetSize(Width(), Height());
+    GrowCanvas(0, Height());
+}
+
+// Never shrinks: what was drawn comes back when the window grows again.
+void TForm::GrowCanvas(int width, int height) {
+    const QImage &image = Canvas->Image();
+    Canvas->SetSize(std::max(width, image.width()), std::max(height, image.height()));
 }
 
 void TForm::WriteProperty(const AnsiString &name, const TStoredValue &value) {

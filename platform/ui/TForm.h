@@ -13,8 +13,9 @@ class TFormWindow;
 // A top-level window. Left and Top place the window on the screen; Width and
 // Height (also ClientWidth and ClientHeight) are the size of its client area,
 // the area the controls and the canvas use. The canvas draws into a backing
-// image the size of the client area that the window repaints under its
-// controls.
+// image that the window repaints under its controls; it grows with the
+// client area and never shrinks, so a drawing cut off by a smaller window
+// comes back when the window grows again.
 //
 // A form made by the application fires OnCreate once its constructor has
 // finished and OnDestroy before it and its components are destroyed; an
@@ -70,6 +71,7 @@ protected:
 
 private:
     void FireEvent(const TNotifyEvent &event, const char *what);
+    void GrowCanvas(int width, int height);
 
     TFormWindow *window_;
     std::unique_ptr<TImageCanvas> canvas_;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+#include <string>
+
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TQtText.h"
+#include "TSerialPorts.h"
+
+// Opens the real window as the program does, on a device of the test's
+// choosing, and closes it after the test.
+class Form1Fixture : public testing::Test {
+protected:
+    static constexpr const char *MissingDevice = "/dev/roundness-test-no-such-tty";
+
+    void TearDown() override {
+        Application->DestroyForms();
+        TForm1::PortDevice.clear();
+        TSerialPorts::ClearAssignments();
+    }
+
+    void OpenWindow(const std::string &device) {
+        TSerialPorts::ClearAssignments();
+        TForm1::PortDevice = device;
+        Application->CreateForm(Form1);
+        ASSERT_NE(Form1, nullptr);
+    }
+
+    // Lets the Qt loop run until pred holds. The limit only stops a hang:
+    // a loaded machine may take far longer than an idle one.
+    static bool PumpUntil(const std::function<bool()> &pred, int limitMs = 20000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!pred()) {
+            if (timer.elapsed() > limitMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+    static void PumpFor(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    static std::string Status() { return Form1->StatusLine->Caption().str(); }
+};
