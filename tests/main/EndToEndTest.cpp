@@ -1,0 +1,117 @@
+// The real program in a real X server, reading a simulated gauge; checked
+// on a screenshot of the screen, as a person would look at it.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "ChildProcess.h"
+#include "GaugeSimulator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using gauge_sim::GaugeSimulator;
+
+// The window's client area starts here on a screen without a window manager.
+constexpr int kWindowX = 40, kWindowY = 20;
+
+class EndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        xvfb_ = ChildProcess::FindOnPath("Xvfb");
+        import_ = ChildProcess::FindOnPath("import");
+        if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); scripts/setup.sh installs it";
+        ASSERT_FALSE(import_.empty()) << "import (imagemagick) is missing; scripts/setup.sh installs it";
+        char folder[] = "/tmp/roundness-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        folder_ = folder;
+        StartServer();
+    }
+
+    void TearDown() override {
+        program_.reset();
+        if (server_) {
+            server_->Signal(SIGTERM);
+            server_->Wait(10s);
+        }
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    // The server picks a free display itself and writes its number to us.
+    void StartServer() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ChildProcess::Options options;
+        options.fds = {{fds[1], 3}};
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{xvfb_, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            options);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << server_->Stderr();
+        display_ = ":" + number;
+    }
+
+    // A screenshot of the whole screen.
+    QImage Screenshot() {
+        const std::string file = folder_ + "/screen.png";
+        ChildProcess::Options options;
+        options.environment = {{"DISPLAY", display_}};
+        ChildProcess shot({import_, "-window", "root", file}, options);
+        if (!shot.Wait(60s) || shot.ExitCode() != 0) return {};
+        return QImage(QString::fromStdString(file));
+    }
+
+    QColor At(const QImage &screen, int x, int y) { return QColor(screen.pixel(kWindowX + x, kWindowY + y)); }
+
+    std::string xvfb_, import_, display_, folder_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> program_;
+};
+
+TEST_F(EndToEndTest, ReadingsFromTheGaugeAreChartedInTheWindow) {
+    GaugeSimulator gauge;
+    gauge.SetCharTime(GaugeSimulator::CharTimeFor(9600, 11));
+
+    ChildProcess::Options options;
+    options.environment = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt},
+                           {"QT_QPA_PLATFORM", std::nullopt}};
+    program_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, options);
+
+    // The window is up once its colour shows where it should be.
+    QImage screen;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    auto waitFor = [&](const std::function<bool(const QImage &)> &seen) {
+        while (std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(program_->Running()) << "roundness ended: " << program_->Stderr();
+            screen = Screenshot();
+            if (!screen.isNull() && seen(screen)) return;
+            std::this_thread::sleep_for(200ms);
+        }
+        FAIL() << "not seen on the screen in time";
+    };
+    waitFor([&](const QImage &s) { return At(s, 650, 400) == QColor(192, 192, 192); });
+
+    std::vector<std::string> readings;
+    for (double d : GaugeSimulator::GeneratePart(30, 11)) readings.push_back(GaugeSimulator::FormatReading(d));
+    gauge.StartStreaming(readings, 150ms, false);
+
+    // The first trend step leaves the chart's left edge at (50,130) in red.
+    waitFor([&](const QImage &s) { return At(s, 50, 130) == QColor(255, 0, 0); });
+    EXPECT_EQ(At(screen, 650, 400), QColor(192, 192, 192)) << "window colour";
+    EXPECT_EQ(At(screen, 45, 130), QColor(192, 192, 192)) << "left of the chart";
+    EXPECT_EQ(At(screen, 200, 50), QColor(0, 0, 255)) << "chart frame in blue";
+    EXPECT_NE(At(screen, -5, 100), QColor(192, 192, 192)) << "the screen left of the window is not the window";
+    gauge.StopStreaming();
+}
+
+}  // namespace
