@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and its tests need,
+# and the German locale the text tests switch to. Installs only what is
+# missing; safe to run again.
+set -euo pipefail
+
+packages=(
+    build-essential cmake g++   # the build
+    clang libclang-rt-14-dev    # fuzz targets and clang sanitizer builds
+    libgtest-dev                # the tests
+    qt6-base-dev                # the window (brings the OpenGL headers Qt's CMake files ask for)
+    xvfb imagemagick            # the end-to-end test: a real X server and its screenshots
+    fonts-liberation fonts-dejavu-core fonts-arphic-uming  # the faces the window's fonts map to
+    locales                     # de_DE.UTF-8 for the decimal separator tests
+)
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "setup: generating de_DE.UTF-8"
+    if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    fi
+    as_root locale-gen
+fi
