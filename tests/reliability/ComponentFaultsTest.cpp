@@ -72,10 +72,14 @@ TEST_F(ComponentFaults, AThousandOpenCloseCyclesWhileTheGaugeStreams) {
         dispatcher.ProcessPending();
     }
     dispatcher.PumpFor(20ms);
-    gauge.StopStreaming();
     EXPECT_EQ(callsAfterClose, 0);
-    EXPECT_GT(packets, 0);
-    canvas.Calls.clear();
+    // After all that the component still reads.
+    closed = false;
+    const int before = packets;
+    com.ComInit();
+    EXPECT_TRUE(dispatcher.PumpUntil([&] { return packets > before; }, 10s));
+    com.ComClose();
+    gauge.StopStreaming();
 }
 
 TEST_F(ComponentFaults, AHangUpInTheMiddleOfAReadingEndsTheReaderWithEio) {
@@ -152,14 +156,16 @@ TEST_F(ComponentFaults, TenMegabytesOfNoiseThenGoodReadingsAreStillTaken) {
     }
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    std::atomic<bool> sent{false};
+    // The reader hands every packet to this thread, so keep pumping while
+    // the gauge sends and until the line is drained.
+    std::atomic<int> drained{-1};
     std::thread sender([&] {
         gauge.Send(noise);
-        sent = true;
+        drained = gauge.DrainOutput(60s) ? 1 : 0;
     });
-    while (!sent) dispatcher.PumpFor(10ms);
+    while (drained < 0) dispatcher.PumpFor(10ms);
     sender.join();
-    ASSERT_TRUE(gauge.DrainOutput(30s));
+    ASSERT_EQ(drained, 1) << "the reader kept up with the line";
     dispatcher.PumpFor(100ms);
     EXPECT_TRUE(com.Reading()) << com.ErrorText();
     EXPECT_EQ(measurement.AcceptedSamples(), 0);
