@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TCommandLine.h"
 
 namespace {
@@ -15,6 +17,9 @@ struct Case {
     std::string snapshot;
     std::string error;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 const Case kCases[] = {
     {"Nothing", {}, Action::Run, "", false, "", ""},

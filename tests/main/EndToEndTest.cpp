@@ -11,6 +11,8 @@
 
 #include "ChildProcess.h"
 #include "GaugeSimulator.h"
+#include "TMeasurement.h"
+#include "TRecordingCanvas.h"
 
 namespace {
 
@@ -90,23 +92,45 @@ TEST_F(EndToEndTest, ReadingsFromTheGaugeAreChartedInTheWindow) {
     // The window is up once its colour shows where it should be.
     QImage screen;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    auto waitFor = [&](const std::function<bool(const QImage &)> &seen) {
+    auto waitFor = [&](const char *what, const std::function<bool(const QImage &)> &seen) {
         while (std::chrono::steady_clock::now() < deadline) {
             ASSERT_TRUE(program_->Running()) << "roundness ended: " << program_->Stderr();
             screen = Screenshot();
             if (!screen.isNull() && seen(screen)) return;
             std::this_thread::sleep_for(200ms);
         }
-        FAIL() << "not seen on the screen in time";
+        const std::string kept = "/tmp/roundness-e2e-last-screen.png";
+        if (!screen.isNull()) screen.save(QString::fromStdString(kept));
+        FAIL() << what << " not seen on the screen in time (last screenshot: "
+               << (screen.isNull() ? "none" : kept) << ")\nroundness said: " << program_->Stderr();
     };
-    waitFor([&](const QImage &s) { return At(s, 650, 400) == QColor(192, 192, 192); });
+    waitFor("the window", [&](const QImage &s) { return At(s, 650, 400) == QColor(192, 192, 192); });
 
+    // Where the trend must pass: the end point of every step, as the
+    // measurement draws it for these readings, wherever it lies inside the
+    // chart frame (the frame is redrawn over the steps on its edges).
     std::vector<std::string> readings;
-    for (double d : GaugeSimulator::GeneratePart(30, 11)) readings.push_back(GaugeSimulator::FormatReading(d));
-    gauge.StartStreaming(readings, 150ms, false);
+    TMeasurement expected;
+    TRecordingCanvas recorded;
+    for (double d : GaugeSimulator::GeneratePart(30, 11)) {
+        readings.push_back(GaugeSimulator::FormatReading(d));
+        expected.PacketReceived(readings.back(), recorded);
+    }
+    std::vector<std::pair<int, int>> trend;
+    for (const auto &call : recorded.Calls)
+        if (call.kind == TRecordingCanvas::Call::Kind::LineTo && call.color == clRed && call.x > 51 && call.x < 348 &&
+            call.y > 51 && call.y < 148)
+            trend.emplace_back(call.x, call.y);
+    ASSERT_GT(trend.size(), 20u);
 
-    // The first trend step leaves the chart's left edge at (50,130) in red.
-    waitFor([&](const QImage &s) { return At(s, 50, 130) == QColor(255, 0, 0); });
+    // Far apart enough that a slow reader never takes two readings at once.
+    gauge.StartStreaming(readings, 250ms, false);
+    auto trendShown = [&](const QImage &s) {
+        for (auto [x, y] : trend)
+            if (At(s, x, y) != QColor(255, 0, 0)) return false;
+        return true;
+    };
+    waitFor("the trend of the whole part", trendShown);
     EXPECT_EQ(At(screen, 650, 400), QColor(192, 192, 192)) << "window colour";
     EXPECT_EQ(At(screen, 45, 130), QColor(192, 192, 192)) << "left of the chart";
     EXPECT_EQ(At(screen, 200, 50), QColor(0, 0, 255)) << "chart frame in blue";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QColor>
 #include <QImage>
 #include <cstdlib>
@@ -33,6 +35,9 @@ struct OptionCase {
     bool onStdout;  // else standard error
     std::vector<std::string> expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OptionCase &c, std::ostream *os) { *os << c.name; }
 
 const OptionCase kOptions[] = {
     {"Help", {"--help"}, 0, true, {"Usage: roundness", "--port DEVICE", "--demo", "--snapshot FILE"}},

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPixmap>
+#include <ostream>
 
 #include "Form1Fixture.h"
 
@@ -63,6 +64,9 @@ struct ButtonCase {
     TButton *TForm1::*button;
     QColor color;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ButtonCase &c, std::ostream *os) { *os << c.name; }
 
 class Form1ButtonTest : public Form1Fixture, public testing::WithParamInterface<ButtonCase> {};
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct ControlCase {
     int fontHeight;
     int charset;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
 
 // Buttons and the edit box show the window's font.
 const ControlCase kControls[] = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -120,6 +122,9 @@ struct Malformed {
     const char *text;
     const char *message;  // the whole message after "bad.dfm "
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Malformed &c, std::ostream *os) { *os << c.name; }
 
 const Malformed kMalformed[] = {
     {"Empty", "", "line 1: Expected 'object', found end of resource"},

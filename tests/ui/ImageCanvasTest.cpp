@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QColor>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ struct LineCase {
     std::vector<Point> painted;    // must carry the pen colour
     std::vector<Point> untouched;  // must stay as they were
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
 
 // A one-pixel pen sets both end points and every pixel between, whichever
 // way the line is drawn, and nothing beyond them.
@@ -76,6 +81,9 @@ struct ColorCase {
     TColor color;
     QColor expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ColorCase &c, std::ostream *os) { *os << std::hex << c.color; }
 
 class ImageCanvasColorTest : public testing::TestWithParam<ColorCase> {};
 

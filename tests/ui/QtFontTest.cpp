@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,6 +15,9 @@ struct FamilyCase {
     int charset;
     QStringList expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FamilyCase &c, std::ostream *os) { *os << c.name << " charset " << c.charset; }
 
 class QtFontFamilyTest : public testing::TestWithParam<FamilyCase> {};
 
@@ -32,6 +37,9 @@ struct SizeCase {
     int height;
     int pixels;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.height; }
 
 class QtFontSizeTest : public testing::TestWithParam<SizeCase> {};
 
