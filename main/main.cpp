@@ -4,10 +4,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "GaugeSimulator.h"
+#include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
 #include "TCommandLine.h"
 #include "TForm1.h"
@@ -56,7 +58,7 @@ void SnapshotWhenComplete(const std::string &file, int &exitCode) {
             for (TButton *button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5})
                 button->Click();
             if (Form1->Widget()->grab().save(QString::fromStdString(file), "PNG")) {
-                std::cout << "roundness: wrote the window to " << file << std::endl;
+                std::cout << "roundness: wrote the window to " << std::filesystem::absolute(file).string() << std::endl;
             } else {
                 std::cerr << "roundness: cannot write " << file << '\n';
                 exitCode = 1;
@@ -82,7 +84,7 @@ int main(int argc, char *argv[]) {
     }
 
     const bool headless = !HasDisplay();
-    if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string snapshot = options.snapshot;
     if (options.demo && snapshot.empty() && headless) snapshot = "roundness-demo.png";
 

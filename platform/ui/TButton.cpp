@@ -17,6 +17,8 @@ void TButton::Click() {
         OnClick(this);
     } catch (const std::exception &e) {
         if (Application) Application->ShowException(e);
+    } catch (...) {
+        if (Application) Application->ShowException(Exception("Unknown error in " + Name + ".OnClick"));
     }
 }
 

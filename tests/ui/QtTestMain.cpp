@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
 
 int main(int argc, char **argv) {
