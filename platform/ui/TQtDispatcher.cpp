@@ -1,13 +1,24 @@
 #include "TQtDispatcher.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+
+TQtDispatcher::TQtDispatcher() : wakeUp_(static_cast<QEvent::Type>(QEvent::registerEventType())) {}
 
 void TQtDispatcher::Post(std::function<void()> call) {
+    auto *wake = new QEvent(wakeUp_);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(call));
     }
-    QMetaObject::invokeMethod(&receiver_, [this] { RunPending(); }, Qt::QueuedConnection);
+    QCoreApplication::postEvent(this, wake);  // Qt owns it from here
+}
+
+bool TQtDispatcher::event(QEvent *event) {
+    // Orders this thread after the worker that made the event.
+    { std::lock_guard lock(mutex_); }
+    if (event->type() != wakeUp_) return QObject::event(event);
+    RunPending();
+    return true;
 }
 
 void TQtDispatcher::RunPending() {
