@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Measures the serial component against the peers a user might write instead
+# (pyserial, node serialport) over pseudo-terminals fed by the simulated gauge
+# at line speed, plus the roundness program's start-up time and peak memory,
+# and prints one table. Installs what is missing, builds in build-bench
+# (Release) and runs everything; about 10 minutes on 2 cores.
+#
+#   scripts/bench.sh            the full run
+#   scripts/bench.sh --quick    short counts, to try the machinery (figures rough)
+#
+# Figures only: the benchmark never fails on a figure. Setup output goes to
+# build-bench/bench-setup.log.
+set -u
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+build="$root/build-bench"
+mkdir -p "$build"
+log="$build/bench-setup.log"
+: >"$log"
+say() { echo "bench: $*" >&2; }
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo -n "$@"; fi; }
+apt_updated=no
+apt_install() {
+    if [ "$apt_updated" = no ]; then
+        as_root apt-get update >>"$log" 2>&1 && apt_updated=yes
+    fi
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y --no-install-recommends "$@" >>"$log" 2>&1
+}
+
+# Debian's python3 (not a pyenv or venv one): python3-serial installs for it.
+python=/usr/bin/python3
+pyserial_na=""
+if ! "$python" -c 'import serial' >/dev/null 2>&1; then
+    say "installing python3-serial"
+    apt_install python3-serial || true
+    "$python" -c 'import serial' >/dev/null 2>&1 || pyserial_na="python3-serial could not be installed (see $log)"
+fi
+
+node_na=""
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    say "installing nodejs and npm"
+    apt_install nodejs npm || true
+fi
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    node_na="nodejs/npm could not be installed (see $log)"
+elif ! (cd bench/node && node -e "require('serialport')") >/dev/null 2>&1; then
+    say "installing the npm serialport package into bench/node"
+    # Exactly what package-lock.json names; the native part comes prebuilt in the package.
+    (cd bench/node && npm ci --no-audit --no-fund) >>"$log" 2>&1 || true
+    (cd bench/node && node -e "require('serialport')") >>"$log" 2>&1 ||
+        node_na="the npm serialport package could not be installed or loaded (see $log)"
+fi
+
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+configure() {
+    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DROUNDNESS_BUILD_TESTS=OFF \
+        -DROUNDNESS_BUILD_BENCH=ON "$@" >>"$log" 2>&1
+}
+jobs=$(nproc 2>/dev/null || echo 2)
+ui_na=""
+say "configuring and building in build-bench (Release)"
+if configure -DROUNDNESS_BUILD_UI=ON &&
+    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader roundness roundness_shown_probe >>"$log" 2>&1; then
+    :
+else
+    ui_na="the Qt program did not configure or build in this tree (ROUNDNESS_BUILD_UI=OFF used; see $log)"
+    say "the Qt parts do not build; building without them"
+    configure -DROUNDNESS_BUILD_UI=OFF &&
+        cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader >>"$log" 2>&1 || {
+        say "the benchmark does not build; see $log"
+        tail -n 30 "$log" >&2
+        exit 1
+    }
+fi
+
+args=(--ours "$build/bench/bench_comthread_reader")
+if [ -z "$pyserial_na" ]; then
+    args+=(--peer pyserial "$python" "$root/bench/python/serial_peer.py")
+    args+=(--note "pyserial $("$python" -c 'import serial; print(serial.__version__)') (Debian python3-serial) on Python $("$python" -c 'import platform; print(platform.python_version())')")
+else
+    args+=(--peer-na pyserial "$pyserial_na")
+fi
+if [ -z "$node_na" ]; then
+    args+=(--peer node node "$root/bench/node/serial_peer.js")
+    args+=(--note "node $(node --version), npm serialport $(cd bench/node && node -p "require('serialport/package.json').version")")
+else
+    args+=(--peer-na node "$node_na")
+fi
+if [ -z "$ui_na" ]; then
+    args+=(--roundness "$build/main/roundness" --probe "$build/bench/libroundness_shown_probe.so")
+else
+    args+=(--program-na "$ui_na")
+fi
+args+=(--note "machine: $(nproc) cores, $(uname -r); build: Release, $(c++ --version | head -n 1)")
+
+"$build/bench/roundness_bench" "${args[@]}" "$@"
