@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the whole suite with a sanitizer and runs it: address,undefined or
+# thread. Usage: scripts/check-sanitizers.sh address,undefined|thread
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+sanitize="${1:?usage: $0 address,undefined|thread}"
+dir="build-${sanitize//,/-}"
+bash scripts/setup.sh
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE="$sanitize" -DROUNDNESS_BUILD_BENCH=OFF
+cmake --build "$dir" -j"$(nproc)"
+# A report fails the test that made it; halt_on_error keeps the report readable.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+cd "$dir"
+ctest --output-on-failure --timeout 900
