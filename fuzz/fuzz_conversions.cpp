@@ -8,16 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "SysUtils.h"
-
-namespace {
-void Check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);

@@ -7,17 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "TMeasurement.h"
 #include "TRecordingCanvas.h"
-
-namespace {
-void Check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     TMeasurement m;

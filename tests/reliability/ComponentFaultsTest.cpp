@@ -9,11 +9,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "GaugeSimulator.h"
+#include "Noise.h"
 #include "TManualDispatcher.h"
 #include "TMeasurement.h"
 #include "TRecordingCanvas.h"
@@ -144,16 +144,7 @@ TEST_F(ComponentFaults, APortWithoutPermissionIsUnavailableWithTheReason) {
 TEST_F(ComponentFaults, TenMegabytesOfNoiseThenGoodReadingsAreStillTaken) {
     com.ComInit();
     ASSERT_TRUE(com.Connected());
-    // Noise without digits, points or hexadecimal prefixes, so no packet of
-    // it can pass for a reading; zero bytes and bytes 0x80-0xFF included.
-    std::mt19937 random(7);
-    std::string noise(10 * 1024 * 1024, '\0');
-    for (char &c : noise) {
-        unsigned char b;
-        do b = static_cast<unsigned char>(random());
-        while ((b >= '0' && b <= '9') || b == '.' || b == '$' || b == 'x' || b == 'X');
-        c = static_cast<char>(b);
-    }
+    const std::string noise = Noise(10 * 1024 * 1024, 7);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     // The reader hands every packet to this thread, so keep pumping while

@@ -1,12 +1,12 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "../measure_window/Form1Fixture.h"
 #include "GaugeSimulator.h"
+#include "Noise.h"
 #include "SysUtils.h"
 
 namespace {
@@ -83,16 +83,7 @@ TEST_F(WindowFaults, TenMegabytesOfNoiseThenAGoodReadingIsStillTaken) {
     OpenWindow(gauge.DevicePath());
     ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
     Spy();
-    // No digits, points or hexadecimal prefixes: no packet of it can pass
-    // for a reading. Zero bytes and 0x80-0xFF are in.
-    std::mt19937 random(11);
-    std::string noise(10 * 1024 * 1024, '\0');
-    for (char &c : noise) {
-        unsigned char b;
-        do b = static_cast<unsigned char>(random());
-        while ((b >= '0' && b <= '9') || b == '.' || b == '$' || b == 'x' || b == 'X');
-        c = static_cast<char>(b);
-    }
+    const std::string noise = Noise(10 * 1024 * 1024, 11);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     std::atomic<int> drained{-1};
