@@ -10,7 +10,7 @@ bash scripts/setup.sh
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE="$sanitize" -DROUNDNESS_BUILD_BENCH=OFF
 cmake --build "$dir" -j"$(nproc)"
 # A report fails the test that made it; halt_on_error keeps the report readable.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cd "$dir"

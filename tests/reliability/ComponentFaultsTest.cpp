@@ -169,7 +169,9 @@ TEST_F(ComponentFaults, TenMegabytesOfNoiseThenGoodReadingsAreStillTaken) {
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     // The noise string itself is 10 MB; the reader must not keep its own copy.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB of peak memory grown";
+    if (kPeakMemoryIsTheProgramsOwn) {
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB of peak memory grown";
+    }
 }
 
 }  // namespace

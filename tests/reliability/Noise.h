@@ -17,3 +17,11 @@ inline std::string Noise(std::size_t size, unsigned seed) {
     }
     return noise;
 }
+
+// Sanitizer runtimes hold freed memory back (a quarantine) and add shadow
+// memory, so peak memory says nothing about the program under them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPeakMemoryIsTheProgramsOwn = false;
+#else
+constexpr bool kPeakMemoryIsTheProgramsOwn = true;
+#endif

@@ -106,7 +106,9 @@ TEST_F(WindowFaults, TenMegabytesOfNoiseThenAGoodReadingIsStillTaken) {
     EXPECT_EQ(Form1->Label4->Caption(), FloatToStr(7.4625));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB of peak memory grown";
+    if (kPeakMemoryIsTheProgramsOwn) {
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB of peak memory grown";
+    }
 }
 
 }  // namespace
