@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -86,6 +87,11 @@ TEST_F(EndToEndTest, ReadingsFromTheGaugeAreChartedInTheWindow) {
     ChildProcess::Options options;
     options.environment = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt},
                            {"QT_QPA_PLATFORM", std::nullopt}};
+#if defined(__SANITIZE_THREAD__)
+    const char *tsan = std::getenv("TSAN_OPTIONS");
+    options.environment["TSAN_OPTIONS"] =
+        std::string(tsan ? tsan : "") + ":suppressions=" ROUNDNESS_QT_X11_TSAN_SUPPRESSIONS;
+#endif
     program_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, options);
 
