@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GaugeSettings.h"
 #include "TFakeSerialPort.h"
 #include "TManualDispatcher.h"
 #include "TSerialPorts.h"
@@ -43,12 +44,7 @@ protected:
 TEST_F(TComThreadFakePortTest, OpenPortConfiguresTheLineAndStartsTheReader) {
     TSerialPorts::ScopedOpener fake(FakeOpener());
     TComThread c(nullptr);
-    c.SetBaud(9600);
-    c.SetDataBits(7);
-    c.SetParity(even);
-    c.SetStopBits(s2);
-    c.SetPort(2);
-    c.SetTimeout(200);
+    ConfigureForGauge(c);
     c.ComInit();
     ASSERT_TRUE(c.Connected());
     EXPECT_TRUE(c.Reading());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GaugeSettings.h"
 #include "GaugeSimulator.h"
 #include "TManualDispatcher.h"
 #include "TSerialPorts.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         TMainThreadDispatcher::SetCurrent(&dispatcher);
         TSerialPorts::AssignDevice("COM2", gauge.DevicePath());
-        Configure(com);
+        ConfigureForGauge(com);
         com.OnPacketReceived = [this](TObject *sender, AnsiString &buffer) {
             EXPECT_EQ(sender, com.ReaderThread()) << "the reader is the sender";
             EXPECT_TRUE(closing.load() == false) << "no handler call once ComClose returned";
@@ -34,14 +35,6 @@ protected:
         com.ComClose();
         TSerialPorts::ClearAssignments();
         TMainThreadDispatcher::SetCurrent(nullptr);
-    }
-    static void Configure(TComThread &c) {
-        c.SetBaud(9600);
-        c.SetDataBits(7);
-        c.SetParity(even);
-        c.SetStopBits(s2);
-        c.SetPort(2);
-        c.SetTimeout(200);
     }
     // Closes and checks that nothing reaches the handler afterwards.
     Clock::duration CloseAndCheck() {
@@ -130,7 +123,7 @@ TEST_F(TComThreadPtyTest, APortOpenInAnotherComponentIsUnavailable) {
     com.ComInit();
     ASSERT_TRUE(com.Connected());
     TComThread other(nullptr);
-    Configure(other);
+    ConfigureForGauge(other);
     other.ComInit();
     EXPECT_FALSE(other.Connected());
     EXPECT_EQ(other.ErrorText().str(), "Comport Unavailable.");

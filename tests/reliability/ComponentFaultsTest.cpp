@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "../comthread/GaugeSettings.h"
 #include "GaugeSimulator.h"
 #include "Noise.h"
 #include "TManualDispatcher.h"
@@ -32,12 +33,7 @@ protected:
     void SetUp() override {
         TMainThreadDispatcher::SetCurrent(&dispatcher);
         TSerialPorts::AssignDevice("COM2", gauge.DevicePath());
-        com.SetBaud(9600);
-        com.SetDataBits(7);
-        com.SetParity(even);
-        com.SetStopBits(s2);
-        com.SetPort(2);
-        com.SetTimeout(200);
+        ConfigureForGauge(com);
         com.OnPacketReceived = [this](TObject *, AnsiString &buffer) {
             if (closed) ++callsAfterClose;
             ++packets;
