@@ -52,11 +52,6 @@ void TComponentClasses::Register(const AnsiString &className, Factory factory) {
     Registry()[className.str()] = std::move(factory);
 }
 
-bool TComponentClasses::IsRegistered(const AnsiString &className) {
-    std::lock_guard lock(registryMutex);
-    return Registry().count(className.str()) != 0;
-}
-
 TComponent *TComponentClasses::Create(const AnsiString &className, TComponent *owner) {
     Factory factory;
     {

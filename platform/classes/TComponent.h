@@ -47,7 +47,6 @@ class TComponentClasses {
 public:
     using Factory = std::function<TComponent *(TComponent *owner)>;
     static void Register(const AnsiString &className, Factory factory);
-    static bool IsRegistered(const AnsiString &className);
     // Raises when the class was never registered.
     static TComponent *Create(const AnsiString &className, TComponent *owner);
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "TCanvas.h"
@@ -24,6 +23,4 @@ public:
     void TextOut(int x, int y, const AnsiString &text) override;
 
     std::vector<Call> Calls;
-    // One line per call ("LineTo 60 144 0000FF 1"), for readable failures.
-    std::vector<std::string> Lines() const;
 };
