@@ -110,7 +110,12 @@ std::any TForm1::MethodAddress(const AnsiString &name) const {
 }
 
 void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
-    const TMeasurement::Result result = Measurement.PacketReceived(buffer, *Canvas);
+    const bool filled = static_cast<unsigned long>(buffer.Length()) >= ComThread1->PacketSize();
+    for (const AnsiString &reading : readingSplitter_.Split(buffer, filled)) HandleReading(reading);
+}
+
+void TForm1::HandleReading(const AnsiString &reading) {
+    const TMeasurement::Result result = Measurement.PacketReceived(reading, *Canvas);
     switch (result.outcome) {
         case TMeasurement::Outcome::Accepted:
             Label2->SetCaption(IntToStr(Measurement.SampleCount));

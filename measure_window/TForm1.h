@@ -7,6 +7,7 @@
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "ReadingSplitter.h"
 #include "TMeasurement.h"
 #include "TStatusLine.h"
 
@@ -64,9 +65,13 @@ public:
 private:
     template <class T>
     T *Bind(const char *name);
+    // One reading of the gauge, cut from a packet with its line end: decodes
+    // it, draws its trend step and shows the values.
+    void HandleReading(const AnsiString &reading);
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
 
+    ReadingSplitter readingSplitter_;
     AnsiString statusMessage_;
     bool readerFailed_ = false;
 };
