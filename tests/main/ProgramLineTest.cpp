@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +76,37 @@ protected:
     GaugeSimulator gauge;
     const std::string folder = TempFolder();
 };
+
+TEST_F(ProgramOnALine, IgnoresTheModemLinesWhileItHoldsTheLine) {
+    // A pty always reports 8 data bits without parity, whatever was set; the
+    // stop bits show that the program's settings are in place.
+    // Opened before the program makes the line exclusive, so stty can read
+    // its settings without opening it again.
+    const int line = open(gauge.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(line, 0) << std::strerror(errno);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(line, &tio), 0);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
+    tio.c_cflag |= HUPCL;
+    ASSERT_EQ(tcsetattr(line, TCSANOW, &tio), 0);
+
+    auto program = Start();
+    ASSERT_TRUE(WaitUntilHeld(*program, gauge.DevicePath())) << program->Stderr();
+    std::this_thread::sleep_for(300ms);  // the settings come right after the open
+
+    ChildProcess::Options options;
+    options.fds = {{line, 0}};
+    ChildProcess stty({ChildProcess::FindOnPath("stty"), "-a"}, options);
+    ASSERT_TRUE(stty.Wait(10s));
+    const std::string settings = " " + stty.Stdout();
+    close(line);
+    ASSERT_EQ(stty.ExitCode(), 0) << stty.Stderr();
+    EXPECT_NE(settings.find(" clocal"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(" hupcl"), std::string::npos) << "kept as the driver had it:" << settings;
+    EXPECT_NE(settings.find(" cstopb"), std::string::npos) << settings;
+    program->Signal(SIGTERM);
+    EXPECT_TRUE(program->Wait(10s));
+}
 
 // Opens the line in another process as an unprivileged user, whom the
 // exclusive mode keeps out; 0, or the errno of the open.
