@@ -92,6 +92,30 @@ TEST_F(StationProgramTest, AKillNineLeavesEveryRowAndTheNextStartGoesOnNumbering
     again.Signal(SIGKILL);
 }
 
+TEST_F(StationProgramTest, WithoutADisplaySigtermEndsTheLoggerWithCompleteRecords) {
+    const fs::path records = dir / "data" / "roundness";
+    gauge_sim::GaugeSimulator gauge;
+    ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath(), "--tolerance", "0.001"}, Headless());
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); })) << program.Stderr();
+    gauge.StartStreaming({"14.9250\r\n", "14.9260\r\n"}, 5ms, true);
+    ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() > 10; })) << program.Stderr();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(10s)) << "still running after SIGTERM";
+    gauge.StopStreaming();
+    EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
+
+    const auto readings = Lines(records / "readings.csv");
+    const long accepted = std::min<long>(30, static_cast<long>(readings.size()) - 1);
+    const auto parts = Lines(records / "parts.csv");
+    ASSERT_EQ(parts.size(), 2u) << "the part in progress is written at the end";
+    const std::string complete = accepted == 30 ? ",30,yes," : "," + std::to_string(accepted) + ",no,";
+    EXPECT_NE(parts[1].find(complete), std::string::npos) << parts[1];
+    EXPECT_NE(parts[1].find(",0.00050,0.001,"), std::string::npos) << parts[1];
+    EXPECT_NE(program.Stdout().find("part 1: roundness 0.00050 mm, " + std::to_string(accepted) + " samples"),
+              std::string::npos)
+        << program.Stdout();
+}
+
 TEST_F(StationProgramTest, InACommaLocaleTheFilesKeepTheDecimalPoint) {
     ChildProcess program({ROUNDNESS_BINARY, "--demo", "--records", (dir / "rec").string(), "--tolerance", "0,05"},
                          Headless("de_DE.UTF-8"));
