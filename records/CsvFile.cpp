@@ -74,6 +74,12 @@ long FirstNumberOfLines(const std::string &text, bool skipFirstLine) {
 }
 }  // namespace
 
+std::string CsvFile::Check() {
+    std::string error = Open();
+    Close();
+    return error;
+}
+
 CsvFile::CsvFile(std::filesystem::path folder, std::string baseName, std::string header)
     : folder_(std::move(folder)), baseName_(std::move(baseName)), header_(std::move(header)),
       path_(folder_ / (baseName_ + ".csv")) {}
@@ -101,7 +107,7 @@ std::string CsvFile::Quote(const std::string &field) {
 }
 
 std::string CsvFile::Open() {
-    if (fd_ >= 0) return "";
+    if (fd_ >= 0) Close();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) return folder_.string() + ": " + ec.message();
@@ -121,7 +127,7 @@ std::string CsvFile::Open() {
                 (void)ftruncate(fd_, 0);
                 return Fail(path.string(), error);
             }
-            lastNumber_ = 0;
+            tailRead_ = true;
             return "";
         }
         std::string first;
@@ -138,24 +144,30 @@ std::string CsvFile::Open() {
         std::string last;
         if (!ReadAt(fd_, st.st_size - 1, 1, last)) return Fail(path.string(), EIO);
         if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return Fail(path.string(), errno);
-        const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
-        std::string tail;
-        if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
-            lastNumber_ = FirstNumberOfLines(tail, true);
+        if (!tailRead_) {
+            const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
+            std::string tail;
+            if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
+                lastNumber_ = FirstNumberOfLines(tail, true);
+        }
+        tailRead_ = true;
         return "";
     }
 }
 
 std::string CsvFile::Append(const std::string &row) {
     if (std::string error = Open(); !error.empty()) return error;
-    FileLock lock(fd_);
-    struct stat st {};
-    if (fstat(fd_, &st) != 0) return Fail(path_.string(), errno);
-    if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
-        const int error = errno;
-        // Take back what part of the row went out, so a retry adds it whole.
-        (void)ftruncate(fd_, st.st_size);
-        return Fail(path_.string(), error);
+    {
+        FileLock lock(fd_);
+        struct stat st {};
+        if (fstat(fd_, &st) != 0) return Fail(path_.string(), errno);
+        if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
+            const int error = errno;
+            // Take back what part of the row went out, so a retry adds it whole.
+            (void)ftruncate(fd_, st.st_size);
+            return Fail(path_.string(), error);
+        }
     }
+    Close();
     return "";
 }

@@ -20,8 +20,11 @@ public:
     // what went wrong in words ("/x/parts.csv: No space left on device").
     std::string Append(const std::string &row);
 
-    // Opens the file if it is not open; the same errors as Append.
-    std::string Open();
+    // Makes the file (with its header) if it is missing, reads the last part
+    // number and ends a torn last line; the same errors as Append. The file is
+    // open only while a row goes out, so a folder that is remounted, moved or
+    // made again is found afresh.
+    std::string Check();
 
     // The file rows go to: base.csv, or base-2.csv, -3 ... when a file of
     // that name has another header, which is never written to.
@@ -36,6 +39,7 @@ public:
     static std::string Quote(const std::string &field);
 
 private:
+    std::string Open();
     std::string Fail(const std::string &what, int error);
     void Close();
 
@@ -45,5 +49,6 @@ private:
     std::filesystem::path path_;
     std::string notice_;
     long lastNumber_ = 0;
+    bool tailRead_ = false;
     int fd_ = -1;
 };

@@ -8,7 +8,7 @@ Records::Records(std::filesystem::path folder)
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.
     for (CsvFile *file : {&readings_, &parts_})
-        if (std::string e = file->Open(); !e.empty() && error_.empty()) error_ = e;
+        if (std::string e = file->Check(); !e.empty() && error_.empty()) error_ = e;
 }
 
 const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }

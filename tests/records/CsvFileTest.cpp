@@ -49,7 +49,7 @@ TEST_F(CsvFileTest, CreatesTheFolderAndHeaderThenAppendsRows) {
     EXPECT_EQ(file.Append("2,two"), "");
     EXPECT_EQ(Read(dir_ / "a" / "b" / "parts.csv"), "part,x\n1,one\n2,two\n");
     CsvFile again(dir_ / "a" / "b", "parts", "part,x");
-    ASSERT_EQ(again.Open(), "");
+    ASSERT_EQ(again.Check(), "");
     EXPECT_EQ(again.LastNumber(), 2);
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,4 +116,52 @@ TEST_F(RecordsTest, PartNumbersGoOnFromBothFiles) {
     }
     Records again(dir_);
     EXPECT_EQ(again.LastPartNumber(), 4);
+}
+
+// A small tmpfs of the test's own: a disk that fills up, a folder that turns
+// read-only. Mounting needs root, which CI has.
+class RecordsOnTmpfsTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+        RecordsTest::TearDown();
+    }
+    bool mounted_ = false;
+};
+
+TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
+    using S = ReadingRow::Status;
+    Records records(dir_ / "roundness");
+    ASSERT_EQ(records.Error(), "");
+    records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
+
+    // Fill what is left.
+    {
+        std::ofstream filler(dir_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
+    }
+    records.Add(Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted));
+    EXPECT_NE(records.Error().find("readings.csv: No space left on device"), std::string::npos) << records.Error();
+    fs::remove(dir_ / "filler");
+
+    ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    records.Add(Reading(1, 3, "14.9252", 252, S::Accepted));
+    EXPECT_NE(records.Error().find("Read-only file system"), std::string::npos) << records.Error();
+    EXPECT_EQ(records.Unwritten().size(), 2u);
+
+    ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    EXPECT_TRUE(records.Flush()) << records.Error();
+    const std::string expected = std::string(Records::ReadingsHeader()) + "\n" +
+                                 Reading(1, 1, "14.9250", 250, S::Accepted).Line() + "\n" +
+                                 Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
+                                 Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
+    EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
 }
