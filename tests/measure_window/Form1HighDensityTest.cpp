@@ -5,6 +5,10 @@
 
 namespace {
 
+// Every window pixel is 2 × 2 device pixels; read when Qt starts, so set
+// before the test program's main makes the application.
+const bool kScaled = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
+
 class Form1HighDensityTest : public Form1Fixture {};
 
 // The rows of the red trend between two device rows, as bit masks.
@@ -20,8 +24,8 @@ std::vector<std::vector<bool>> RedRows(const QImage &image, QRect area) {
 
 }  // namespace
 
-// Runs with QT_SCALE_FACTOR=2: every window pixel is 2 × 2 device pixels.
 TEST_F(Form1HighDensityTest, TheDrawingAreaHasTheScreensFullResolution) {
+    ASSERT_TRUE(kScaled);
     OpenWindow(MissingDevice);
     ASSERT_EQ(Form1->Widget()->devicePixelRatioF(), 2.0);
     const QImage &image = Form1->Canvas->Image();
