@@ -73,6 +73,8 @@ void TForm::WindowClosed() {
     if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
+void TForm::FontChanged() { *Canvas->Font = Font(); }
+
 void TForm::WindowResized() {
     GrowCanvas(Width(), Height());
     FireEvent(OnResize, "OnResize");
