@@ -74,7 +74,3 @@ void TApplication::ShowException(const std::exception &e) {
         std::cerr << e.what() << std::endl;
     }
 }
-
-void TApplication::ProcessMessages() {
-    if (qt_) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
