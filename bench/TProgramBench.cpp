@@ -13,19 +13,14 @@
 #include <iostream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "GaugeSimulator.h"
-#include "TChildProcess.h"
+#include "MonotonicNs.h"
 #include "TProcSample.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::int64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 std::string Describe(int status) {
     if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
@@ -33,7 +28,9 @@ std::string Describe(int status) {
     return "status " + std::to_string(status);
 }
 
+// The start of the last part of what a child said, on one line.
 std::string Shorten(std::string text) {
+    if (text.size() > 4000) text.erase(0, text.size() - 4000);
     for (auto &c : text)
         if (c == '\n') c = ' ';
     return text.size() > 300 ? text.substr(0, 300) + "..." : text;
@@ -44,12 +41,13 @@ std::string Shorten(std::string text) {
 void TProgramBench::MeasureStartup(TProgramFigures &figures, int runs) const {
     std::cerr << "bench: [roundness] start-up, " << runs << " runs" << std::endl;
     gauge_sim::GaugeSimulator gauge;
-    const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" + probe_};
+    ChildProcess::Options options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"LD_PRELOAD", probe_}};
     for (int i = 0; i < runs; ++i) {
         const std::int64_t start = MonotonicNs();
-        std::unique_ptr<TChildProcess> child;
+        std::unique_ptr<ChildProcess> child;
         try {
-            child = std::make_unique<TChildProcess>(std::vector<std::string>{program_, "--port", gauge.DevicePath()}, env);
+            child = std::make_unique<ChildProcess>(std::vector<std::string>{program_, "--port", gauge.DevicePath()}, options);
         } catch (const std::exception &e) {
             figures.startupUnavailable = e.what();
             return;
@@ -60,9 +58,9 @@ void TProgramBench::MeasureStartup(TProgramFigures &figures, int runs) const {
                 shown = line;
                 break;
             }
-        const int status = child->Wait(10s);
+        child->Stop(10s);
         if (!shown) {
-            figures.startupUnavailable = "the window was not shown (" + Describe(status) + "): " + Shorten(child->StderrTail());
+            figures.startupUnavailable = "the window was not shown (" + Describe(child->Status()) + "): " + Shorten(child->Stderr());
             return;
         }
         figures.startupMs.push_back(static_cast<double>(std::stoll(shown->substr(22)) - start) / 1e6);
@@ -78,10 +76,12 @@ void TProgramBench::MeasureMemory(TProgramFigures &figures) const {
     }
     const std::string snapshot = std::string(folder) + "/demo.png";
     const std::int64_t start = MonotonicNs();
-    std::unique_ptr<TChildProcess> child;
+    std::unique_ptr<ChildProcess> child;
+    ChildProcess::Options options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
     try {
-        child = std::make_unique<TChildProcess>(std::vector<std::string>{program_, "--demo", "--snapshot", snapshot},
-                                                std::vector<std::string>{"QT_QPA_PLATFORM=offscreen"});
+        child = std::make_unique<ChildProcess>(std::vector<std::string>{program_, "--demo", "--snapshot", snapshot},
+                                               options);
     } catch (const std::exception &e) {
         figures.memoryUnavailable = e.what();
         return;
@@ -95,8 +95,9 @@ void TProgramBench::MeasureMemory(TProgramFigures &figures) const {
             std::this_thread::sleep_for(10ms);
         }
     });
-    rusage usage{};
-    const int status = child->Wait(120s, &usage);
+    child->Stop(120s);
+    const int status = child->Status();
+    const rusage usage = child->Usage();
     done = true;
     watch.join();
     figures.demoSeconds = static_cast<double>(MonotonicNs() - start) / 1e9;
@@ -104,7 +105,7 @@ void TProgramBench::MeasureMemory(TProgramFigures &figures) const {
     const bool wrote = std::filesystem::exists(snapshot, ec);
     std::filesystem::remove_all(folder, ec);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !wrote) {
-        figures.memoryUnavailable = "the demo failed (" + Describe(status) + "): " + Shorten(child->StderrTail());
+        figures.memoryUnavailable = "the demo failed (" + Describe(status) + "): " + Shorten(child->Stderr());
         return;
     }
     const long kb = std::max(polledKb.load(), usage.ru_maxrss);

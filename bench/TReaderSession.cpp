@@ -1,7 +1,5 @@
 #include "TReaderSession.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "GaugeLine.h"
+#include "MonotonicNs.h"
 #include "TProcSample.h"
 
 using namespace std::chrono_literals;
@@ -26,11 +26,8 @@ double Percentile(std::vector<double> values, double p) {
 
 namespace {
 
-std::int64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
+// The end of a long text: what a child said last.
+std::string Tail(const std::string &text) { return text.size() > 4000 ? text.substr(text.size() - 4000) : text; }
 
 std::vector<std::string> Readings(unsigned count, unsigned seed) {
     std::vector<std::string> readings;
@@ -38,41 +35,52 @@ std::vector<std::string> Readings(unsigned count, unsigned seed) {
     return readings;
 }
 
-struct TUsage {
-    double user = -1, system = -1;
-};
-
-TUsage AskUsage(TChildProcess &child) {
-    child.Send("usage");
-    const auto reply = child.NextReplyOf({"usage"}, 10s);
-    TUsage u;
-    if (!reply) return u;
-    std::istringstream in(*reply);
-    std::string word;
-    long long user = 0, sys = 0;
-    in >> word >> user >> sys;
-    u.user = static_cast<double>(user) / 1e6;
-    u.system = static_cast<double>(sys) / 1e6;
-    return u;
-}
-
 }  // namespace
 
 TReaderSession::TReaderSession(const std::string &name, std::vector<std::string> argv, bool cpuFromRusage)
     : cpuFromRusage_(cpuFromRusage) {
     figures_.name = name;
-    gauge_.SetCharTime(GaugeSimulator::CharTimeFor(9600, 11));
+    gauge_.SetCharTime(GaugeLine::CharTime());
     argv.push_back(gauge_.DevicePath());
+    ChildProcess::Options options;
+    options.input = true;
+    options.takeLine = [this](const std::string &line) { return packets_.Take(line); };
     try {
-        child_ = std::make_unique<TChildProcess>(argv);
+        child_ = std::make_unique<ChildProcess>(argv, options);
     } catch (const std::exception &e) {
         figures_.unavailable = e.what();
         return;
     }
     child_->Send("open");
-    const auto opened = child_->NextReplyOf({"opened", "error"}, 30s);
+    const auto opened = NextReplyOf({"opened", "error"}, 30s);
     if (!opened || opened->rfind("error", 0) == 0)
-        figures_.unavailable = opened ? opened->substr(6) : "no answer to open: " + child_->StderrTail();
+        figures_.unavailable = opened ? opened->substr(6) : "no answer to open: " + Tail(child_->Stderr());
+}
+
+std::optional<std::string> TReaderSession::NextReplyOf(const std::vector<std::string> &words,
+                                                       std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0) return std::nullopt;
+        auto line = child_->NextLine(left);
+        if (!line) return std::nullopt;
+        const std::string first = line->substr(0, line->find(' '));
+        for (const auto &w : words)
+            if (first == w) return line;
+        skipped_.push_back(*line);
+    }
+}
+
+std::pair<double, double> TReaderSession::AskUsage() {
+    child_->Send("usage");
+    const auto reply = NextReplyOf({"usage"}, 10s);
+    if (!reply) return {-1, -1};
+    std::istringstream in(*reply);
+    std::string word;
+    long long user = 0, sys = 0;
+    in >> word >> user >> sys;
+    return {static_cast<double>(user) / 1e6, static_cast<double>(sys) / 1e6};
 }
 
 TReaderSession::~TReaderSession() { Finish(); }
@@ -95,21 +103,20 @@ void TReaderSession::Idle(int seconds) {
 void TReaderSession::Framing() {
     if (!Available()) return;
     Progress("framing");
-    TChildProcess &child = *child_;
-    std::size_t from = child.PacketCount();
+    std::size_t from = packets_.Count();
     std::string burst;
     for (int i = 0; i < 100; ++i) burst += static_cast<char>('0' + i % 10);
     std::int64_t t0 = MonotonicNs();
     gauge_.Send(burst);
     sent_ += burst.size();
-    if (!child.WaitBytes(sent_, 10s)) figures_.notes.push_back("burst: not all bytes arrived");
-    for (const auto &p : child.PacketsFrom(from)) {
+    if (!packets_.WaitBytes(sent_, 10s)) figures_.notes.push_back("burst: not all bytes arrived");
+    for (const auto &p : packets_.From(from)) {
         figures_.burstSizes.push_back(p.bytes.size());
         figures_.burstLastMs = static_cast<double>(p.ns - t0) / 1e6;
     }
     std::this_thread::sleep_for(100ms);
 
-    from = child.PacketCount();
+    from = packets_.Count();
     const auto two = Readings(2, 3);
     const auto start = std::chrono::steady_clock::now();
     gauge_.SendPaced(two[0]);
@@ -117,8 +124,8 @@ void TReaderSession::Framing() {
     gauge_.SendPaced(two[1]);
     t0 = MonotonicNs();
     sent_ += two[0].size() + two[1].size();
-    if (!child.WaitBytes(sent_, 10s)) figures_.notes.push_back("two readings: not all bytes arrived");
-    for (const auto &p : child.PacketsFrom(from)) {
+    if (!packets_.WaitBytes(sent_, 10s)) figures_.notes.push_back("two readings: not all bytes arrived");
+    for (const auto &p : packets_.From(from)) {
         figures_.twoPackets.push_back(p.bytes);
         figures_.twoLastMs = static_cast<double>(p.ns - t0) / 1e6;
     }
@@ -128,8 +135,7 @@ void TReaderSession::Framing() {
 void TReaderSession::LatencyRound(int count, int periodMs, unsigned seed) {
     if (!Available()) return;
     Progress("delivery latency, " + std::to_string(count) + " readings " + std::to_string(periodMs) + " ms apart");
-    TChildProcess &child = *child_;
-    const std::size_t from = child.PacketCount();
+    const std::size_t from = packets_.Count();
     const auto readings = Readings(static_cast<unsigned>(count), seed);
     std::vector<std::int64_t> lastByteNs;
     std::vector<std::size_t> endOffset;
@@ -143,8 +149,8 @@ void TReaderSession::LatencyRound(int count, int periodMs, unsigned seed) {
         endOffset.push_back(offset);
     }
     sent_ += offset;
-    if (!child.WaitBytes(sent_, 10s)) figures_.notes.push_back("latency: not all bytes arrived");
-    const auto packets = child.PacketsFrom(from);
+    if (!packets_.WaitBytes(sent_, 10s)) figures_.notes.push_back("latency: not all bytes arrived");
+    const auto packets = packets_.From(from);
     figures_.latencyReadings += readings.size();
     figures_.latencyPackets += packets.size();
     std::size_t cumulative = 0, k = 0;
@@ -164,29 +170,28 @@ void TReaderSession::LatencyRound(int count, int periodMs, unsigned seed) {
 
 void TReaderSession::CpuRound(double seconds, unsigned seed) {
     if (!Available()) return;
-    TChildProcess &child = *child_;
-    const auto charNs = static_cast<double>(GaugeSimulator::CharTimeFor(9600, 11).count());
+    const auto charNs = static_cast<double>(GaugeLine::CharTime().count());
     const auto count = static_cast<unsigned>(seconds * 1e9 / (9.0 * charNs));
     Progress("CPU, " + std::to_string(count) + " readings back to back");
     std::string stream;
     for (const auto &r : Readings(count, seed)) stream += r;
-    const std::size_t from = child.PacketCount();
-    const TUsage usageFrom = AskUsage(child);
-    const TProcSample procFrom = TProcSample::Of(child.Pid());
+    const std::size_t from = packets_.Count();
+    const auto [userFrom, systemFrom] = AskUsage();
+    const TProcSample procFrom = TProcSample::Of(child_->Pid());
     const std::int64_t start = MonotonicNs();
     gauge_.SendPaced(stream);
     sent_ += stream.size();
-    if (!child.WaitBytes(sent_, 10s)) figures_.notes.push_back("CPU: not all bytes arrived");
+    if (!packets_.WaitBytes(sent_, 10s)) figures_.notes.push_back("CPU: not all bytes arrived");
     const std::int64_t end = MonotonicNs();
-    const TProcSample procTo = TProcSample::Of(child.Pid());
-    const TUsage usageTo = AskUsage(child);
-    figures_.cpuPackets += child.PacketCount() - from;
+    const TProcSample procTo = TProcSample::Of(child_->Pid());
+    const auto [userTo, systemTo] = AskUsage();
+    figures_.cpuPackets += packets_.Count() - from;
     figures_.cpuBytes += stream.size();
     figures_.cpuWallSeconds += static_cast<double>(end - start) / 1e9;
     figures_.cpuSecondsProc += procTo.cpuSeconds - procFrom.cpuSeconds;
     figures_.cpuWakeups += procTo.voluntarySwitches - procFrom.voluntarySwitches;
-    figures_.cpuUserSeconds += usageTo.user - usageFrom.user;
-    figures_.cpuSystemSeconds += usageTo.system - usageFrom.system;
+    figures_.cpuUserSeconds += userTo - userFrom;
+    figures_.cpuSystemSeconds += systemTo - systemFrom;
     figures_.cpuSecondsRusage = figures_.cpuUserSeconds + figures_.cpuSystemSeconds;
     figures_.cpuSeconds = cpuFromRusage_ ? figures_.cpuSecondsRusage : figures_.cpuSecondsProc;
     std::this_thread::sleep_for(100ms);
@@ -195,7 +200,7 @@ void TReaderSession::CpuRound(double seconds, unsigned seed) {
 void TReaderSession::Close() {
     if (!Available()) return;
     child_->Send("close");
-    if (!child_->NextReplyOf({"closed"}, 10s)) figures_.notes.push_back("close: no answer");
+    if (!NextReplyOf({"closed"}, 10s)) figures_.notes.push_back("close: no answer");
 }
 
 void TReaderSession::StopRound(int count, const std::string &mode) {
@@ -206,7 +211,7 @@ void TReaderSession::StopRound(int count, const std::string &mode) {
     child_->Send("stops " + std::to_string(count) + " " + mode + (streaming ? " 20 60" : " 30 30"));
     auto &times = streaming ? figures_.stopStreamingMs : figures_.stopPendingMs;
     for (;;) {
-        const auto reply = child_->NextReplyOf({"stop", "stops-done", "error", "note"}, 30s);
+        const auto reply = NextReplyOf({"stop", "stops-done", "error", "note"}, 30s);
         if (!reply) {
             figures_.notes.push_back("stops (" + mode + "): no answer within 30 s");
             break;
@@ -230,13 +235,13 @@ void TReaderSession::StopRound(int count, const std::string &mode) {
 }
 
 void TReaderSession::Finish() {
-    if (!child_ || child_->Exited()) return;
+    if (!child_ || !child_->Running()) return;
     child_->Send("quit");
-    child_->Wait(10s);
+    child_->Stop(10s);
     if (reopenRetries_)
         figures_.notes.push_back(std::to_string(reopenRetries_) + " reopens in the stop rounds found the port still "
                                  "locked right after close() had called back, and were retried (untimed)");
-    for (const auto &line : child_->Skipped())
+    for (const auto &line : skipped_)
         if ((line.rfind("note", 0) == 0 || line.rfind("error", 0) == 0) && figures_.notes.size() < 8)
             figures_.notes.push_back(line);
 }

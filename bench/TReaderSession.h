@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <optional>
+
+#include "ChildProcess.h"
 #include "GaugeSimulator.h"
-#include "TChildProcess.h"
+#include "PacketLog.h"
 #include "TReaderFigures.h"
 
 // One reader (ours or a peer) as a child process with a simulated gauge of
@@ -40,11 +44,18 @@ public:
 
 private:
     void Progress(const std::string &what) const;
+    // The next reply starting with one of the words; the others are kept in
+    // skipped_.
+    std::optional<std::string> NextReplyOf(const std::vector<std::string> &words, std::chrono::milliseconds timeout);
+    // The child's CPU time so far, as it reports it; -1 when it does not.
+    std::pair<double, double> AskUsage();
 
     TReaderFigures figures_;
     bool cpuFromRusage_;
     gauge_sim::GaugeSimulator gauge_;
-    std::unique_ptr<TChildProcess> child_;
+    PacketLog packets_;  // outlives the child that fills it
+    std::unique_ptr<ChildProcess> child_;
+    std::vector<std::string> skipped_;
     std::size_t sent_ = 0;
     long reopenRetries_ = 0;
 };

@@ -1,12 +1,6 @@
 #include "TTimedSerialPort.h"
 
-#include <time.h>
-
-std::int64_t TTimedSerialPort::MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
+#include "MonotonicNs.h"
 
 TTimedSerialPort::~TTimedSerialPort() {
     clocks_.releaseStartNs = MonotonicNs();

@@ -22,8 +22,6 @@ public:
     TTimedSerialPort(std::unique_ptr<TSerialPort> inner, TClocks &clocks) : inner_(std::move(inner)), clocks_(clocks) {}
     ~TTimedSerialPort() override;
 
-    static std::int64_t MonotonicNs();
-
     const std::string &Device() const override { return inner_->Device(); }
     int GetCommState(TDeviceControlBlock &dcb) override { return inner_->GetCommState(dcb); }
     int SetCommState(const TDeviceControlBlock &dcb) override { return inner_->SetCommState(dcb); }

@@ -29,6 +29,8 @@
 #include <sstream>
 #include <string>
 
+#include "GaugeLine.h"
+#include "MonotonicNs.h"
 #include "TPollDispatcher.h"
 #include "TPosixSerialPort.h"
 #include "TSerialPorts.h"
@@ -38,12 +40,6 @@
 using namespace ComThread;
 
 namespace {
-
-std::int64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 // One write per line, as the peers do.
 void Say(const std::string &line) {
@@ -72,13 +68,8 @@ std::string Hex(const std::string &bytes) {
 
 // The gauge window's stored settings.
 void Configure(TComThread &com) {
-    com.SetBaud(9600);
-    com.SetDataBits(7);
-    com.SetParity(even);
-    com.SetStopBits(s2);
-    com.SetPort(2);
+    GaugeLine::Configure(com);
     com.SetPacketSize(80);
-    com.SetTimeout(200);
 }
 
 class TReaderChild {

@@ -85,10 +85,7 @@ void TComThread::ComInit() {
     try {
         ReadOverlapped = std::make_unique<TOverlapped>();
         ReadOverlapped->hEvent = std::make_unique<TWakeEvent>();
-        WriteOverlapped = std::make_unique<TOverlapped>();
-        WriteOverlapped->hEvent = std::make_unique<TWakeEvent>();
     } catch (const Exception &e) {
-        WriteOverlapped.reset();
         ReadOverlapped.reset();
         PortHandle.reset();
         FErrorText = e.Message();
@@ -143,7 +140,6 @@ void TComThread::ComClose() {
     Reader->WaitFor();
     std::unique_ptr<TComport> ended = std::move(Reader);
     PortHandle.reset();
-    WriteOverlapped.reset();
     ReadOverlapped.reset();
     ended.reset();
 }

@@ -72,7 +72,7 @@ private:
     std::unique_ptr<TComport> Reader;
     std::unique_ptr<TSerialPort> PortHandle;
     std::unique_ptr<TOverlapped> ReadOverlapped;
-    std::unique_ptr<TOverlapped> WriteOverlapped;
+    // No write record: ComSend waits on the port itself (TSerialPort::WaitWrite).
     unsigned long FBufSize = 0;
     unsigned long FBaud = 0;
     unsigned int FDataBits = 0;

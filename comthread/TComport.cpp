@@ -42,14 +42,16 @@ void TComport::Execute() {
     try {
         ReadLoop();
         return;
+    } catch (const ESyncRefused &) {
+        // The owner is closing the port: nobody needs to be told.
+        throw;
     } catch (const std::exception &e) {
         message = e.what();
     } catch (...) {
         message = "Unknown error";
     }
-    // Let the owner know while the main thread still takes hand-overs; once
-    // it is closing the port, nobody needs to be told.
-    if (OnError && message.str() != SyncRefusedMessage) {
+    // Let the owner know while the main thread still takes hand-overs.
+    if (OnError) {
         try {
             Synchronize([this, &message] { OnError(message); });
         } catch (...) {

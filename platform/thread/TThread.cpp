@@ -65,7 +65,7 @@ void TThread::Synchronize(const std::function<void()> &call) {
     handover->call = call;
     {
         std::lock_guard lock(sync_->mutex);
-        if (sync_->mainWaiting) throw Exception(SyncRefusedMessage);
+        if (sync_->mainWaiting) throw ESyncRefused();
         sync_->pending = handover;
     }
     dispatcher->Post([sync = sync_, handover] {
@@ -91,6 +91,6 @@ void TThread::Synchronize(const std::function<void()> &call) {
         return handover->state == Handover::State::Done || handover->state == Handover::State::Withdrawn;
     });
     sync_->pending.reset();
-    if (handover->state == Handover::State::Withdrawn) throw Exception(SyncRefusedMessage);
+    if (handover->state == Handover::State::Withdrawn) throw ESyncRefused();
     if (handover->error) std::rethrow_exception(handover->error);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ESyncRefused.h"
 #include "Exception.h"
 #include "TMainThreadDispatcher.h"
 #include "TObject.h"
@@ -18,12 +19,9 @@
 //
 // WaitFor and Synchronize never block each other: once the main thread is in
 // WaitFor, new hand-overs are refused and one queued but not yet started is
-// withdrawn; the worker's Synchronize then raises SyncRefusedMessage.
+// withdrawn; the worker's Synchronize then raises ESyncRefused.
 class TThread : public TObject {
 public:
-    static constexpr const char *SyncRefusedMessage =
-        "Synchronize called when main VCL thread in a WaitFor call";
-
     explicit TThread(bool CreateSuspended);
     TThread(const TThread &) = delete;
     TThread &operator=(const TThread &) = delete;
@@ -43,7 +41,8 @@ public:
 protected:
     virtual void Execute() = 0;
     // Runs call on the main thread and waits; an exception it throws is
-    // raised again here.
+    // raised again here. Raises ESyncRefused when the main thread is in
+    // WaitFor for this thread.
     void Synchronize(const std::function<void()> &call);
 
 private:

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <iostream>
 
+#include "ExceptionReporter.h"
 #include "TForm.h"
 #include "TQtDispatcher.h"
 #include "TQtText.h"
@@ -18,6 +19,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() {
     DestroyForms();
     if (TMainThreadDispatcher::Current() == dispatcher_.get()) TMainThreadDispatcher::SetCurrent(nullptr);
+    if (qt_) ExceptionReporter::Install({});
 }
 
 void TApplication::Initialize(int &argc, char **argv) {
@@ -27,12 +29,16 @@ void TApplication::Initialize(int &argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     dispatcher_ = std::make_unique<TQtDispatcher>();
     TMainThreadDispatcher::SetCurrent(dispatcher_.get());
+    ExceptionReporter::Install([this](const std::exception &e) { ShowException(e); });
     terminated_ = false;
 }
 
 void TApplication::FormConstructed(TForm *form, std::function<void()> clearReference) {
     forms_.push_back({form, std::move(clearReference)});
-    if (!mainForm_) mainForm_ = form;
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->SetClosedCallback([this] { Terminate(); });
+    }
     form->AfterConstruction();
 }
 
@@ -80,8 +86,4 @@ void TApplication::ShowException(const std::exception &e) {
     } else {
         std::cerr << e.what() << std::endl;
     }
-}
-
-void TApplication::ProcessMessages() {
-    if (qt_) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -22,7 +22,6 @@ public:
     // Starts Qt with the command line (Qt takes the options it knows) and
     // puts the Qt dispatcher in place. Once only; later calls do nothing.
     void Initialize(int &argc, char **argv);
-    bool Initialized() const { return static_cast<bool>(qt_); }
 
     // Makes a form owned by the application. The reference is set before the
     // form's constructor runs, so the constructor can reach its form through
@@ -51,8 +50,6 @@ public:
     // The window system Qt runs on ("xcb", "wayland", "offscreen"); empty
     // before Initialize.
     AnsiString PlatformName() const;
-    // Lets Qt handle every event queued so far.
-    void ProcessMessages();
 
 private:
     void FormConstructed(TForm *form, std::function<void()> clearReference);

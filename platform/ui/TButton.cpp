@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "TApplication.h"
+#include "ExceptionReporter.h"
 #include "TQtText.h"
 
 TButton::TButton(TComponent *AOwner) : TControl(AOwner, new QPushButton) {
@@ -12,14 +12,7 @@ TButton::TButton(TComponent *AOwner) : TControl(AOwner, new QPushButton) {
 QPushButton *TButton::Button() const { return static_cast<QPushButton *>(Widget()); }
 
 void TButton::Click() {
-    if (!OnClick) return;
-    try {
-        OnClick(this);
-    } catch (const std::exception &e) {
-        if (Application) Application->ShowException(e);
-    } catch (...) {
-        if (Application) Application->ShowException(Exception("Unknown error in " + Name + ".OnClick"));
-    }
+    if (OnClick) ExceptionReporter::Run([this] { OnClick(this); }, Name + ".OnClick");
 }
 
 void TButton::CaptionChanged() { Button()->setText(TQtText::ToQString(Caption())); }

@@ -4,28 +4,21 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "TApplication.h"
+#include "ExceptionReporter.h"
 #include "TFormReader.h"
 #include "TFormWindow.h"
 #include "TQtColor.h"
 #include "TQtText.h"
 #include "TStandardControls.h"
 
-namespace {
-// The constructor needs the widget before the members are made.
-TFormWindow *NewWindow(TForm *form) {
-    auto *window = new TFormWindow(form);
-    window->setAttribute(Qt::WA_OpaquePaintEvent);
-    return window;
-}
-}  // namespace
-
 TForm::TForm(TComponent *AOwner)
-    : TControl(AOwner, NewWindow(this)),
+    : TControl(AOwner, new TFormWindow),
       // Grows with the client area, at the screen's density.
       Canvas(new TImageCanvas(1, 1, Widget()->devicePixelRatioF())),
       window_(static_cast<TFormWindow *>(Widget())),
       canvas_(Canvas) {
+    window_->Attach({[this](QPainter &painter, const QRect &area) { PaintBackground(painter, area); },
+                     [this] { WindowClosed(); }, [this] { WindowResized(); }});
     Canvas->BrushColor = color_;
     Canvas->OnChange = [this] { Invalidate(); };
     SetParentFont(false);
@@ -48,14 +41,7 @@ void TForm::Close() { window_->close(); }
 void TForm::Invalidate() { window_->update(); }
 
 void TForm::FireEvent(const TNotifyEvent &event, const char *what) {
-    if (!event) return;
-    try {
-        event(this);
-    } catch (const std::exception &e) {
-        if (Application) Application->ShowException(e);
-    } catch (...) {
-        if (Application) Application->ShowException(Exception(AnsiString("Unknown error in ") + what));
-    }
+    if (event) ExceptionReporter::Run([&] { event(this); }, what);
 }
 
 void TForm::AfterConstruction() { FireEvent(OnCreate, "OnCreate"); }
@@ -70,7 +56,7 @@ void TForm::PaintBackground(QPainter &painter, const QRect &area) {
 }
 
 void TForm::WindowClosed() {
-    if (Application && Application->MainForm() == this) Application->Terminate();
+    if (closed_) closed_();
 }
 
 void TForm::FontChanged() { *Canvas->Font = Font(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
 #include <memory>
 
 #include "TColor.h"
@@ -56,13 +57,12 @@ public:
     // Fires OnDestroy: called by whoever destroys the form, just before.
     void BeforeDestruction();
 
+    // Called once the user or Close has closed the window; the application
+    // ends its message loop through it when this is the main form.
+    void SetClosedCallback(std::function<void()> callback) { closed_ = std::move(callback); }
+
     void WriteProperty(const AnsiString &name, const TStoredValue &value) override;
     void WriteEvent(const AnsiString &name, const std::any &method) override;
-
-    // For the window widget.
-    void PaintBackground(QPainter &painter, const QRect &area);
-    void WindowClosed();
-    void WindowResized();
 
 protected:
     // The canvas draws text in the form's font.
@@ -75,8 +75,13 @@ protected:
 private:
     void FireEvent(const TNotifyEvent &event, const char *what);
     void GrowCanvas(int width, int height);
+    // For the window widget.
+    void PaintBackground(QPainter &painter, const QRect &area);
+    void WindowClosed();
+    void WindowResized();
 
     TFormWindow *window_;
     std::unique_ptr<TImageCanvas> canvas_;
     TColor color_ = clBtnFace;
+    std::function<void()> closed_;
 };

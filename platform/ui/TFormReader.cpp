@@ -240,19 +240,19 @@ private:
         const bool isEvent = property.size() > 2 && property.compare(0, 2, "On") == 0 &&
                              std::isupper(static_cast<unsigned char>(property[2]));
         const TStoredValue value = ReadValue(property);
+        std::any method;
+        if (isEvent && value.kind == TStoredValue::Kind::Identifier) {
+            method = root_.MethodAddress(value.text);
+            if (!method.has_value())
+                Fail("Handler " + value.text.str() + " for " + component.Name.str() + "." + property +
+                         " not found on " + root_.Name.str(),
+                     line);
+        }
+        // The writer's own error, placed at the property's line.
         try {
-            if (isEvent && value.kind == TStoredValue::Kind::Identifier) {
-                const std::any method = root_.MethodAddress(value.text);
-                if (!method.has_value())
-                    Fail("Handler " + value.text.str() + " for " + component.Name.str() + "." + property +
-                             " not found on " + root_.Name.str(),
-                         line);
-                component.WriteEvent(AnsiString(property), method);
-            } else {
-                component.WriteProperty(AnsiString(property), value);
-            }
+            if (method.has_value()) component.WriteEvent(AnsiString(property), method);
+            else component.WriteProperty(AnsiString(property), value);
         } catch (const Exception &e) {
-            if (e.Message().Pos(source_ + " line ") == 1) throw;
             Fail(e.Message().str(), line);
         }
     }

@@ -3,22 +3,20 @@
 #include <QCloseEvent>
 #include <QPainter>
 
-#include "TForm.h"
-
-TFormWindow::TFormWindow(TForm *form) : form_(form) {}
+TFormWindow::TFormWindow() { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TFormWindow::paintEvent(QPaintEvent *event) {
-    if (!form_) return;
+    if (!calls_.paint) return;
     QPainter painter(this);
-    form_->PaintBackground(painter, event->rect());
+    calls_.paint(painter, event->rect());
 }
 
 void TFormWindow::closeEvent(QCloseEvent *event) {
-    if (form_) form_->WindowClosed();
+    if (calls_.closed) calls_.closed();
     event->accept();
 }
 
 void TFormWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (form_) form_->WindowResized();
+    if (calls_.resized) calls_.resized();
 }

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
-class TForm;
+class QPainter;
 
-// The top-level widget of a form: paints the form's colour and its backing
-// image under the controls, and tells the form about closing and resizing.
+// The top-level widget of a form, made and used by TForm only: paints the
+// form's background under the controls and tells the form about closing and
+// resizing, through the calls the form attaches.
 class TFormWindow : public QWidget {
 public:
-    explicit TFormWindow(TForm *form);
+    struct Calls {
+        std::function<void(QPainter &painter, const QRect &area)> paint;
+        std::function<void()> closed;
+        std::function<void()> resized;
+    };
+
+    TFormWindow();
+    void Attach(Calls calls) { calls_ = std::move(calls); }
     // The form is going away: no more calls into it.
-    void Detach() { form_ = nullptr; }
+    void Detach() { calls_ = {}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -18,5 +27,5 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    TForm *form_;
+    Calls calls_;
 };

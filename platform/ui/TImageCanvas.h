@@ -40,7 +40,7 @@ public:
     // Grows or shrinks the image (in window pixels); what was drawn stays
     // where it was.
     void SetSize(int width, int height);
-    // Forgets every drawing.
+    // Forgets every drawing (a new part).
     void Clear();
 
     // Called after every drawing call: the window repaints.

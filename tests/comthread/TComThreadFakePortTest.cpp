@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GaugeSettings.h"
+#include "GaugeLine.h"
 #include "TFakeSerialPort.h"
 #include "TManualDispatcher.h"
 #include "TSerialPorts.h"
@@ -44,7 +44,7 @@ protected:
 TEST_F(TComThreadFakePortTest, OpenPortConfiguresTheLineAndStartsTheReader) {
     TSerialPorts::ScopedOpener fake(FakeOpener());
     TComThread c(nullptr);
-    ConfigureForGauge(c);
+    GaugeLine::Configure(c);
     c.ComInit();
     ASSERT_TRUE(c.Connected());
     EXPECT_TRUE(c.Reading());

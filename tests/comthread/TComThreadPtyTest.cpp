@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GaugeSettings.h"
+#include "GaugeLine.h"
 #include "GaugeSimulator.h"
 #include "TManualDispatcher.h"
 #include "TSerialPorts.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         TMainThreadDispatcher::SetCurrent(&dispatcher);
         TSerialPorts::AssignDevice("COM2", gauge.DevicePath());
-        ConfigureForGauge(com);
+        GaugeLine::Configure(com);
         com.OnPacketReceived = [this](TObject *sender, AnsiString &buffer) {
             EXPECT_EQ(sender, com.ReaderThread()) << "the reader is the sender";
             EXPECT_TRUE(closing.load() == false) << "no handler call once ComClose returned";
@@ -64,7 +64,7 @@ TEST_F(TComThreadPtyTest, ABurstOfHundredBytesArrivesAsEightyAndTwenty) {
 
 TEST_F(TComThreadPtyTest, ReadingsFiftyMillisecondsApartAreTwoPackets) {
     com.ComInit();
-    gauge.SetCharTime(gauge_sim::GaugeSimulator::CharTimeFor(9600));
+    gauge.SetCharTime(GaugeLine::CharTime());
     gauge.StartStreaming({"14.9250\r\n", "14.9123\r\n"}, 60ms, false);
     ASSERT_TRUE(dispatcher.PumpUntil([&] { return packets.size() == 2; }, 10s));
     EXPECT_EQ(packets[0], "14.9250\r\n");
@@ -123,7 +123,7 @@ TEST_F(TComThreadPtyTest, APortOpenInAnotherComponentIsUnavailable) {
     com.ComInit();
     ASSERT_TRUE(com.Connected());
     TComThread other(nullptr);
-    ConfigureForGauge(other);
+    GaugeLine::Configure(other);
     other.ComInit();
     EXPECT_FALSE(other.Connected());
     EXPECT_EQ(other.ErrorText().str(), "Comport Unavailable.");
@@ -140,7 +140,7 @@ TEST_F(TComThreadPtyTest, ASpeedTheDriverRefusesLeavesThePortClosed) {
     EXPECT_FALSE(com.Connected());
     EXPECT_EQ(com.ErrorText().str(), "SetCommState Failed.");
     EXPECT_FALSE(com.ReaderThread());
-    com.SetBaud(9600);
+    com.SetBaud(GaugeLine::Baud);
     com.ComInit();
     EXPECT_TRUE(com.Connected()) << "the failed open released the port";
 }

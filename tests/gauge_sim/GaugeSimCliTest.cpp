@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "ChildProcess.h"
 #include "GaugeSimulator.h"
 #include "PtyReader.h"
 
@@ -17,9 +17,30 @@ namespace {
 
 constexpr auto kPatience = 10s; // only ever waited out when a test fails
 
-std::unique_ptr<PtyReader> OpenPrintedDevice(CliProcess &cli)
+// gauge-sim with the arguments, as a child process.
+ChildProcess Cli(std::vector<std::string> args)
 {
-    const std::string path = cli.ReadLine(kPatience);
+    args.insert(args.begin(), GAUGE_SIM_CLI);
+    return ChildProcess(args);
+}
+
+// The next line it printed; empty when it printed no more.
+std::string ReadLine(ChildProcess &cli, std::chrono::milliseconds timeout)
+{
+    return cli.NextLine(timeout).value_or("");
+}
+
+// Its exit code once it ended, nothing while it still runs.
+std::optional<int> Exit(ChildProcess &cli, std::chrono::milliseconds timeout)
+{
+    if (!cli.Wait(timeout))
+        return std::nullopt;
+    return cli.ExitCode();
+}
+
+std::unique_ptr<PtyReader> OpenPrintedDevice(ChildProcess &cli)
+{
+    const std::string path = ReadLine(cli, kPatience);
     EXPECT_EQ(path.rfind("/dev/pts/", 0), 0u) << "first line: '" << path << "'";
     return std::make_unique<PtyReader>(path);
 }
@@ -52,42 +73,42 @@ TEST(GaugeSimCli, PrintsTheDeviceFirstThenSends)
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--wait-ms", "0"}); // bytes wait in the line until the port is opened
-        CliProcess cli(args);
+        ChildProcess cli = Cli(args);
         auto reader = OpenPrintedDevice(cli);
         EXPECT_EQ(reader->ReadExactly(c.expected.size(), kPatience), c.expected);
-        EXPECT_EQ(cli.Wait(kPatience), 0);
+        EXPECT_EQ(Exit(cli, kPatience), 0);
         EXPECT_EQ(reader->ReadAvailable(0ms), "");
     }
 }
 
 TEST(GaugeSimCli, BurstIsPrintableAndAtOnce)
 {
-    CliProcess cli({"--burst", "100", "--wait-ms", "0"});
+    ChildProcess cli = Cli({"--burst", "100", "--wait-ms", "0"});
     auto reader = OpenPrintedDevice(cli);
     const std::string burst = reader->ReadExactly(100, kPatience);
     ASSERT_EQ(burst.size(), 100u);
     for (char c : burst)
         EXPECT_TRUE(c >= ' ' && c <= '~') << int(c);
-    EXPECT_EQ(cli.Wait(kPatience), 0);
+    EXPECT_EQ(Exit(cli, kPatience), 0);
 }
 
 // A normal end leaves time for the reader to take the last bytes...
 TEST(GaugeSimCli, WaitsForTheReaderBeforeLeaving)
 {
-    CliProcess cli({"--raw", "X", "--baud", "0", "--wait-ms", "0"});
+    ChildProcess cli = Cli({"--raw", "X", "--baud", "0", "--wait-ms", "0"});
     auto reader = OpenPrintedDevice(cli);
     ASSERT_TRUE(reader->WaitReadable(kPatience) & POLLIN);
-    EXPECT_EQ(cli.Wait(300ms), std::nullopt) << "left before the reader took the data";
+    EXPECT_EQ(Exit(cli, 300ms), std::nullopt) << "left before the reader took the data";
     EXPECT_EQ(reader->ReadExactly(1, kPatience), "X");
-    EXPECT_EQ(cli.Wait(kPatience), 0);
+    EXPECT_EQ(Exit(cli, kPatience), 0);
 }
 
 // ...while --hangup pulls the cable right after the last byte.
 TEST(GaugeSimCli, HangupClosesTheLineWithoutWaiting)
 {
-    CliProcess cli({"--raw", "X", "--baud", "0", "--hangup", "--wait-ms", "1000"});
+    ChildProcess cli = Cli({"--raw", "X", "--baud", "0", "--hangup", "--wait-ms", "1000"});
     auto reader = OpenPrintedDevice(cli);
-    EXPECT_EQ(cli.Wait(kPatience), 0);
+    EXPECT_EQ(Exit(cli, kPatience), 0);
     EXPECT_TRUE(reader->WaitReadable(kPatience) & POLLHUP);
     char byte;
     EXPECT_LE(read(reader->Fd(), &byte, 1), 0);
@@ -97,25 +118,25 @@ TEST(GaugeSimCli, LoopRunsUntilSignalled)
 {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        CliProcess cli({"--readings", "14.9,14.91", "--loop", "--period", "10", "--baud", "0", "--wait-ms", "0"});
+        ChildProcess cli = Cli({"--readings", "14.9,14.91", "--loop", "--period", "10", "--baud", "0", "--wait-ms", "0"});
         auto reader = OpenPrintedDevice(cli);
         const std::string expected = "14.9000\r\n14.9100\r\n14.9000\r\n14.9100\r\n14.9000\r\n";
         EXPECT_EQ(reader->ReadExactly(expected.size(), kPatience), expected);
-        EXPECT_EQ(cli.Wait(0ms), std::nullopt);
+        EXPECT_EQ(Exit(cli, 0ms), std::nullopt);
         cli.Signal(signal);
-        EXPECT_EQ(cli.Wait(kPatience), 0);
+        EXPECT_EQ(Exit(cli, kPatience), 0);
     }
 }
 
 TEST(GaugeSimCli, SilentGaugeStaysConnectedUntilSignalled)
 {
-    CliProcess cli({"--wait-ms", "0"});
+    ChildProcess cli = Cli({"--wait-ms", "0"});
     auto reader = OpenPrintedDevice(cli);
     EXPECT_EQ(reader->ReadAvailable(200ms), "");
-    EXPECT_EQ(cli.Wait(0ms), std::nullopt);
+    EXPECT_EQ(Exit(cli, 0ms), std::nullopt);
     EXPECT_EQ(reader->WaitReadable(0ms) & POLLHUP, 0);
     cli.Signal(SIGTERM);
-    EXPECT_EQ(cli.Wait(kPatience), 0);
+    EXPECT_EQ(Exit(cli, kPatience), 0);
 }
 
 TEST(GaugeSimCli, BadOptionsExitWithUsage)
@@ -138,16 +159,16 @@ TEST(GaugeSimCli, BadOptionsExitWithUsage)
     };
     for (const auto &args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
-        CliProcess cli(args);
-        EXPECT_EQ(cli.Wait(kPatience), 2);
-        EXPECT_NE(cli.ReadStderr(kPatience).find("usage: gauge-sim"), std::string::npos);
-        EXPECT_EQ(cli.ReadLine(kPatience), "") << "opened a line anyway";
+        ChildProcess cli = Cli(args);
+        EXPECT_EQ(Exit(cli, kPatience), 2);
+        EXPECT_NE(cli.Stderr().find("usage: gauge-sim"), std::string::npos);
+        EXPECT_EQ(ReadLine(cli, kPatience), "") << "opened a line anyway";
     }
 }
 
 TEST(GaugeSimCli, HelpPrintsUsage)
 {
-    CliProcess cli({"--help"});
-    EXPECT_EQ(cli.ReadLine(kPatience), "usage: gauge-sim [what to send] [options]");
-    EXPECT_EQ(cli.Wait(kPatience), 0);
+    ChildProcess cli = Cli({"--help"});
+    EXPECT_EQ(ReadLine(cli, kPatience), "usage: gauge-sim [what to send] [options]");
+    EXPECT_EQ(Exit(cli, kPatience), 0);
 }

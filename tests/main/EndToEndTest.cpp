@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "GaugeLine.h"
 #include "GaugeSimulator.h"
 #include "TMeasurement.h"
 #include "TRecordingCanvas.h"
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(EndToEndTest, ReadingsFromTheGaugeAreChartedInTheWindow) {
     GaugeSimulator gauge;
-    gauge.SetCharTime(GaugeSimulator::CharTimeFor(9600, 11));
+    gauge.SetCharTime(GaugeLine::CharTime());
 
     ChildProcess::Options options;
     options.environment = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt},

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Form1Fixture.h"
+#include "GaugeLine.h"
 #include "GaugeSimulator.h"
 #include "SysUtils.h"
 
@@ -12,7 +13,7 @@ using gauge_sim::GaugeSimulator;
 
 class Form1GaugeTest : public Form1Fixture {
 protected:
-    void SetUp() override { gauge.SetCharTime(GaugeSimulator::CharTimeFor(9600, 11)); }
+    void SetUp() override { gauge.SetCharTime(GaugeLine::CharTime()); }
 
     // Puts a spy in front of the window's handler; the reader takes its
     // handler when it starts, so the port is opened again.

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "../comthread/GaugeSettings.h"
+#include "GaugeLine.h"
 #include "GaugeSimulator.h"
 #include "Noise.h"
 #include "TManualDispatcher.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         TMainThreadDispatcher::SetCurrent(&dispatcher);
         TSerialPorts::AssignDevice("COM2", gauge.DevicePath());
-        ConfigureForGauge(com);
+        GaugeLine::Configure(com);
         com.OnPacketReceived = [this](TObject *, AnsiString &buffer) {
             if (closed) ++callsAfterClose;
             ++packets;

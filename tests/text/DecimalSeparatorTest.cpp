@@ -2,15 +2,14 @@
 
 #include <langinfo.h>
 #include <locale.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "SysUtils.h"
 
 extern char **environ;
@@ -27,9 +26,8 @@ bool germanLocaleInstalled() {
     return comma;
 }
 
-bool isLocaleVariable(const char *entry) {
-    return std::strncmp(entry, "LC_", 3) == 0 || std::strncmp(entry, "LANG=", 5) == 0 ||
-           std::strncmp(entry, "LANGUAGE=", 9) == 0;
+bool isLocaleVariable(const std::string &name) {
+    return name.rfind("LC_", 0) == 0 || name == "LANG" || name == "LANGUAGE";
 }
 
 struct ProbeResult {
@@ -40,40 +38,24 @@ struct ProbeResult {
 // Runs the probe with this process's environment minus every locale
 // variable, plus the given ones.
 ProbeResult runProbe(const std::vector<std::string> &localeVariables, const std::string &switchTo) {
-    std::vector<std::string> env;
-    for (char **e = environ; *e != nullptr; ++e)
-        if (!isLocaleVariable(*e)) env.emplace_back(*e);
-    env.insert(env.end(), localeVariables.begin(), localeVariables.end());
-    std::vector<char *> envp;
-    for (std::string &s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    std::string path = SEPARATOR_PROBE;
-    std::string arg = switchTo;
-    std::vector<char *> argv{path.data()};
-    if (!arg.empty()) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    ChildProcess::Options options;
+    for (char **e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (isLocaleVariable(name)) options.environment[name] = std::nullopt;
+    }
+    for (const std::string &variable : localeVariables) {
+        const auto eq = variable.find('=');
+        options.environment[variable.substr(0, eq)] = variable.substr(eq + 1);
+    }
+    std::vector<std::string> argv{SEPARATOR_PROBE};
+    if (!switchTo.empty()) argv.push_back(switchTo);
 
     ProbeResult result;
-    int fds[2];
-    if (pipe(fds) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned == 0) {
-        char buffer[256];
-        ssize_t got = 0;
-        while ((got = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(got));
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    }
-    close(fds[0]);
+    ChildProcess probe(argv, options);
+    if (!probe.Wait(std::chrono::seconds(30))) return result;
+    result.exitCode = probe.ExitCode();
+    result.output = probe.Stdout();
     return result;
 }
 

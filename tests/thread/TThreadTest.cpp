@@ -46,6 +46,18 @@ std::string MessageOf(std::exception_ptr e) {
     return {};
 }
 
+// A refusal is told by its type and keeps the original text.
+void ExpectRefused(std::exception_ptr e) {
+    ASSERT_TRUE(e);
+    try {
+        std::rethrow_exception(e);
+    } catch (const ESyncRefused &refused) {
+        EXPECT_STREQ(refused.what(), "Synchronize called when main VCL thread in a WaitFor call");
+    } catch (const std::exception &other) {
+        ADD_FAILURE() << "not a refusal: " << other.what();
+    }
+}
+
 TEST_F(TThreadTest, SynchronizeRunsTheCallOnTheMainThreadWhileTheWorkerWaits) {
     const auto mainId = std::this_thread::get_id();
     std::thread::id ranOn;
@@ -81,7 +93,7 @@ TEST_F(TThreadTest, WaitForWithdrawsAHandOverThatHasNotStarted) {
     while (!posted) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(20ms);
     t.WaitFor();  // would hang if the queued hand-over kept the worker waiting
-    EXPECT_EQ(MessageOf(t.FatalException()), TThread::SyncRefusedMessage);
+    ExpectRefused(t.FatalException());
     dispatcher.ProcessPending();  // the withdrawn call must not run any more
     EXPECT_FALSE(ran);
 }
@@ -97,7 +109,7 @@ TEST_F(TThreadTest, SynchronizeIsRefusedOnceTheMainThreadWaits) {
     t.WaitFor();
     dispatcher.ProcessPending();
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(MessageOf(t.FatalException()), TThread::SyncRefusedMessage);
+    ExpectRefused(t.FatalException());
 }
 
 TEST_F(TThreadTest, WaitForFromInsideTheThreadsOwnHandOverRaisesInsteadOfHanging) {
