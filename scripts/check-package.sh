@@ -48,6 +48,21 @@ while IFS= read -r f; do
 done < <(cd "$work/root" && find . -not -type d | sed 's|^\./||')
 (cd "$work/root" && find . -not -type d | sed 's|^\./|  /|' | sort)
 
+echo "== the window's font faces come from packages the package depends on"
+# The faces the window asks Qt for, as the program names them.
+mapfile -t faces < <(sed -n 's/.*constexpr const char \*[A-Za-z]*\(Face\|Fallback\) = "\([^"]*\)".*/\2/p' \
+    platform/ui/TQtFont.h)
+[ ${#faces[@]} -gt 0 ] || fail "no font faces found in platform/ui/TQtFont.h"
+depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
+for face in "${faces[@]}"; do
+    owners="$(fc-list ":family=$face" file | sed 's/: *$//' | xargs -r -d '\n' dpkg -S 2>/dev/null | cut -d: -f1 | sort -u || true)"
+    found=""
+    for p in $owners; do
+        case "$depends" in *" $p "*) found="$p" ;; esac
+    done
+    if [ -n "$found" ]; then echo "  $face: $found"; else fail "face '$face' comes from '${owners:-no package}', not a dependency"; fi
+done
+
 echo "== lintian"
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 
