@@ -1,5 +1,7 @@
 #include "TCommandLine.h"
 
+#include <QCoreApplication>
+
 TCommandLine TCommandLine::Parse(int argc, char **argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -33,6 +35,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             version = true;
         } else if (arg == "--demo") {
             result.demo = true;
+        } else if (arg == "--strict") {
+            result.strict = true;
         } else if (is("--port")) {
             if (!value("--port", result.port) || result.port.empty()) return fail("option '--port' needs a device");
         } else if (is("--snapshot")) {
@@ -57,6 +61,12 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
 }
 
 std::string TCommandLine::Usage(const std::string &program) {
+    const std::string strict =
+        QCoreApplication::translate("TCommandLine",
+                                    "  --strict         take only a number with a point and at least four decimals\n"
+                                    "                   within 14.9000...14.9999 as a reading; say why another\n"
+                                    "                   is turned down\n")
+            .toStdString();
     return "Usage: " + program +
            " [OPTION]...\n"
            "Reads a roundness gauge on a serial line, charts the readings and shows the roundness.\n"
@@ -66,7 +76,8 @@ std::string TCommandLine::Usage(const std::string &program) {
            "  --demo           read a simulated gauge on a pseudo-terminal that sends one\n"
            "                   30-sample part\n"
            "  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
-           "                   write the window to the PNG file FILE and exit\n"
+           "                   write the window to the PNG file FILE and exit\n" +
+           strict +
            "  -h, --help       show this help and exit\n"
            "  -V, --version    show the version and exit\n"
            "\n"

@@ -17,4 +17,5 @@ public:
     std::string port;       // --port DEVICE
     bool demo = false;      // --demo
     std::string snapshot;   // --snapshot FILE
+    bool strict = false;    // --strict
 };

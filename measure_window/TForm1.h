@@ -7,6 +7,7 @@
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "GarbledLineWatch.h"
 #include "ReadingSplitter.h"
 #include "TMeasurement.h"
 #include "TStatusLine.h"
@@ -58,6 +59,9 @@ public:
     // The device to read instead of the one the stored port names ("--port");
     // empty keeps the stored port. Read when a window is made.
     static std::string PortDevice;
+    // "--strict": only a number with a point and at least four decimals
+    // within 14.9000 ... 14.9999 is taken as a reading. Read per reading.
+    static bool StrictReadings;
 
     // The port, its state and the last message, as the status line shows them.
     AnsiString StatusText() const;
@@ -68,10 +72,15 @@ private:
     // One reading of the gauge, cut from a packet with its line end: decodes
     // it, draws its trend step and shows the values.
     void HandleReading(const AnsiString &reading);
+    // Shows why a reading was turned down, or that the line looks garbled.
+    void ReadingRejected(const AnsiString &message);
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
+    AnsiString LineSettings() const;  // "9600 7E2"
+    AnsiString DeviceText() const;    // the device, control characters escaped
 
     ReadingSplitter readingSplitter_;
+    GarbledLineWatch garbledLine_;
     AnsiString statusMessage_;
     bool readerFailed_ = false;
 };
