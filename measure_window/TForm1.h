@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "GarbledLineWatch.h"
+#include "ReadingSplitter.h"
 #include "TButton.h"
 #include "TComThread.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
-#include "GarbledLineWatch.h"
-#include "ReadingSplitter.h"
 #include "TMeasurement.h"
 #include "TStatusLine.h"
 
@@ -69,8 +69,9 @@ public:
 private:
     template <class T>
     T *Bind(const char *name);
-    // One reading of the gauge, cut from a packet with its line end: decodes
-    // it, draws its trend step and shows the values.
+    // One reading of the gauge, cut from a packet with its line end: checks
+    // it when readings are strict, decodes it, draws its trend step and
+    // shows the values, or says why it was turned down.
     void HandleReading(const AnsiString &reading);
     // Shows why a reading was turned down, or that the line looks garbled.
     void ReadingRejected(const AnsiString &message);
