@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +96,20 @@ TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
     has("0 5 10 15 20 25 30");
     const QStringList images = RunTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString();  // the two header lines only
+}
+
+TEST_F(PartReportTest, KeepsTheDecimalPointInACommaLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString pdf = Path("part-17.pdf");
+    const QString error = OvalPart().Write(pdf);
+    QLocale::setDefault(before);
+    ASSERT_EQ(error.toStdString(), "");
+    const QString text = PageText(pdf);
+    EXPECT_TRUE(text.contains("15 90° 14.9150"));
+    EXPECT_TRUE(text.contains("amplitude 5.00 µm"));
+    EXPECT_FALSE(text.contains("5,00"));
+    EXPECT_FALSE(text.contains("14,9"));
 }
 
 TEST_F(PartReportTest, APartStillBeingMeasuredSaysTheFormNeedsAllThirty) {
