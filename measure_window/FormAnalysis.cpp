@@ -1,6 +1,7 @@
 #include "FormAnalysis.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -34,7 +35,7 @@ const char *const kNote[] = {
 }  // namespace
 
 FormAnalysis::FormAnalysis(const std::vector<double> &diametersMm)
-    : count_(static_cast<int>(std::min<std::size_t>(diametersMm.size(), 1000000))) {
+    : count_(static_cast<int>(std::min<std::size_t>(diametersMm.size(), INT_MAX))) {
     if (diametersMm.size() < Samples) {
         status_ = Status::TooFew;
         return;
