@@ -13,6 +13,7 @@ packages=(
     poppler-utils               # the part report test reads its PDF (pdftotext, pdfinfo)
     fonts-liberation fonts-dejavu-core fonts-arphic-uming  # the faces the window's fonts map to
     locales                     # de_DE.UTF-8 for the decimal separator tests
+    tzdata                      # time zones the records' time tests switch to
 )
 
 as_root() {
