@@ -11,6 +11,7 @@
 #include "FormAnalysis.h"
 #include "FormTexts.h"
 #include "HarmonicChart.h"
+#include "PartFigures.h"
 #include "TMeasurement.h"
 #include "TPainterCanvas.h"
 #include "TQtText.h"
@@ -18,16 +19,6 @@
 
 namespace {
 QString Tr(const char *source) { return QCoreApplication::translate("PartReport", source); }
-
-// The gauge reports the diameter in 0.0001 mm steps: 14.9 mm plus the
-// reading's digits, so its exact text is whole steps with 4 decimals.
-struct Diameter {
-    int steps;  // in 0.0001 mm
-    QString Text() const {
-        return QStringLiteral("%1.%2").arg(steps / 10000).arg(steps % 10000, 4, 10, QLatin1Char('0'));
-    }
-    double Mm() const { return steps / 10000.0; }
-};
 
 // The part of the window the measurement draws in: the trend chart with its
 // axis labels and every point the polar plot can reach.
@@ -83,7 +74,7 @@ QString PartReport::Write(const QString &path) const {
         return Tr("Report not written: a part has at most %1 readings, not %2.")
             .arg(TMeasurement::MaxSamples)
             .arg(readings.size());
-    std::vector<Diameter> diameters;
+    std::vector<int> digits;
     {
         TMeasurement check;
         TRecordingCanvas scratch;
@@ -94,12 +85,11 @@ QString PartReport::Write(const QString &path) const {
                     .arg(i + 1)
                     .arg(TQtText::ToQString(TMeasurement::Visible(AnsiString(readings[i]))))
                     .arg(TQtText::ToQString(TMeasurement::Visible(result.message)));
-            diameters.push_back({149000 + check.RawReading});
+            digits.push_back(check.RawReading);
         }
     }
-    std::vector<double> diametersMm;
-    for (const Diameter &d : diameters) diametersMm.push_back(d.Mm());
-    const FormAnalysis form(diametersMm);
+    const FormAnalysis form(FormAnalysis::DiametersMm(digits));
+    const PartFigures figures(digits);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -213,9 +203,8 @@ QString PartReport::Write(const QString &path) const {
                     page.Text(QRectF(x, y, 30, 11.5), QString::number(k), valueFont, Qt::AlignRight);
                     page.Text(QRectF(x + 30, y, 45, 11.5), QStringLiteral("%1\u00b0").arg(6 * k), valueFont,
                               Qt::AlignRight);
-                    const QString text = k <= static_cast<int>(diameters.size())
-                                             ? diameters[static_cast<std::size_t>(k - 1)].Text()
-                                             : QStringLiteral("\u2013");
+                    const QString text = k <= figures.Samples() ? QString::fromStdString(figures.Diameter(k - 1))
+                                                                : QStringLiteral("\u2013");
                     page.Text(QRectF(x + 75, y, 80, 11.5), text, valueFont, Qt::AlignRight);
                 }
             }

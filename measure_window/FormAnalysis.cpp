@@ -82,6 +82,14 @@ FormAnalysis::FormAnalysis(const std::vector<double> &diametersMm)
         }
 }
 
+std::vector<double> FormAnalysis::DiametersMm(const std::vector<int> &gaugeDigits) {
+    std::vector<double> diameters;
+    diameters.reserve(gaugeDigits.size());
+    // In whole 0.0001 mm steps first, so each is the double nearest its decimal.
+    for (int d : gaugeDigits) diameters.push_back((149000.0 + d) / 10000.0);
+    return diameters;
+}
+
 double FormAnalysis::AmplitudeUm(int upr) const {
     if (!Complete() || upr < 2 || upr > 2 * Harmonics || upr % 2 != 0) return 0.0;
     return amplitudes_[static_cast<std::size_t>(upr / 2 - 1)];

@@ -31,6 +31,10 @@ public:
     // Diameters D1 ... D30 in millimetres, in the order the gauge took them.
     explicit FormAnalysis(const std::vector<double> &diametersMm);
 
+    // The diameters of readings given by their gauge digits d (as
+    // TMeasurement::AcceptedDigits keeps them): 14.9 + d × 0.0001 mm.
+    static std::vector<double> DiametersMm(const std::vector<int> &gaugeDigits);
+
     Status State() const { return status_; }
     bool Complete() const { return status_ == Status::Complete; }
     int Diameters() const { return count_; }

@@ -42,7 +42,7 @@ TEST_F(FormWindowTest, IsAWindowOfItsOwnWithTheMethodNote) {
 }
 
 TEST_F(FormWindowTest, AnOvalPartShowsItsBarAtUprTwoAndSaysSo) {
-    window.ShowPart(DiametersMm(Digits({{5.0, 2, 0.4}, {1.0, 8, 0.0}})));
+    window.ShowPart(FormAnalysis::DiametersMm(Digits({{5.0, 2, 0.4}, {1.0, 8, 0.0}})));
 
     EXPECT_TRUE(window.Dominant()->text().startsWith("Dominant form: 2 UPR, amplitude 5.0")) << window.Dominant()->text().toStdString();
     EXPECT_TRUE(window.Ovality()->text().startsWith("Ovality (UPR 2): 5.0")) << window.Ovality()->text().toStdString();
@@ -64,7 +64,7 @@ TEST_F(FormWindowTest, AnOvalPartShowsItsBarAtUprTwoAndSaysSo) {
 }
 
 TEST_F(FormWindowTest, FollowsThePartAndAnalysesItOnlyWhenComplete) {
-    const std::vector<double> part = DiametersMm(Digits({{4.0, 6, 0.0}}));
+    const std::vector<double> part = FormAnalysis::DiametersMm(Digits({{4.0, 6, 0.0}}));
     for (std::size_t n = 0; n < part.size(); ++n) {
         window.ShowPart(std::vector<double>(part.begin(), part.begin() + static_cast<long>(n)));
         SCOPED_TRACE(n);
@@ -81,7 +81,7 @@ TEST_F(FormWindowTest, FollowsThePartAndAnalysesItOnlyWhenComplete) {
 }
 
 TEST_F(FormWindowTest, AThreeLobePartShowsNoEvenFormAndPointsToTheNote) {
-    window.ShowPart(DiametersMm(Digits({{6.0, 3, 0.0}})));
+    window.ShowPart(FormAnalysis::DiametersMm(Digits({{6.0, 3, 0.0}})));
     EXPECT_TRUE(window.Dominant()->text().startsWith("No even form: all 30 diameters are equal"));
     EXPECT_EQ(window.Ovality()->text(), QString("Ovality (UPR 2): 0.00 \u00b5m."));
     EXPECT_EQ(PixelsOf(ChartImage(window), HarmonicChart::DominantColor()), 0);

@@ -33,12 +33,6 @@ inline std::vector<int> Digits(const std::vector<Wave> &waves, double radiusMm =
     return digits;
 }
 
-inline std::vector<double> DiametersMm(const std::vector<int> &digits) {
-    std::vector<double> out;
-    for (int d : digits) out.push_back((149000 + d) / 10000.0);
-    return out;
-}
-
 inline std::vector<std::string> Readings(const std::vector<int> &digits) {
     std::vector<std::string> out;
     for (int d : digits) {

@@ -177,6 +177,12 @@ TEST(FormAnalysis, OnlyACompletePartIsAnalysed) {
     }
 }
 
+TEST(FormAnalysis, GaugeDigitsBecomeTheNearestDoublesOfTheirDiameters) {
+    // 14.9 + d × 0.0001 computed in doubles would miss some of these.
+    EXPECT_EQ(FormAnalysis::DiametersMm({250, -99, 999, 0, -95, -57}),
+              (std::vector<double>{14.925, 14.8901, 14.9999, 14.9, 14.8905, 14.8943}));
+}
+
 TEST(FormAnalysis, MethodNoteSaysWhatTwoPointsCannotSee) {
     const std::string note = FormAnalysis::MethodNote();
     for (const char *phrase : {"two-point diameters", "half a turn", "free of any error in centring", "even harmonics",
