@@ -66,6 +66,8 @@ public:
 
     // The port, its state and the last message, as the status line shows them.
     AnsiString StatusText() const;
+    AnsiString LineSettings() const;  // "9600 7E2"
+    AnsiString DeviceText() const;    // the device, control characters escaped
 
     // Hooks for the measuring station, around each reading the window handles.
     std::function<void(const AnsiString &reading)> OnReadingArrived;
@@ -91,9 +93,6 @@ private:
     void ReadingRejected(const AnsiString &message);
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
-    AnsiString LineSettings() const;  // "9600 7E2"
-    AnsiString DeviceText() const;    // the device, control characters escaped
-
     void ShowValues();
 
     ReadingSplitter readingSplitter_;

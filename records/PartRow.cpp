@@ -20,5 +20,5 @@ std::string PartRow::Line() const {
                        figures.MaxRadius() + "," + figures.MinRadius() + "," + figures.AverageRadius() + "," +
                        figures.Roundness() + "," + tolerance.Text() + "," + Verdict();
     for (int i = 0; i < kColumns; ++i) line += "," + (i < figures.Samples() ? figures.Diameter(i) : std::string());
-    return line;
+    return line + "," + ovalityMm + "," + dominantUpr;
 }

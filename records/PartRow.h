@@ -14,6 +14,10 @@ struct PartRow {
     std::vector<int> digits;        // the gauge digits of the accepted readings, in order
     bool complete = false;
     Tolerance tolerance;
+    // The form of a complete part (empty otherwise): its ovality in mm and
+    // the number of undulations per revolution of its largest even harmonic.
+    std::string ovalityMm;
+    std::string dominantUpr;
 
     // "PASS" or "FAIL" for a complete part with a tolerance; else empty.
     std::string Verdict() const;

@@ -16,7 +16,7 @@ const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,d
 const char *Records::PartsHeader() {
     return "part,id,started,finished,device,samples,complete,max_radius_mm,min_radius_mm,avg_radius_mm,"
            "roundness_mm,tolerance_mm,verdict,d01,d02,d03,d04,d05,d06,d07,d08,d09,d10,d11,d12,d13,d14,d15,"
-           "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30";
+           "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30,ovality_mm,dominant_upr";
 }
 
 long Records::LastPartNumber() const { return std::max(readings_.LastNumber(), parts_.LastNumber()); }

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev                # the tests
     qt6-base-dev                # the window (brings the OpenGL headers Qt's CMake files ask for)
     xvfb imagemagick            # the end-to-end test: a real X server and its screenshots
+    poppler-utils               # the part report test reads its PDF (pdftotext, pdfinfo)
     fonts-liberation fonts-dejavu-core fonts-arphic-uming  # the faces the window's fonts map to
     locales                     # de_DE.UTF-8 for the decimal separator tests
     tzdata                      # time zones the records' time tests switch to

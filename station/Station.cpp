@@ -12,7 +12,12 @@
 #include <QWidget>
 #include <iostream>
 
+#include <charconv>
+
+#include "FormAnalysis.h"
+#include "FormWindow.h"
 #include "LocalTime.h"
+#include "PartReport.h"
 #include "PartFigures.h"
 #include "SysUtils.h"
 #include "TQtText.h"
@@ -36,6 +41,7 @@ Station::Station(TForm1 *form, const Options &options)
     }
     autoNext_ = options.autoNext || settings_.autoNext;
     if (settings_.strict) TForm1::StrictReadings = true;
+    reportEveryPart_ = settings_.reportEveryPart;
     recordsFolder_ = options.recordsFolder.value_or(settings_.recordsFolder);
     if (!options.noRecords) {
         records_ = std::make_unique<Records>(recordsFolder_.toStdString());
@@ -65,6 +71,9 @@ Station::Station(TForm1 *form, const Options &options)
     AddAction({}, {}, nullptr);
     AddAction(Tr("Save picture…"), "Ctrl+S", &Station::SavePicture);
     AddAction(Tr("Open records folder"), {}, &Station::OpenRecordsFolder);
+    AddAction({}, {}, nullptr);
+    AddAction(Tr("Form of the part…"), "Ctrl+H", &Station::ShowForm);
+    AddAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
     AddAction({}, {}, nullptr);
     AddAction(Tr("About"), {}, &Station::About);
     actions_[6]->setEnabled(Recording());
@@ -128,6 +137,7 @@ void Station::ReadingHandled(const AnsiString &reading, const TMeasurement::Resu
     if (result.outcome == TMeasurement::Outcome::Accepted &&
         form_->Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
         WritePart(true);
+    if (result.outcome == TMeasurement::Outcome::Accepted) FollowForm();
     UpdateStatus();
 }
 
@@ -146,6 +156,17 @@ void Station::WritePart(bool complete) {
     row.digits = form_->Measurement.AcceptedDigits();
     row.complete = complete;
     row.tolerance = tolerance_;
+    finishedAt_ = row.finished;
+    if (complete) {
+        const FormAnalysis form(FormAnalysis::DiametersMm(row.digits));
+        if (form.Complete()) {
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, form.OvalityUm() / 1000.0,
+                                           std::chars_format::fixed, 5).ptr;
+            row.ovalityMm.assign(text, end);
+            row.dominantUpr = std::to_string(form.DominantUpr());
+        }
+    }
     if (records_) records_->Add(row);
 
     const std::string verdict = row.Verdict();
@@ -156,6 +177,7 @@ void Station::WritePart(bool complete) {
                 : verdict == "PASS" ? TForm1::StatusTone::Pass
                                     : TForm1::StatusTone::Fail;
     }
+    if (complete && reportEveryPart_) WriteReport();
     if (printParts_) {
         std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
                   << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
@@ -171,6 +193,7 @@ void Station::NewPart() {
     verdictText_.clear();
     tone_ = TForm1::StatusTone::Plain;
     form_->NewPart();
+    FollowForm();
     UpdateStatus();
 }
 
@@ -190,6 +213,7 @@ void Station::DiscardLastReading() {
     verdictText_.clear();
     tone_ = TForm1::StatusTone::Plain;
     message_ = Tr("Sample %1 discarded").arg(index);
+    FollowForm();
     UpdateStatus();
 }
 
@@ -246,6 +270,55 @@ void Station::OpenRecordsFolder() {
         message_ = Tr("No file manager opened %1").arg(recordsFolder_);
         UpdateStatus();
     }
+}
+
+void Station::FollowForm() {
+    if (formWindow_ && formWindow_->isVisible())
+        formWindow_->ShowPart(FormAnalysis::DiametersMm(form_->Measurement.AcceptedDigits()));
+}
+
+void Station::ShowForm() {
+    if (!formWindow_) formWindow_ = new FormWindow(form_->Widget());
+    formWindow_->ShowPart(FormAnalysis::DiametersMm(form_->Measurement.AcceptedDigits()));
+    formWindow_->show();
+    formWindow_->raise();
+    formWindow_->activateWindow();
+}
+
+QString Station::ReportFolder() const { return Recording() ? recordsFolder_ : QDir::homePath(); }
+
+void Station::WriteReport() {
+    const std::vector<int> &digits = form_->Measurement.AcceptedDigits();
+    if (digits.empty()) {
+        message_ = Tr("No report: the part has no samples.");
+        UpdateStatus();
+        return;
+    }
+    const PartFigures figures(digits);
+    PartReport report;
+    report.program = "roundness";
+    report.version = version_;
+    report.partNumber = QString::number(part_);
+    report.partId = partId_;
+    report.started = QString::fromStdString(started_);
+    report.finished = partWritten_ ? QString::fromStdString(finishedAt_) : QString();
+    report.port = TQtText::ToQString(form_->DeviceText() + " " + form_->LineSettings());
+    for (int d : digits) {
+        char text[16];
+        std::snprintf(text, sizeof text, "14.9%03d", d);
+        report.readings.emplace_back(text);
+    }
+    report.maxRadiusMm = QString::fromStdString(figures.MaxRadius());
+    report.minRadiusMm = QString::fromStdString(figures.MinRadius());
+    report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());
+    report.roundnessMm = QString::fromStdString(figures.Roundness());
+    report.toleranceMm = QString::fromStdString(tolerance_.Text());
+    report.verdict = verdictText_;
+    QDir().mkpath(ReportFolder());
+    const QString path = ReportFolder() + QString("/part-%1.pdf").arg(part_);
+    const QString error = report.Write(path);
+    message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
+    UpdateStatus();
 }
 
 void Station::About() {

@@ -11,6 +11,7 @@
 #include "StationSettings.h"
 #include "TForm1.h"
 
+class FormWindow;
 class QAction;
 
 // Turns the measurement window into a measuring station: part after part,
@@ -39,6 +40,8 @@ public:
     void AskTolerance();
     void SavePicture();
     void OpenRecordsFolder();
+    void ShowForm();
+    void WriteReport();
     void About();
 
     void SetPartId(const QString &id);
@@ -65,6 +68,8 @@ private:
     void UpdateStatus();
     void AddAction(const QString &text, const QString &shortcut, void (Station::*command)());
     ReadingRow Row(const AnsiString &reading) const;
+    void FollowForm();
+    QString ReportFolder() const;
 
     TForm1 *form_;
     TNotifyEvent closePort_;
@@ -85,4 +90,7 @@ private:
     QString verdictText_;
     QString message_;          // the last problem with settings or records
     bool finished_ = false;
+    FormWindow *formWindow_ = nullptr;  // owned by the measurement window
+    bool reportEveryPart_ = false;
+    std::string finishedAt_;            // when the part completed
 };

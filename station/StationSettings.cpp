@@ -45,6 +45,7 @@ StationSettings StationSettings::Load(const QString &path) {
     };
     flag("auto_next", settings.autoNext);
     flag("strict", settings.strict);
+    flag("report", settings.reportEveryPart);
     const QString folder = ini.value("records_folder").toString();
     if (!folder.isEmpty()) {
         if (QDir::isAbsolutePath(folder)) settings.recordsFolder = QDir::cleanPath(folder);

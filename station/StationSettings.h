@@ -22,6 +22,7 @@ public:
     Tolerance tolerance;
     bool autoNext = false;
     bool strict = false;
+    bool reportEveryPart = false;  // key "report": a PDF for every complete part
     QString recordsFolder;
     QStringList problems;
 };

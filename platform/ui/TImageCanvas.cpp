@@ -1,13 +1,9 @@
 #include "TImageCanvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
-#include <QPen>
 #include <algorithm>
 
-#include "TQtColor.h"
-#include "TQtFont.h"
-#include "TQtText.h"
+#include "TPainterCanvas.h"
 
 namespace {
 QImage BlankImage(int width, int height, qreal ratio) {
@@ -34,12 +30,7 @@ void TImageCanvas::LineTo(int x, int y) {
     {
         QPainter painter(&image_);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen(TQtColor::ToQColor(Pen->Color));
-        pen.setWidth(std::max(Pen->Width, 1));
-        pen.setCapStyle(Pen->Width <= 1 ? Qt::SquareCap : Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.drawLine(penX_, penY_, x, y);
+        TPainterCanvas::DrawLine(painter, *Pen, {penX_, penY_}, {x, y});
     }
     penX_ = x;
     penY_ = y;
@@ -49,14 +40,7 @@ void TImageCanvas::LineTo(int x, int y) {
 void TImageCanvas::TextOut(int x, int y, const AnsiString &text) {
     {
         QPainter painter(&image_);
-        const QFont font = TQtFont::ToQFont(*Font);
-        painter.setFont(font);
-        const QString q = TQtText::ToQString(text);
-        const QFontMetrics metrics(font);
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(q), metrics.height()),
-                         TQtColor::ToQColor(BrushColor));
-        painter.setPen(TQtColor::ToQColor(Font->Color));
-        painter.drawText(x, y + metrics.ascent(), q);
+        TPainterCanvas::DrawText(painter, *Font, BrushColor, {x, y}, text);
     }
     Changed();
 }

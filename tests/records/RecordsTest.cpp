@@ -71,7 +71,11 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     ASSERT_TRUE(Tolerance::Parse("0.0025", row.tolerance, error));
     std::string expected = "17,4711-B,s,f,/dev/ttyUSB0,30,yes,7.46500,7.46250,7.4625833,0.00250,0.0025,PASS";
     for (int i = 0; i < 30; ++i) expected += i == 4 ? ",14.9300" : ",14.9250";
-    EXPECT_EQ(row.Line(), expected);
+    row.ovalityMm = "0.00050";
+    row.dominantUpr = "2";
+    EXPECT_EQ(row.Line(), expected + ",0.00050,2");
+    row.ovalityMm.clear();
+    row.dominantUpr.clear();
 
     ASSERT_TRUE(Tolerance::Parse("0.00249", row.tolerance, error));
     EXPECT_EQ(row.Verdict(), "FAIL");
@@ -79,7 +83,7 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     row.digits = {250, 251};
     row.tolerance = Tolerance();
     expected = "17,4711-B,s,f,/dev/ttyUSB0,2,no,7.46255,7.46250,7.4625250,0.00005,,,14.9250,14.9251";
-    expected += std::string(28, ',');
+    expected += std::string(28, ',') + ",,";
     EXPECT_EQ(row.Line(), expected);
 }
 

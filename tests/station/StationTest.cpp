@@ -1,4 +1,7 @@
 #include <QAction>
+#include <cstdio>
+
+#include "FormAnalysis.h"
 #include <regex>
 
 #include "StationFixture.h"
@@ -71,8 +74,15 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
     // Radii are half the diameters; part 1's roundness equals the tolerance.
     std::string part1 = "1,,T,T," + device + ",30,yes,7.46500,7.46200,7.4630167,0.00300,0.003,PASS,14.9250,14.9300,14.9240";
     part1 += Repeat(",14.9260", 27);
+    // The form of the complete part, as its own analysis gives it.
+    std::vector<int> digits{250, 300, 240};
+    digits.insert(digits.end(), 27, 260);
+    const FormAnalysis form(FormAnalysis::DiametersMm(digits));
+    char ovality[32];
+    std::snprintf(ovality, sizeof ovality, ",%.5f,%d", form.OvalityUm() / 1000, form.DominantUpr());
+    part1 += ovality;
     std::string part2 = "2,\"4711,B\",T,T," + device + ",2,no,7.45550,7.45500,7.4552500,0.00050,0.003,,14.9100,14.9110";
-    part2 += std::string(28, ',');
+    part2 += std::string(28, ',') + ",,";
     const std::vector<std::string> parts = {Records::PartsHeader(), part1, part2};
     EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "parts.csv")), 2), parts);
 }
@@ -139,7 +149,8 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
             seen.emplace_back(action->text().toStdString(), action->shortcut().toString().toStdString());
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
-        {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""}, {"About", ""}};
+        {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""},
+        {"Form of the part…", "Ctrl+H"}, {"Part report (PDF)", "Ctrl+P"}, {"About", ""}};
     EXPECT_EQ(seen, expected);
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;

@@ -1,0 +1,237 @@
+#include "PartReport.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "FormAnalysis.h"
+#include "FormTexts.h"
+#include "HarmonicChart.h"
+#include "PartFigures.h"
+#include "TMeasurement.h"
+#include "TPainterCanvas.h"
+#include "TQtText.h"
+#include "TRecordingCanvas.h"
+
+namespace {
+QString Tr(const char *source) { return QCoreApplication::translate("PartReport", source); }
+
+// The part of the window the measurement draws in: the trend chart with its
+// axis labels and every point the polar plot can reach.
+const QRectF kDrawingArea(20, 20, 680, 270);
+
+constexpr int kPrintDpi = 1200;
+constexpr double kMarginMm = 15.0;
+
+QFont Font(int points, bool bold = false) {
+    QFont font = HarmonicChart::ChartFont(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Lays out the page top to bottom in points.
+class Page {
+public:
+    Page(QPainter &painter, double width) : painter_(painter), width_(width) {}
+
+    double Y() const { return y_; }
+    void Skip(double points) { y_ += points; }
+
+    void Caption(const QString &text) {
+        Skip(4);
+        Text(QRectF(0, y_, width_, 14), text, Font(10, true), Qt::AlignLeft);
+        y_ += 14;
+    }
+
+    void Text(const QRectF &box, const QString &text, const QFont &font, Qt::Alignment align,
+              const QColor &color = Qt::black) {
+        painter_.setFont(font);
+        painter_.setPen(color);
+        painter_.drawText(box, static_cast<int>(align | Qt::AlignVCenter), text);
+    }
+
+    void Rule() {
+        painter_.setPen(QPen(QColor(128, 128, 128), 0.5));
+        painter_.drawLine(QPointF(0, y_), QPointF(width_, y_));
+    }
+
+private:
+    QPainter &painter_;
+    double width_;
+    double y_ = 0;
+};
+
+QString OrDash(const QString &text) { return text.isEmpty() ? QStringLiteral("\u2013") : text; }
+}  // namespace
+
+QString PartReport::Write(const QString &path) const {
+    // The readings first: a text that is no reading leaves no file behind.
+    if (readings.size() > static_cast<std::size_t>(TMeasurement::MaxSamples))
+        return Tr("Report not written: a part has at most %1 readings, not %2.")
+            .arg(TMeasurement::MaxSamples)
+            .arg(readings.size());
+    std::vector<int> digits;
+    {
+        TMeasurement check;
+        TRecordingCanvas scratch;
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const TMeasurement::Result result = check.PacketReceived(AnsiString(readings[i]), scratch);
+            if (result.outcome != TMeasurement::Outcome::Accepted)
+                return Tr("Report not written: reading %1 (%2) is not a gauge reading: %3")
+                    .arg(i + 1)
+                    .arg(TQtText::ToQString(TMeasurement::Visible(AnsiString(readings[i]))))
+                    .arg(TQtText::ToQString(TMeasurement::Visible(result.message)));
+            digits.push_back(check.RawReading);
+        }
+    }
+    const FormAnalysis form(FormAnalysis::DiametersMm(digits));
+    const PartFigures figures(digits);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Tr("Report not written: %1: %2").arg(path, file.errorString());
+
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+        writer.setResolution(kPrintDpi);
+        writer.setTitle(Tr("Part %1").arg(partNumber));
+        writer.setCreator(program + QLatin1Char(' ') + version);
+
+        QPainter painter;
+        if (!painter.begin(&writer)) return Tr("Report not written: %1: cannot draw the page").arg(path);
+        // From here on one unit is one point.
+        painter.scale(kPrintDpi / 72.0, kPrintDpi / 72.0);
+        const QRectF paper = writer.pageLayout().paintRect(QPageLayout::Point);
+        const double width = paper.width();
+        const double height = paper.height();
+        Page page(painter, width);
+
+        // Heading.
+        page.Text(QRectF(0, 0, width * 0.6, 22), Tr("Roundness report \u00b7 part %1").arg(partNumber), Font(16, true),
+                  Qt::AlignLeft);
+        page.Text(QRectF(width * 0.6, 0, width * 0.4, 22), program + QLatin1Char(' ') + version, Font(9),
+                  Qt::AlignRight);
+        page.Skip(26);
+        page.Rule();
+        page.Skip(4);
+
+        // The part and its results, side by side.
+        const double row = 13;
+        const QFont labelFont = Font(9, true);
+        const QFont valueFont = Font(9);
+        const QList<QPair<QString, QString>> left = {
+            {Tr("Part"), partNumber},
+            {Tr("Part ID"), OrDash(partId)},
+            {Tr("Started"), OrDash(started)},
+            {Tr("Finished"), OrDash(finished)},
+            {Tr("Port"), OrDash(port)},
+            {Tr("Readings"), Tr("%1 of %2").arg(readings.size()).arg(TMeasurement::MaxSamples)},
+        };
+        const auto mm = [](const QString &value) { return value.isEmpty() ? OrDash(value) : value + QStringLiteral(" mm"); };
+        const QList<QPair<QString, QString>> right = {
+            {Tr("Maximum radius"), mm(maxRadiusMm)},
+            {Tr("Minimum radius"), mm(minRadiusMm)},
+            {Tr("Average radius"), mm(avgRadiusMm)},
+            {Tr("Roundness"), mm(roundnessMm)},
+            {Tr("Tolerance"), mm(toleranceMm)},
+            {Tr("Verdict"), OrDash(verdict)},
+        };
+        const double top = page.Y();
+        for (int i = 0; i < left.size(); ++i) {
+            page.Text(QRectF(0, top + i * row, 70, row), left[i].first, labelFont, Qt::AlignLeft);
+            page.Text(QRectF(70, top + i * row, width / 2 - 80, row), left[i].second, valueFont, Qt::AlignLeft);
+        }
+        for (int i = 0; i < right.size(); ++i) {
+            const bool isVerdict = i == right.size() - 1;
+            QColor color = Qt::black;
+            if (isVerdict && verdict == QLatin1String("PASS")) color = QColor(0, 128, 0);
+            if (isVerdict && verdict == QLatin1String("FAIL")) color = QColor(192, 0, 0);
+            page.Text(QRectF(width / 2, top + i * row, 90, row), right[i].first, labelFont, Qt::AlignLeft);
+            page.Text(QRectF(width / 2 + 90, top + i * row, width / 2 - 90, row), right[i].second,
+                      isVerdict ? labelFont : valueFont, Qt::AlignLeft, color);
+        }
+        page.Skip(left.size() * row + 4);
+
+        // The window's drawing, replayed through the same calls it was made
+        // with: the trend chart, the maximum, minimum and average lines and
+        // the polar plot, on the window's colour.
+        page.Caption(Tr("Trend chart and polar plot"));
+        {
+            const double scale = width / kDrawingArea.width();
+            const QRectF panel(0, page.Y(), width, kDrawingArea.height() * scale);
+            painter.save();
+            painter.translate(panel.topLeft());
+            painter.scale(scale, scale);
+            painter.translate(-kDrawingArea.topLeft());
+            painter.setClipRect(kDrawingArea);
+            painter.fillRect(kDrawingArea, QColor(192, 192, 192));
+            TPainterCanvas canvas(painter);
+            canvas.Font->Name = "MS Sans Serif";
+            canvas.Font->Height = -13;
+            canvas.Font->Color = clWindowText;
+            TMeasurement replay;
+            for (const std::string &reading : readings) replay.PacketReceived(AnsiString(reading), canvas);
+            if (replay.AcceptedSamples() > 0) {
+                replay.DrawMaxLine(canvas);
+                replay.DrawMinLine(canvas);
+                replay.DrawAverageLine(canvas);
+            }
+            replay.DrawPolarPlot(canvas);
+            painter.restore();
+            page.Skip(panel.height() + 4);
+        }
+
+        // The diameters: three blocks of ten, each sample with its angle.
+        page.Caption(Tr("Diameters"));
+        {
+            const double block = width / 3;
+            const double top2 = page.Y();
+            for (int b = 0; b < 3; ++b) {
+                const double x = b * block;
+                page.Text(QRectF(x, top2, 30, 12), Tr("No."), labelFont, Qt::AlignRight);
+                page.Text(QRectF(x + 30, top2, 45, 12), Tr("Angle"), labelFont, Qt::AlignRight);
+                page.Text(QRectF(x + 75, top2, 80, 12), Tr("Diameter (mm)"), labelFont, Qt::AlignRight);
+                for (int r = 0; r < 10; ++r) {
+                    const int k = b * 10 + r + 1;
+                    const double y = top2 + 12 + r * 11.5;
+                    page.Text(QRectF(x, y, 30, 11.5), QString::number(k), valueFont, Qt::AlignRight);
+                    page.Text(QRectF(x + 30, y, 45, 11.5), QStringLiteral("%1\u00b0").arg(6 * k), valueFont,
+                              Qt::AlignRight);
+                    const QString text = k <= figures.Samples() ? QString::fromStdString(figures.Diameter(k - 1))
+                                                                : QStringLiteral("\u2013");
+                    page.Text(QRectF(x + 75, y, 80, 11.5), text, valueFont, Qt::AlignRight);
+                }
+            }
+            page.Skip(12 + 10 * 11.5 + 4);
+        }
+
+        // The form: the bar chart takes what the note at the foot leaves.
+        const QFont noteFont = Font(8);
+        const QString note = FormTexts::MethodNote();
+        const double noteHeight =
+            QFontMetricsF(noteFont).boundingRect(QRectF(0, 0, width, 1000), Qt::TextWordWrap, note).height() + 4;
+        page.Caption(Tr("Form: even harmonics of the radius"));
+        const double summary = 2 * 12 + 4;
+        const double chartHeight = height - page.Y() - summary - noteHeight - 6;
+        HarmonicChart::Paint(painter, QRectF(0, page.Y(), width, chartHeight), form, 9);
+        page.Skip(chartHeight + 2);
+        page.Text(QRectF(0, page.Y(), width, 12), FormTexts::Dominant(form), valueFont, Qt::AlignLeft);
+        page.Skip(12);
+        page.Text(QRectF(0, page.Y(), width, 12), FormTexts::Ovality(form), valueFont, Qt::AlignLeft);
+        page.Skip(12 + 6);
+        page.Rule();
+        painter.setFont(noteFont);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, page.Y() + 3, width, noteHeight), Qt::TextWordWrap, note);
+
+        if (!painter.end()) return Tr("Report not written: %1: cannot finish the page").arg(path);
+    }
+    if (!file.commit()) return Tr("Report not written: %1: %2").arg(path, file.errorString());
+    return {};
+}
