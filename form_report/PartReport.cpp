@@ -15,9 +15,16 @@
 #include "TMeasurement.h"
 #include "TPainterCanvas.h"
 #include "TQtText.h"
-#include "TRecordingCanvas.h"
 
 namespace {
+// The readings are checked before anything is drawn.
+class NoDrawing : public TCanvas {
+public:
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void TextOut(int, int, const AnsiString &) override {}
+};
+
 QString Tr(const char *source) { return QCoreApplication::translate("PartReport", source); }
 
 // The part of the window the measurement draws in: the trend chart with its
@@ -77,7 +84,7 @@ QString PartReport::Write(const QString &path) const {
     std::vector<int> digits;
     {
         TMeasurement check;
-        TRecordingCanvas scratch;
+        NoDrawing scratch;
         for (std::size_t i = 0; i < readings.size(); ++i) {
             const TMeasurement::Result result = check.PacketReceived(AnsiString(readings[i]), scratch);
             if (result.outcome != TMeasurement::Outcome::Accepted)

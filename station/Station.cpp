@@ -273,8 +273,7 @@ void Station::OpenRecordsFolder() {
 }
 
 void Station::FollowForm() {
-    if (formWindow_ && formWindow_->isVisible())
-        formWindow_->ShowPart(FormAnalysis::DiametersMm(form_->Measurement.AcceptedDigits()));
+    if (formWindow_) formWindow_->ShowPart(FormAnalysis::DiametersMm(form_->Measurement.AcceptedDigits()));
 }
 
 void Station::ShowForm() {

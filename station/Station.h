@@ -57,6 +57,8 @@ public:
     bool Recording() const { return static_cast<bool>(records_); }
     const StationSettings &Settings() const { return settings_; }
     const std::vector<QAction *> &Actions() const { return actions_; }
+    // The form window, once Ctrl+H has shown it.
+    FormWindow *FormView() const { return formWindow_; }
     // The station's part of the status line.
     QString StatusText() const;
 

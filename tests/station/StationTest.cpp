@@ -1,7 +1,10 @@
 #include <QAction>
 #include <cstdio>
 
+#include <cmath>
+
 #include "FormAnalysis.h"
+#include "FormWindow.h"
 #include <regex>
 
 #include "StationFixture.h"
@@ -155,4 +158,33 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;
     EXPECT_EQ(controls, 17) << "no control was added to the stored layout";
+}
+
+TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "roundness.conf") << "report=true\n";
+    Open();
+    CountReadings();
+    station->ShowForm();
+    FormWindow *formWindow = station->FormView();
+    ASSERT_NE(formWindow, nullptr);
+    EXPECT_TRUE(formWindow->isWindow()) << "a window of its own";
+    // An oval part: 14.9300 at 0° and 180°, 14.9200 at 90°.
+    for (int k = 1; k <= 30; ++k) {
+        char reading[16];
+        std::snprintf(reading, sizeof reading, "14.9%03d\r\n",
+                      static_cast<int>(250 + std::lround(50 * std::cos(2 * k * 6 * M_PI / 180))));
+        Send(reading, k);
+    }
+    EXPECT_TRUE(formWindow->Form().Complete());
+    EXPECT_EQ(formWindow->Form().DominantUpr(), 2);
+    const auto pdf = dir / "records" / "part-1.pdf";
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(Status().find("Report written: " + pdf.string()), std::string::npos) << Status();
+    const auto parts = Lines(Read(dir / "records" / "parts.csv"));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].substr(parts[1].size() - 2), ",2") << "dominant UPR 2: " << parts[1];
+
+    station->NewPart();
+    EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";
 }
