@@ -1,8 +1,11 @@
 #include "TForm1.h"
 
+#include <QCoreApplication>
+#include <filesystem>
 #include <mutex>
 
 #include "SysUtils.h"
+#include "TQtText.h"
 #include "TSerialPorts.h"
 
 TForm1 *Form1 = nullptr;
@@ -69,6 +72,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     ComThread1->OnReaderError = [this](TObject *) {
         readerFailed_ = true;
         UpdateStatus();
+        if (!ComThread1->CutOff().IsEmpty() && OnReadingCutOff) OnReadingCutOff(ComThread1->CutOff());
     };
 
     StatusLine = new TStatusLine(this);
@@ -177,6 +181,36 @@ void TForm1::SetStationStatus(const AnsiString &text, StatusTone tone) {
 void TForm1::FormCreate(TObject *) {
     readerFailed_ = false;
     ComThread1->ComInit();
+    PortOpened();
+    UpdateStatus();
+}
+
+bool TForm1::ReopenPort() {
+    readerFailed_ = false;
+    // A reading's head kept from before the line went belongs to no reading
+    // of the new line.
+    readingSplitter_ = ReadingSplitter();
+    ComThread1->ComInit();
+    PortOpened();
+    UpdateStatus();
+    return ComThread1->Connected();
+}
+
+void TForm1::PortOpened() {
+    // The target last seen stays shown while the link is gone.
+    if (ComThread1->Device() != linkName_) linkTarget_ = AnsiString();
+    if (!ComThread1->Connected()) return;
+    linkName_ = ComThread1->Device();
+    linkTarget_ = AnsiString();
+    std::error_code error;
+    const std::filesystem::path device(ComThread1->Device().str());
+    if (!std::filesystem::is_symlink(device, error)) return;
+    const std::filesystem::path target = std::filesystem::canonical(device, error);
+    if (!error) linkTarget_ = AnsiString(target.string());
+}
+
+void TForm1::SetWaiting(bool waiting) {
+    waiting_ = waiting;
     UpdateStatus();
 }
 
@@ -200,13 +234,16 @@ AnsiString TForm1::StatusText() const {
     const AnsiString device = ComThread1->Device().IsEmpty()
                                   ? AnsiString(TSerialPorts::DeviceFor("COM" + IntToStr(ComThread1->Port())))
                                   : ComThread1->Device();
-    AnsiString text = device + " " + IntToStr(ComThread1->Baud()) + " " + IntToStr(ComThread1->DataBits()) +
+    AnsiString text = device + (linkTarget_.IsEmpty() ? AnsiString() : " (" + linkTarget_ + ")") + " " +
+                      IntToStr(ComThread1->Baud()) + " " + IntToStr(ComThread1->DataBits()) +
                       ParityLetter(ComThread1->Parity()) + StopBitsText(ComThread1->StopBits());
     // A reader that ended on an error leaves the port marked connected.
     if (ComThread1->Connected() && !readerFailed_) {
         text += " connected";
     } else if (!ComThread1->ErrorText().IsEmpty()) {
-        text += " " + ComThread1->ErrorText();
+        text += " ";
+        if (waiting_) text += TQtText::FromQString(QCoreApplication::translate("TForm1", "waiting:")) + " ";
+        text += ComThread1->ErrorText();
         if (!ComThread1->ErrorDetail().IsEmpty()) text += " " + ComThread1->ErrorDetail();
     } else {
         text += " not opened";

@@ -11,7 +11,10 @@
 #include "StationSettings.h"
 #include "TForm1.h"
 
+class PortSource;
 class QAction;
+class QMenu;
+class Reconnector;
 
 // Turns the measurement window into a measuring station: part after part,
 // each reading and each part written to the records, a part ID, a tolerance
@@ -27,6 +30,10 @@ public:
         bool autoNext = false;                   // --auto-next
         bool printParts = false;                 // one line per part on standard output
         QString version;
+        // Opens the port again when another is chosen; null: the window does.
+        Reconnector *reconnector = nullptr;
+        // Where the Port menu lists ports from; null: udev.
+        const PortSource *portSource = nullptr;
     };
 
     Station(TForm1 *form, const Options &options);
@@ -41,6 +48,9 @@ public:
     void OpenRecordsFolder();
     void About();
 
+    // Closes the port and opens the one by this name at once; remembers it.
+    void ChoosePort(const QString &name);
+
     void SetPartId(const QString &id);
     // A tolerance as the user writes it; false with a reason in words.
     bool SetTolerance(const QString &text, QString &error);
@@ -54,12 +64,17 @@ public:
     bool Recording() const { return static_cast<bool>(records_); }
     const StationSettings &Settings() const { return settings_; }
     const std::vector<QAction *> &Actions() const { return actions_; }
+    // The Port submenu; filled afresh each time it opens.
+    QMenu *PortMenu() const { return portMenu_; }
+    void FillPortMenu();
     // The station's part of the status line.
     QString StatusText() const;
 
 private:
     void ReadingArrived(const AnsiString &reading);
     void ReadingHandled(const AnsiString &reading, const TMeasurement::Result &result);
+    // A reading the line's hang-up cut in half: kept as rejected.
+    void ReadingCutOff(const AnsiString &fragment);
     void WritePart(bool complete);
     void Record(const ReadingRow &row);
     void UpdateStatus();
@@ -76,6 +91,9 @@ private:
     QString recordsFolder_;
     std::unique_ptr<Records> records_;
     std::vector<QAction *> actions_;
+    QMenu *portMenu_ = nullptr;
+    Reconnector *reconnector_ = nullptr;
+    const PortSource *portSource_ = nullptr;
 
     long part_ = 1;
     QString partId_;
