@@ -41,6 +41,11 @@ protected:
         fs::create_symlink(gauge.DevicePath(), link);
         OpenWindow(link.string());
         ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
+        // A gap of 201 ms ends a read, not 21: the unplug below must come
+        // while the half reading is still being read, on a busy machine too.
+        Form1->ComThread1->ComClose();
+        Form1->ComThread1->SetTimeout(2000);
+        ASSERT_TRUE(Form1->ReopenPort()) << Status();
         reconnector = std::make_unique<Reconnector>(Form1);
         options.reconnector = reconnector.get();
         station = std::make_unique<Station>(Form1, options);
