@@ -80,6 +80,7 @@ void TComThread::SetTimeout(unsigned long value) {
 
 void TComThread::ComInit() {
     ComClose();
+    FCutOff = AnsiString();
     OpenPort();
     if (!PortHandle) return;  // nothing to wait on: no records are kept
     try {
@@ -167,6 +168,7 @@ void TComThread::ComSend(const AnsiString &text) {
 void TComThread::ReaderFailed(const AnsiString &message) {
     FErrorText = message;
     FErrorDetail = AnsiString();
+    if (Reader) FCutOff = Reader->CutOff();
     if (OnReaderError) OnReaderError(this);
 }
 

@@ -28,6 +28,10 @@ public:
     // The system's reason for the last recorded failure, with the device
     // ("/dev/ttyS1: No such file or directory"); empty when there is none.
     const AnsiString &ErrorDetail() const { return FErrorDetail; }
+    // The bytes a failed read had collected when it ended the reader (a
+    // reading cut off by a hang-up); they were handed to nobody. Empty when
+    // there were none; set before OnReaderError fires, cleared by ComInit.
+    const AnsiString &CutOff() const { return FCutOff; }
     // The device the port name resolved to when it was last opened.
     const AnsiString &Device() const { return FDevice; }
     // A reader was started and is still reading.
@@ -69,6 +73,7 @@ private:
     AnsiString FErrorText;
     AnsiString FErrorDetail;
     AnsiString FDevice;
+    AnsiString FCutOff;
     std::unique_ptr<TComport> Reader;
     std::unique_ptr<TSerialPort> PortHandle;
     std::unique_ptr<TOverlapped> ReadOverlapped;

@@ -64,7 +64,10 @@ void TComport::ReadLoop() {
     while (!Terminated()) {
         const TReadResult r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
         if (Terminated()) break;
-        if (r.status == TReadResult::Status::Failed) throw Exception("Read Error: " + IntToStr(r.error));
+        if (r.status == TReadResult::Status::Failed) {
+            if (r.count > 0) FCutOff = AnsiString(ReceiveBuffer.get(), r.count);
+            throw Exception("Read Error: " + IntToStr(r.error));
+        }
         // Only a stop signals the event, and it stays signalled: the stop
         // flag set just before it is seen on the next turn.
         if (r.status == TReadResult::Status::Woken) continue;

@@ -28,6 +28,10 @@ public:
     // The message of the error that ended the reader; empty while it runs or
     // when it was stopped.
     AnsiString EndError() const;
+    // The bytes of the read that ended the reader by failing, which were
+    // handed to nobody; empty when there were none. Safe to read once the
+    // reader has ended, or on the main thread while it reports its error.
+    const AnsiString &CutOff() const { return FCutOff; }
 
 protected:
     void Execute() override;
@@ -37,6 +41,7 @@ private:
     void DeliverPacket();
 
     AnsiString Packet;
+    AnsiString FCutOff;
     TPacketEvent OnPacket;
     std::unique_ptr<char[]> ReceiveBuffer;
     unsigned long ReadSize;

@@ -17,7 +17,7 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         result.error = std::move(message);
         return result;
     };
-    bool help = false, version = false;
+    bool help = false, version = false, listPorts = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &arg = arguments[i];
         // "--name value" or "--name=value"
@@ -35,6 +35,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             help = true;
         } else if (arg == "--version" || arg == "-V") {
             version = true;
+        } else if (arg == "--list-ports") {
+            listPorts = true;
         } else if (arg == "--demo") {
             result.demo = true;
         } else if (arg == "--strict") {
@@ -69,6 +71,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         result.action = Action::Help;
     } else if (version) {
         result.action = Action::Version;
+    } else if (listPorts) {
+        result.action = Action::ListPorts;
     } else if (!result.snapshot.empty() && !result.demo) {
         return fail("option '--snapshot' only works with '--demo'");
     } else if (result.demo && !result.port.empty()) {
@@ -90,8 +94,11 @@ std::string TCommandLine::Usage(const std::string &program) {
            " [OPTION]...\n"
            "Reads a roundness gauge on a serial line, charts the readings and shows the roundness.\n"
            "\n"
-           "  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0) instead of the\n"
-           "                   stored port COM2 (/dev/ttyS1)\n"
+           "  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a\n"
+           "                   /dev/serial/by-id/ name) for this run instead of the port\n"
+           "                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)\n"
+           "  --list-ports     list the serial ports present, one a line: stable name,\n"
+           "                   device, description; then exit\n"
            "  --demo           read a simulated gauge on a pseudo-terminal that sends one\n"
            "                   30-sample part\n"
            "  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
@@ -112,9 +119,17 @@ std::string TCommandLine::Usage(const std::string &program) {
            "display every finished part is printed as a line on standard output.\n"
            "--demo keeps no records unless --records is given.\n"
            "\n"
-           "Settings (tolerance, auto_next, strict, records_folder) are read from\n"
+           "A port that goes away or cannot be opened (missing, busy, no permission) is
+"
+           "opened again as soon as it is back; the part in progress keeps its samples.
+"
+           "
+"
+           "Settings (tolerance, auto_next, strict, records_folder, port) are read from
+"
            "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
            "the options above override them for one run and are not saved.\n"
            "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
-           "reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S).\n";
+           "reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),\n"
+           "and Port, which opens the port chosen at once and remembers it.\n";
 }

@@ -7,7 +7,7 @@
 // What the command line asks for. Parsing never exits; the caller prints.
 class TCommandLine {
 public:
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, ListPorts, Error };
 
     static TCommandLine Parse(const std::vector<std::string> &arguments);
     static TCommandLine Parse(int argc, char **argv);

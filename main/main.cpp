@@ -20,11 +20,14 @@
 #include <memory>
 
 #include "GaugeSimulator.h"
+#include "PortList.h"
+#include "Reconnector.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
 #include "TCommandLine.h"
 #include "TForm1.h"
+#include "UdevPortSource.h"
 
 #ifndef ROUNDNESS_VERSION
 #define ROUNDNESS_VERSION "0"
@@ -137,6 +140,21 @@ void SnapshotWhenComplete(const std::string &file, int &exitCode) {
     poll->start(50);
 }
 
+// One port a line; none is no error.
+int ListPorts(const std::string &program) {
+    std::vector<PortList::Port> ports;
+    try {
+        ports = PortList::List(UdevPortSource());
+    } catch (const std::exception &e) {
+        std::cerr << program << ": " << e.what() << '\n';
+        return 1;
+    }
+    if (ports.empty())
+        std::cout << QCoreApplication::translate("main", "No serial ports found.").toStdString() << '\n';
+    for (const PortList::Port &port : ports) std::cout << PortList::Line(port) << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -145,6 +163,7 @@ int main(int argc, char *argv[]) {
     switch (options.action) {
         case TCommandLine::Action::Help: std::cout << TCommandLine::Usage(program); return 0;
         case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
+        case TCommandLine::Action::ListPorts: return ListPorts(program);
         case TCommandLine::Action::Error:
             std::cerr << program << ": " << options.error << '\n' << TCommandLine::Usage(program);
             return 2;
@@ -181,8 +200,13 @@ int main(int argc, char *argv[]) {
 
     try {
         InitializeOrSayWhy(argc, argv);
-        Application->CreateForm(Form1);
         Station::Options stationOptions;
+        // The port chosen in the window last time, unless --port names one.
+        if (TForm1::PortDevice.empty())
+            TForm1::PortDevice = StationSettings::Load(stationOptions.settingsFile).port.toStdString();
+        Application->CreateForm(Form1);
+        Reconnector reconnector(Form1);
+        stationOptions.reconnector = &reconnector;
         if (options.records) stationOptions.recordsFolder = QString::fromStdString(*options.records);
         // A demonstration keeps nothing unless asked to.
         stationOptions.noRecords = options.noRecords || (options.demo && !options.records);

@@ -1,9 +1,12 @@
 #include "TForm1.h"
 
+#include <QCoreApplication>
+#include <filesystem>
 #include <mutex>
 
 #include "StatusWords.h"
 #include "SysUtils.h"
+#include "TQtText.h"
 #include "TSerialPorts.h"
 
 TForm1 *Form1 = nullptr;
@@ -71,6 +74,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     ComThread1->OnReaderError = [this](TObject *) {
         readerFailed_ = true;
         UpdateStatus();
+        if (!ComThread1->CutOff().IsEmpty() && OnReadingCutOff) OnReadingCutOff(ComThread1->CutOff());
     };
 
     StatusLine = new TStatusLine(this);
@@ -196,6 +200,36 @@ void TForm1::ReadingRejected(const AnsiString &message) {
 void TForm1::FormCreate(TObject *) {
     readerFailed_ = false;
     ComThread1->ComInit();
+    PortOpened();
+    UpdateStatus();
+}
+
+bool TForm1::ReopenPort() {
+    readerFailed_ = false;
+    // A reading's head kept from before the line went belongs to no reading
+    // of the new line.
+    readingSplitter_ = ReadingSplitter();
+    ComThread1->ComInit();
+    PortOpened();
+    UpdateStatus();
+    return ComThread1->Connected();
+}
+
+void TForm1::PortOpened() {
+    // The target last seen stays shown while the link is gone.
+    if (ComThread1->Device() != linkName_) linkTarget_ = AnsiString();
+    if (!ComThread1->Connected()) return;
+    linkName_ = ComThread1->Device();
+    linkTarget_ = AnsiString();
+    std::error_code error;
+    const std::filesystem::path device(ComThread1->Device().str());
+    if (!std::filesystem::is_symlink(device, error)) return;
+    const std::filesystem::path target = std::filesystem::canonical(device, error);
+    if (!error) linkTarget_ = AnsiString(target.string());
+}
+
+void TForm1::SetWaiting(bool waiting) {
+    waiting_ = waiting;
     UpdateStatus();
 }
 
@@ -233,12 +267,15 @@ AnsiString TForm1::DeviceText() const {
 }
 
 AnsiString TForm1::StatusText() const {
-    AnsiString text = DeviceText() + " " + LineSettings();
+    AnsiString text = DeviceText() + (linkTarget_.IsEmpty() ? AnsiString() : " (" + StatusWords::Escaped(linkTarget_) + ")") +
+                      " " + LineSettings();
     // A reader that ended on an error leaves the port marked connected.
     if (ComThread1->Connected() && !readerFailed_) {
         text += " connected";
     } else if (!ComThread1->ErrorText().IsEmpty()) {
-        text += " " + StatusWords::WithReason(ComThread1->ErrorText());
+        text += " ";
+        if (waiting_) text += TQtText::FromQString(QCoreApplication::translate("TForm1", "waiting:")) + " ";
+        text += StatusWords::WithReason(ComThread1->ErrorText());
         if (!ComThread1->ErrorDetail().IsEmpty()) text += " " + ComThread1->ErrorDetail();
     } else {
         text += " not opened";

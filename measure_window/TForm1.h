@@ -78,6 +78,15 @@ public:
     // Takes the last accepted sample back and redraws the trend without it;
     // false when there is none.
     bool DiscardLastReading();
+    // Told the bytes of a read that the line's hang-up cut off; they were
+    // not taken as a reading.
+    std::function<void(const AnsiString &fragment)> OnReadingCutOff;
+    // Opens the port again by its name (the component closes it first); the
+    // part in progress keeps its samples. True when it is open.
+    bool ReopenPort();
+    // While the port is being waited for, the status line says so.
+    void SetWaiting(bool waiting);
+    bool Waiting() const { return waiting_; }
     // What the station adds to the status line, and how it is coloured.
     enum class StatusTone { Plain, Pass, Fail };
     void SetStationStatus(const AnsiString &text, StatusTone tone);
@@ -100,6 +109,12 @@ private:
     AnsiString statusMessage_;
     AnsiString stationStatus_;
     bool readerFailed_ = false;
+    bool waiting_ = false;
+    // Where the port's link pointed when it was last opened; empty when the
+    // port is opened by the device itself.
+    AnsiString linkTarget_;
+    AnsiString linkName_;
+    void PortOpened();
     // The texts the value labels and Edit1 had when the window was made.
     std::vector<std::pair<TControl *, AnsiString>> designTexts_;
     AnsiString edit1DesignText_;

@@ -62,7 +62,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ui_na=""
 say "configuring and building in build-bench (Release)"
 if configure -DROUNDNESS_BUILD_UI=ON &&
-    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader roundness roundness_shown_probe >>"$log" 2>&1; then
+    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader roundness roundness_shown_probe bench_reconnect_wait >>"$log" 2>&1; then
     :
 else
     ui_na="the Qt program did not configure or build in this tree (ROUNDNESS_BUILD_UI=OFF used; see $log)"
@@ -96,3 +96,11 @@ fi
 args+=(--note "machine: $(nproc) cores, $(uname -r); build: Release, $(c++ --version | head -n 1)")
 
 "$build/bench/roundness_bench" "${args[@]}" "$@"
+status=$?
+# The window waiting for a gauge that was unplugged (its own small table).
+if [ -z "$ui_na" ]; then
+    echo
+    echo "Waiting for a missing port (the window's reconnector):"
+    if [ "${1:-}" = --quick ]; then "$build/bench/bench_reconnect_wait" 3; else "$build/bench/bench_reconnect_wait" 10; fi
+fi
+exit $status

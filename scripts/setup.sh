@@ -9,6 +9,7 @@ packages=(
     build-essential cmake g++   # the build
     clang libclang-rt-14-dev    # fuzz targets and clang sanitizer builds
     libgtest-dev                # the tests
+    libudev-dev pkg-config      # the list of serial ports (libudev)
     qt6-base-dev                # the window (brings the OpenGL headers Qt's CMake files ask for)
     xvfb imagemagick            # the end-to-end test: a real X server and its screenshots
     poppler-utils               # the part report test reads its PDF (pdftotext, pdfinfo)

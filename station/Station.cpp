@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QUrl>
 #include <QWidget>
+#include <filesystem>
 #include <iostream>
 
 #include <charconv>
@@ -19,9 +21,12 @@
 #include "LocalTime.h"
 #include "PartReport.h"
 #include "PartFigures.h"
+#include "PortList.h"
+#include "Reconnector.h"
 #include "SysUtils.h"
 #include "TQtText.h"
 #include "TSerialPorts.h"
+#include "UdevPortSource.h"
 
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("Station", text); }
@@ -31,7 +36,7 @@ std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
 Station::Station(TForm1 *form, const Options &options)
     : form_(form), settings_(StationSettings::Load(options.settingsFile)), printParts_(options.printParts),
-      version_(options.version) {
+      version_(options.version), reconnector_(options.reconnector), portSource_(options.portSource) {
     QStringList problems = settings_.problems;
     tolerance_ = settings_.tolerance;
     if (options.tolerance) {
@@ -54,6 +59,7 @@ Station::Station(TForm1 *form, const Options &options)
     form_->OnReadingHandled = [this](const AnsiString &reading, const TMeasurement::Result &result) {
         ReadingHandled(reading, result);
     };
+    form_->OnReadingCutOff = [this](const AnsiString &fragment) { ReadingCutOff(fragment); };
     // The part in progress is written once the port is closed, before the
     // window and its measurement go.
     closePort_ = form_->OnDestroy;
@@ -77,6 +83,12 @@ Station::Station(TForm1 *form, const Options &options)
     AddAction({}, {}, nullptr);
     AddAction(Tr("About"), {}, &Station::About);
     actions_[6]->setEnabled(Recording());
+    // Ports come and go: the list is taken each time the menu opens.
+    portMenu_ = new QMenu(Tr("Port"), window);
+    connect(portMenu_, &QMenu::aboutToShow, this, &Station::FillPortMenu);
+    QAction *port = portMenu_->menuAction();
+    window->insertAction(actions_[7], port);
+    actions_.push_back(port);
     UpdateStatus();
 }
 
@@ -85,6 +97,7 @@ Station::~Station() {
     if (!finished_) {
         form_->OnReadingArrived = nullptr;
         form_->OnReadingHandled = nullptr;
+        form_->OnReadingCutOff = nullptr;
         form_->OnDestroy = closePort_;
     }
 }
@@ -139,6 +152,13 @@ void Station::ReadingHandled(const AnsiString &reading, const TMeasurement::Resu
         WritePart(true);
     if (result.outcome == TMeasurement::Outcome::Accepted) FollowForm();
     UpdateStatus();
+}
+
+void Station::ReadingCutOff(const AnsiString &fragment) {
+    ReadingRow row = Row(fragment);
+    row.status = ReadingRow::Status::Rejected;
+    row.message = "cut off: the line hung up";
+    Record(row);
 }
 
 void Station::Record(const ReadingRow &row) {
@@ -214,6 +234,45 @@ void Station::DiscardLastReading() {
     tone_ = TForm1::StatusTone::Plain;
     message_ = Tr("Sample %1 discarded").arg(index);
     FollowForm();
+    UpdateStatus();
+}
+
+void Station::FillPortMenu() {
+    portMenu_->clear();
+    std::vector<PortList::Port> ports;
+    try {
+        const UdevPortSource udev;
+        ports = PortList::List(portSource_ ? *portSource_ : udev);
+    } catch (const std::exception &e) {
+        portMenu_->addAction(Tr("Ports not listed: %1").arg(QString::fromStdString(e.what())))->setEnabled(false);
+        return;
+    }
+    if (ports.empty()) {
+        portMenu_->addAction(Tr("No serial ports found"))->setEnabled(false);
+        return;
+    }
+    const std::string current = TSerialPorts::DeviceFor("COM" + IntToStr(form_->ComThread1->Port()));
+    std::error_code error;
+    const std::string currentDevice = std::filesystem::canonical(current, error).string();
+    for (const PortList::Port &p : ports) {
+        QString text = QString::fromStdString(p.stableName);
+        if (p.device != p.stableName) text += " (" + QString::fromStdString(p.device) + ")";
+        if (!p.description.empty()) text += " · " + QString::fromStdString(p.description);
+        QAction *action = portMenu_->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(current == p.stableName || current == p.device || currentDevice == p.device);
+        const QString name = QString::fromStdString(p.stableName);
+        connect(action, &QAction::triggered, this, [this, name] { ChoosePort(name); });
+    }
+}
+
+void Station::ChoosePort(const QString &name) {
+    TSerialPorts::AssignDevice("COM" + IntToStr(form_->ComThread1->Port()), Utf8(name));
+    settings_.port = name;
+    QString error;
+    message_ = settings_.SavePort(error) ? QString() : error;
+    if (reconnector_) reconnector_->Reopen();
+    else form_->ReopenPort();
     UpdateStatus();
 }
 
@@ -348,6 +407,7 @@ void Station::Finish() {
     finished_ = true;
     form_->OnReadingArrived = nullptr;
     form_->OnReadingHandled = nullptr;
+    form_->OnReadingCutOff = nullptr;
     if (!records_) return;
     records_->Flush();
     for (const std::string &row : records_->Unwritten()) std::cerr << "roundness: not saved: " << row << '\n';

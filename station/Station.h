@@ -12,7 +12,10 @@
 #include "TForm1.h"
 
 class FormWindow;
+class PortSource;
 class QAction;
+class QMenu;
+class Reconnector;
 
 // Turns the measurement window into a measuring station: part after part,
 // each reading and each part written to the records, a part ID, a tolerance
@@ -28,6 +31,10 @@ public:
         bool autoNext = false;                   // --auto-next
         bool printParts = false;                 // one line per part on standard output
         QString version;
+        // Opens the port again when another is chosen; null: the window does.
+        Reconnector *reconnector = nullptr;
+        // Where the Port menu lists ports from; null: udev.
+        const PortSource *portSource = nullptr;
     };
 
     Station(TForm1 *form, const Options &options);
@@ -44,6 +51,9 @@ public:
     void WriteReport();
     void About();
 
+    // Closes the port and opens the one by this name at once; remembers it.
+    void ChoosePort(const QString &name);
+
     void SetPartId(const QString &id);
     // A tolerance as the user writes it; false with a reason in words.
     bool SetTolerance(const QString &text, QString &error);
@@ -59,12 +69,17 @@ public:
     const std::vector<QAction *> &Actions() const { return actions_; }
     // The form window, once Ctrl+H has shown it.
     FormWindow *FormView() const { return formWindow_; }
+    // The Port submenu; filled afresh each time it opens.
+    QMenu *PortMenu() const { return portMenu_; }
+    void FillPortMenu();
     // The station's part of the status line.
     QString StatusText() const;
 
 private:
     void ReadingArrived(const AnsiString &reading);
     void ReadingHandled(const AnsiString &reading, const TMeasurement::Result &result);
+    // A reading the line's hang-up cut in half: kept as rejected.
+    void ReadingCutOff(const AnsiString &fragment);
     void WritePart(bool complete);
     void Record(const ReadingRow &row);
     void UpdateStatus();
@@ -83,6 +98,9 @@ private:
     QString recordsFolder_;
     std::unique_ptr<Records> records_;
     std::vector<QAction *> actions_;
+    QMenu *portMenu_ = nullptr;
+    Reconnector *reconnector_ = nullptr;
+    const PortSource *portSource_ = nullptr;
 
     long part_ = 1;
     QString partId_;

@@ -51,13 +51,24 @@ StationSettings StationSettings::Load(const QString &path) {
         if (QDir::isAbsolutePath(folder)) settings.recordsFolder = QDir::cleanPath(folder);
         else settings.problems << Tr("Setting records_folder ignored: '%1' is not an absolute path").arg(folder);
     }
+    const QString port = ini.value("port").toString();
+    if (!port.isEmpty()) {
+        if (QDir::isAbsolutePath(port)) settings.port = port;
+        else settings.problems << Tr("Setting port ignored: '%1' is not an absolute path").arg(port);
+    }
     return settings;
 }
 
 bool StationSettings::SaveTolerance(QString &error) const {
+    return Save("tolerance", QString::fromStdString(tolerance.Text()), error);
+}
+
+bool StationSettings::SavePort(QString &error) const { return Save("port", port, error); }
+
+bool StationSettings::Save(const QString &key, const QString &value, QString &error) const {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings ini(file, QSettings::IniFormat);
-    ini.setValue("tolerance", QString::fromStdString(tolerance.Text()));
+    ini.setValue(key, value);
     ini.sync();
     if (ini.status() != QSettings::NoError) {
         error = Tr("Settings not saved: %1 cannot be written").arg(file);

@@ -17,6 +17,8 @@ public:
     static StationSettings Load(const QString &file);
     // Writes the tolerance; false with a reason in words when it cannot.
     bool SaveTolerance(QString &error) const;
+    // Writes the port; false with a reason in words when it cannot.
+    bool SavePort(QString &error) const;
 
     QString file;
     Tolerance tolerance;
@@ -24,5 +26,10 @@ public:
     bool strict = false;
     bool reportEveryPart = false;  // key "report": a PDF for every complete part
     QString recordsFolder;
+    // The stable name of the port last chosen; empty: the stored COM2.
+    QString port;
     QStringList problems;
+
+private:
+    bool Save(const QString &key, const QString &value, QString &error) const;
 };

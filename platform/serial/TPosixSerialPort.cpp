@@ -148,9 +148,9 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
         } else if (!(fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             continue;
         }
-        // Hand over what came before the hang-up; the next read reports it.
-        if (count > 0) return {TReadResult::Status::Completed, count, 0};
-        return {TReadResult::Status::Failed, 0, (fds[0].revents & POLLNVAL) ? EBADF : EIO};
+        // The line hung up: the read fails, and what came before is only the
+        // head of a reading the gauge never finished.
+        return {TReadResult::Status::Failed, count, (fds[0].revents & POLLNVAL) ? EBADF : EIO};
     }
 }
 

@@ -9,7 +9,9 @@
 
 // Outcome of one read: the bytes that came (possibly none, when the total
 // timeout ran out), a wake-up by the event (no bytes collected), or a failure
-// with the system error code.
+// with the system error code. A failed read hands nothing over; count then
+// says how many bytes came before the failure (they are in the buffer, cut
+// off, and are not a packet).
 struct TReadResult {
     enum class Status { Completed, Woken, Failed };
     Status status = Status::Completed;

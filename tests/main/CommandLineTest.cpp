@@ -36,6 +36,8 @@ const Case kCases[] = {
     {"HelpWinsOverOthers", {"--demo", "--help"}, Action::Help, "", true, "", ""},
     {"Version", {"--version"}, Action::Version, "", false, "", ""},
     {"ShortVersion", {"-V"}, Action::Version, "", false, "", ""},
+    {"ListPorts", {"--list-ports"}, Action::ListPorts, "", false, "", ""},
+    {"HelpWinsOverListPorts", {"--list-ports", "--help"}, Action::Help, "", false, "", ""},
     {"UnknownOption", {"--colour"}, Action::Error, "", false, "", "unknown option '--colour'"},
     {"UnknownShortOption", {"-x"}, Action::Error, "", false, "", "unknown option '-x'"},
     {"StrayArgument", {"COM2"}, Action::Error, "", false, "", "unexpected argument 'COM2'"},
@@ -93,7 +95,7 @@ TEST(CommandLineStationTest, RecordsToleranceAndAutoNext) {
 TEST(CommandLineUsageTest, NamesEveryOption) {
     const std::string usage = TCommandLine::Usage("roundness");
     EXPECT_EQ(usage.rfind("Usage: roundness ", 0), 0u);
-    for (const char *option : {"--port DEVICE", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
+    for (const char *option : {"--port DEVICE", "--list-ports", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
                                "--tolerance MM", "--auto-next", "--help", "--version", "roundness.conf"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

@@ -81,13 +81,16 @@ TEST_F(ComponentFaults, AThousandOpenCloseCyclesWhileTheGaugeStreams) {
 TEST_F(ComponentFaults, AHangUpInTheMiddleOfAReadingEndsTheReaderWithEio) {
     com.ComInit();
     gauge.Send("14.92");  // half a reading is pending in the read
-    std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(gauge.DrainOutput(10s));
     gauge.HangUp();
     ASSERT_TRUE(dispatcher.PumpUntil([&] { return !com.Reading(); }, 10s));
     dispatcher.PumpFor(20ms);
     EXPECT_EQ(com.ErrorText().str(), "Read Error: 5");
-    // The half reading came before the hang-up and was handed over.
-    EXPECT_LE(packets, 1);
+    // Half a reading is no reading: nothing was handed over, and the owner
+    // is told what was cut off.
+    EXPECT_EQ(packets, 0);
+    EXPECT_EQ(com.CutOff().str(), "14.92");
+    EXPECT_EQ(measurement.SampleCount, 0);
     com.ComClose();
 }
 

@@ -126,6 +126,23 @@ TEST_F(TPosixSerialPortTest, AHangUpIsAReadErrorWithEio) {
     EXPECT_EQ(r.error, EIO);
 }
 
+TEST_F(TPosixSerialPortTest, AHangUpInTheMiddleOfAReadFailsAndSaysWhatItHadCollected) {
+    // A long gap: the read is still collecting when the line goes.
+    SetTimeouts(5000, 0, 0);
+    std::thread unplug([&] {
+        gauge.Send("14.92");
+        gauge.DrainOutput(10s);
+        gauge.HangUp();
+    });
+    char buffer[80];
+    const TReadResult r = port->Read(buffer, 80, wake);
+    unplug.join();
+    EXPECT_EQ(r.status, TReadResult::Status::Failed);
+    EXPECT_EQ(r.error, EIO);
+    ASSERT_EQ(r.count, 5u);
+    EXPECT_EQ(std::string(buffer, r.count), "14.92");
+}
+
 TEST_F(TPosixSerialPortTest, ASecondOpenOfABusyPortIsRefused) {
     int error = 0;
     EXPECT_FALSE(TPosixSerialPort::Open(gauge.DevicePath(), error));

@@ -153,7 +153,7 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
         {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""},
-        {"Form of the part…", "Ctrl+H"}, {"Part report (PDF)", "Ctrl+P"}, {"About", ""}};
+        {"Form of the part…", "Ctrl+H"}, {"Part report (PDF)", "Ctrl+P"}, {"Port", ""}, {"About", ""}};
     EXPECT_EQ(seen, expected);
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "PortList.h"
+#include "UdevPortSource.h"
+
+namespace {
+
+class TablePortSource : public PortSource {
+public:
+    explicit TablePortSource(std::vector<Device> d) : devices(std::move(d)) {}
+    std::vector<Device> Devices() const override { return devices; }
+    std::vector<Device> devices;
+};
+
+// What udev reports on a machine with a USB adapter, a CDC modem, one real
+// on-board UART and the usual consoles.
+TEST(PortListTest, NamesEachPortByItsStableNameAndLeavesOutWhatIsNoPort) {
+    const TablePortSource source({
+        {"/dev/tty0", {}, true, "", "", "", ""},
+        {"/dev/console", {}, true, "", "", "", ""},
+        {"/dev/ttyS1", {}, false, "0", "", "", ""},  // serial core, no UART behind it
+        {"/dev/ttyUSB0",
+         {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
+          "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
+         false, "", "Future Technology Devices International, Ltd", "FT232 Serial (UART) IC", "A50285BI"},
+        {"/dev/ttyS0", {}, false, "4", "", "", ""},  // a 16550A
+        {"/dev/ttyACM0", {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:3:1.0"}, false, "", "Arduino SA", "Uno R3", ""},
+    });
+    const std::vector<PortList::Port> ports = PortList::List(source);
+    std::vector<std::string> lines;
+    for (const PortList::Port &port : ports) lines.push_back(PortList::Line(port));
+    const std::vector<std::string> expected = {
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\t/dev/ttyUSB0\t"
+        "Future Technology Devices International, Ltd FT232 Serial (UART) IC A50285BI",
+        "/dev/ttyACM0\t/dev/ttyACM0\tArduino SA Uno R3",
+        "/dev/ttyS0\t/dev/ttyS0",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(PortListTest, NoPortsIsAnEmptyList) {
+    EXPECT_TRUE(PortList::List(TablePortSource({{"/dev/tty1", {}, true, "", "", "", ""}})).empty());
+}
+
+// The real machine: whatever it has, udev lists it without an error, and
+// no console or pseudo-terminal is among the ports.
+TEST(PortListTest, UdevListsThisMachinesPorts) {
+    std::vector<PortList::Port> ports;
+    ASSERT_NO_THROW(ports = PortList::List(UdevPortSource()));
+    static const std::regex notAPort(R"(/dev/(tty[0-9]*|console|ptmx|pts/.*))");
+    for (const PortList::Port &port : ports) {
+        EXPECT_EQ(port.device.rfind("/dev/", 0), 0u) << port.device;
+        EXPECT_FALSE(std::regex_match(port.device, notAPort)) << port.device;
+    }
+}
+
+}  // namespace
