@@ -119,14 +119,10 @@ std::string TCommandLine::Usage(const std::string &program) {
            "display every finished part is printed as a line on standard output.\n"
            "--demo keeps no records unless --records is given.\n"
            "\n"
-           "A port that goes away or cannot be opened (missing, busy, no permission) is
-"
-           "opened again as soon as it is back; the part in progress keeps its samples.
-"
-           "
-"
-           "Settings (tolerance, auto_next, strict, records_folder, port) are read from
-"
+           "A port that goes away or cannot be opened (missing, busy, no permission) is\n"
+           "opened again as soon as it is back; the part in progress keeps its samples.\n"
+           "\n"
+           "Settings (tolerance, auto_next, strict, records_folder, port) are read from\n"
            "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
            "the options above override them for one run and are not saved.\n"
            "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
