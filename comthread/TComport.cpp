@@ -62,9 +62,14 @@ void TComport::Execute() {
 
 void TComport::ReadLoop() {
     while (!Terminated()) {
-        const TReadResult r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
+        TReadResult r;
+        try {
+            r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
+        } catch (const ESerialError &e) {
+            if (Terminated()) break;
+            throw Exception("Read Error: " + IntToStr(e.Code()));
+        }
         if (Terminated()) break;
-        if (r.status == TReadResult::Status::Failed) throw Exception("Read Error: " + IntToStr(r.error));
         // Only a stop signals the event, and it stays signalled: the stop
         // flag set just before it is seen on the next turn.
         if (r.status == TReadResult::Status::Woken) continue;
