@@ -79,7 +79,7 @@ void TBenchReport::Print(std::ostream &out, const std::string &heading) const {
         row.push_back(std::isnan(ours) ? "n/a" : met ? met(ours) : "");
         rows.push_back(row);
     };
-    auto yes = [](bool b) { return std::string(b ? "yes" : "NO"); };
+    auto yes = [this](bool b) { return std::string(!judged_ ? "not judged" : b ? "yes" : "NO"); };
 
     numeric("delivery latency p50, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 50); }, 3, "", nullptr);
     numeric("delivery latency p99, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 99); }, 3,

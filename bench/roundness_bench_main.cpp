@@ -125,6 +125,7 @@ int main(int argc, char **argv) {
     std::string roundness, probe, programNa;
     std::vector<std::string> notes;
     int startupRuns = 20;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -154,6 +155,7 @@ int main(int argc, char **argv) {
         else if (a == "--quick") {
             options = TBenchOptions{3, 30, 100, 6, 20, 2};
             startupRuns = 3;
+            quick = true;
         } else {
             std::cerr << Usage();
             return 2;
@@ -222,6 +224,7 @@ int main(int argc, char **argv) {
     }
 
     TBenchReport report(ours, peerFigures, program);
+    if (quick) report.LeaveUnjudged();
     report.AddNote("load average before the run " + loadBefore + ", after it " + loadAverage() +
                    " (a shared 2-core machine: other work shows up in the tails)");
     for (const auto &n : notes) report.AddNote(n);
