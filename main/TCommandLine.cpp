@@ -1,5 +1,7 @@
 #include "TCommandLine.h"
 
+#include "Tolerance.h"
+
 TCommandLine TCommandLine::Parse(int argc, char **argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -38,6 +40,21 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         } else if (is("--snapshot")) {
             if (!value("--snapshot", result.snapshot) || result.snapshot.empty())
                 return fail("option '--snapshot' needs a file name");
+        } else if (is("--records")) {
+            std::string folder;
+            if (!value("--records", folder) || folder.empty()) return fail("option '--records' needs a folder");
+            result.records = folder;
+        } else if (arg == "--no-records") {
+            result.noRecords = true;
+        } else if (is("--tolerance")) {
+            std::string text;
+            if (!value("--tolerance", text)) return fail("option '--tolerance' needs a value in mm");
+            Tolerance tolerance;
+            std::string error;
+            if (!Tolerance::Parse(text, tolerance, error)) return fail("option '--tolerance': " + error);
+            result.tolerance = tolerance.Text();
+        } else if (arg == "--auto-next") {
+            result.autoNext = true;
         } else if (arg.rfind("-", 0) == 0) {
             return fail("unknown option '" + arg + "'");
         } else {
@@ -52,6 +69,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         return fail("option '--snapshot' only works with '--demo'");
     } else if (result.demo && !result.port.empty()) {
         return fail("options '--demo' and '--port' exclude each other");
+    } else if (result.records && result.noRecords) {
+        return fail("options '--records' and '--no-records' exclude each other");
     }
     return result;
 }
@@ -67,9 +86,24 @@ std::string TCommandLine::Usage(const std::string &program) {
            "                   30-sample part\n"
            "  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
            "                   write the window to the PNG file FILE and exit\n"
+           "  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of\n"
+           "                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)\n"
+           "  --no-records     keep no records for this run\n"
+           "  --tolerance MM   judge each complete part: PASS when its roundness is at most\n"
+           "                   MM (above 0, below 0.1); empty for none\n"
+           "  --auto-next      start the next part with the first reading after a\n"
+           "                   complete one\n"
            "  -h, --help       show this help and exit\n"
            "  -V, --version    show the version and exit\n"
            "\n"
            "Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"
-           "--demo then writes roundness-demo.png in the current folder.\n";
+           "--demo then writes roundness-demo.png in the current folder, and without a\n"
+           "display every finished part is printed as a line on standard output.\n"
+           "--demo keeps no records unless --records is given.\n"
+           "\n"
+           "Settings (tolerance, auto_next, records_folder) are read from\n"
+           "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
+           "the options above override them for one run and are not saved.\n"
+           "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
+           "reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S).\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,8 @@ public:
     std::string port;       // --port DEVICE
     bool demo = false;      // --demo
     std::string snapshot;   // --snapshot FILE
+    std::optional<std::string> records;    // --records DIR
+    bool noRecords = false;                // --no-records
+    std::optional<std::string> tolerance;  // --tolerance MM, "" for none
+    bool autoNext = false;                 // --auto-next
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "GaugeSimulator.h"
+#include "Station.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
 #include "TCommandLine.h"
@@ -106,6 +107,15 @@ int main(int argc, char *argv[]) {
     try {
         Application->Initialize(argc, argv);
         Application->CreateForm(Form1);
+        Station::Options stationOptions;
+        if (options.records) stationOptions.recordsFolder = QString::fromStdString(*options.records);
+        // A demonstration keeps nothing unless asked to.
+        stationOptions.noRecords = options.noRecords || (options.demo && !options.records);
+        stationOptions.tolerance = options.tolerance;
+        stationOptions.autoNext = options.autoNext;
+        stationOptions.printParts = headless;
+        stationOptions.version = ROUNDNESS_VERSION;
+        Station station(Form1, stationOptions);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         if (!snapshot.empty()) SnapshotWhenComplete(snapshot, exitCode);
         Application->Run();

@@ -61,6 +61,9 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     Button4 = Bind<TButton>("Button4");
     Button5 = Bind<TButton>("Button5");
 
+    for (TLabel *label : {Label2, Label4, Label6, Label8, Label10}) designTexts_.emplace_back(label, label->Caption());
+    edit1DesignText_ = Edit1->Text();
+
     // Whatever name the stored port gives is what the component will open.
     if (!PortDevice.empty()) TSerialPorts::AssignDevice("COM" + IntToStr(ComThread1->Port()), PortDevice);
     ComThread1->OnReaderError = [this](TObject *) {
@@ -110,14 +113,16 @@ std::any TForm1::MethodAddress(const AnsiString &name) const {
 }
 
 void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
-    const TMeasurement::Result result = Measurement.PacketReceived(buffer, *Canvas);
+    const bool filled = static_cast<unsigned long>(buffer.Length()) >= ComThread1->PacketSize();
+    for (const AnsiString &reading : readingSplitter_.Split(buffer, filled)) HandleReading(reading);
+}
+
+void TForm1::HandleReading(const AnsiString &reading) {
+    if (OnReadingArrived) OnReadingArrived(reading);
+    const TMeasurement::Result result = Measurement.PacketReceived(reading, *Canvas);
     switch (result.outcome) {
         case TMeasurement::Outcome::Accepted:
-            Label2->SetCaption(IntToStr(Measurement.SampleCount));
-            Label4->SetCaption(FloatToStr(Measurement.CurrentRadius));
-            Label6->SetCaption(FloatToStr(Measurement.MaxRadius));
-            Label8->SetCaption(FloatToStr(Measurement.MinRadius));
-            Label10->SetCaption(FloatToStr(Measurement.AverageRadius));
+            ShowValues();
             if (Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
                 ShowStatus("Measurement complete: " + IntToStr(TMeasurement::MaxSamples) + " samples");
             break;
@@ -127,6 +132,46 @@ void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
         case TMeasurement::Outcome::Ignored:
             break;
     }
+    if (OnReadingHandled) OnReadingHandled(reading, result);
+}
+
+void TForm1::ShowValues() {
+    Label2->SetCaption(IntToStr(Measurement.SampleCount));
+    Label4->SetCaption(FloatToStr(Measurement.CurrentRadius));
+    Label6->SetCaption(FloatToStr(Measurement.MaxRadius));
+    Label8->SetCaption(FloatToStr(Measurement.MinRadius));
+    Label10->SetCaption(FloatToStr(Measurement.AverageRadius));
+}
+
+void TForm1::NewPart() {
+    Measurement.Reset();
+    for (auto &[control, text] : designTexts_) control->SetCaption(text);
+    Edit1->SetText(edit1DesignText_);
+    Canvas->Clear();
+    statusMessage_ = AnsiString();
+    UpdateStatus();
+}
+
+bool TForm1::DiscardLastReading() {
+    if (Measurement.AcceptedDigits().empty()) return false;
+    Canvas->Clear();
+    Measurement.DiscardLast(*Canvas);
+    if (Measurement.SampleCount == 0) {
+        for (auto &[control, text] : designTexts_) control->SetCaption(text);
+    } else {
+        ShowValues();
+    }
+    return true;
+}
+
+void TForm1::SetStationStatus(const AnsiString &text, StatusTone tone) {
+    stationStatus_ = text;
+    switch (tone) {
+        case StatusTone::Plain: StatusLine->ClearHighlight(); break;
+        case StatusTone::Pass: StatusLine->SetHighlight(clLime); break;
+        case StatusTone::Fail: StatusLine->SetHighlight(clRed); break;
+    }
+    UpdateStatus();
 }
 
 void TForm1::FormCreate(TObject *) {
@@ -166,6 +211,7 @@ AnsiString TForm1::StatusText() const {
     } else {
         text += " not opened";
     }
+    if (!stationStatus_.IsEmpty()) text += " | " + stationStatus_;
     if (!statusMessage_.IsEmpty()) text += " | " + statusMessage_;
     return text;
 }

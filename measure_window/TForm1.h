@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "TButton.h"
@@ -7,6 +8,7 @@
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "ReadingSplitter.h"
 #include "TMeasurement.h"
 #include "TStatusLine.h"
 
@@ -61,14 +63,37 @@ public:
     // The port, its state and the last message, as the status line shows them.
     AnsiString StatusText() const;
 
+    // Hooks for the measuring station, around each reading the window handles.
+    std::function<void(const AnsiString &reading)> OnReadingArrived;
+    std::function<void(const AnsiString &reading, const TMeasurement::Result &result)> OnReadingHandled;
+    // Back to the window at start: measurement, value labels, Edit1 and the
+    // drawing area; the port stays open.
+    void NewPart();
+    // Takes the last accepted sample back and redraws the trend without it;
+    // false when there is none.
+    bool DiscardLastReading();
+    // What the station adds to the status line, and how it is coloured.
+    enum class StatusTone { Plain, Pass, Fail };
+    void SetStationStatus(const AnsiString &text, StatusTone tone);
+
 private:
     template <class T>
     T *Bind(const char *name);
+    // One reading of the gauge, cut from a packet with its line end: decodes
+    // it, draws its trend step and shows the values.
+    void HandleReading(const AnsiString &reading);
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
 
+    void ShowValues();
+
+    ReadingSplitter readingSplitter_;
     AnsiString statusMessage_;
+    AnsiString stationStatus_;
     bool readerFailed_ = false;
+    // The texts the value labels and Edit1 had when the window was made.
+    std::vector<std::pair<TControl *, AnsiString>> designTexts_;
+    AnsiString edit1DesignText_;
 };
 
 extern TForm1 *Form1;

@@ -44,7 +44,13 @@ TMeasurement::Result TMeasurement::PacketReceived(const AnsiString &buffer, TCan
         --SampleCount;
         return {Outcome::Rejected, e.Message()};
     }
+    Accept(RawReading, canvas);
+    return {Outcome::Accepted, {}};
+}
 
+void TMeasurement::Accept(int digits, TCanvas &canvas) {
+    acceptedDigits_.push_back(digits);
+    RawReading = digits;
     CurrentRadius = static_cast<double>((static_cast<long double>(RawReading) * kScale + kOffset) * kHalf);
     RadiusSum = static_cast<double>(static_cast<long double>(RadiusSum) + CurrentRadius);
     AverageRadius = static_cast<double>(static_cast<long double>(RadiusSum) / SampleCount);
@@ -59,7 +65,34 @@ TMeasurement::Result TMeasurement::PacketReceived(const AnsiString &buffer, TCan
     PolarY[SampleCount - 1] = static_cast<double>(deviation * SampleSin);
 
     DrawTrendStep(canvas);
-    return {Outcome::Accepted, {}};
+}
+
+void TMeasurement::Reset() {
+    SampleCount = 0;
+    RawReading = 0;
+    CurrentRadius = 0.0;
+    RadiusSum = 0.0;
+    AverageRadius = 0.0;
+    MaxRadius = 7.0;
+    MinRadius = 8.0;
+    SampleAngle = 0.0;
+    SampleCos = 0.0;
+    SampleSin = 0.0;
+    for (int i = 0; i < MaxSamples; ++i) PolarX[i] = PolarY[i] = 0.0;
+    TrendLastX = 50.0;
+    TrendLastY = 130.0;
+    acceptedDigits_.clear();
+}
+
+bool TMeasurement::DiscardLast(TCanvas &canvas) {
+    if (acceptedDigits_.empty()) return false;
+    std::vector<int> kept(acceptedDigits_.begin(), acceptedDigits_.end() - 1);
+    Reset();
+    for (int digits : kept) {
+        ++SampleCount;
+        Accept(digits, canvas);
+    }
+    return true;
 }
 
 void TMeasurement::DrawTrendStep(TCanvas &canvas) {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "AnsiString.h"
 #include "TCanvas.h"
 
 // One measurement: up to 30 samples at 6° steps around the part. Decodes
 // each gauge reading into a radius, keeps the running statistics and the
 // polar offsets, and draws the trend chart, the reference lines and the polar
-// plot through a canvas. Lives for the whole run; nothing resets it.
+// plot through a canvas. A new part starts it afresh (Reset).
 //
 // Values are computed in long double (x87 extended), left to right, and
 // rounded to double only where they are stored here; drawing coordinates are
@@ -30,6 +32,16 @@ public:
 
     // Readings taken into the statistics so far (at most 30).
     int AcceptedSamples() const { return SampleCount < MaxSamples ? SampleCount : MaxSamples; }
+    // The gauge digits of the accepted readings, in order.
+    const std::vector<int> &AcceptedDigits() const { return acceptedDigits_; }
+
+    // Back to the state before the first reading.
+    void Reset();
+    // Takes the last accepted reading back as if it had never come: the
+    // others are replayed through the same arithmetic, and their trend steps
+    // drawn on the canvas (which the caller has cleared). False when there
+    // is none.
+    bool DiscardLast(TCanvas &canvas);
 
     void DrawMaxLine(TCanvas &canvas) const;      // aqua
     void DrawMinLine(TCanvas &canvas) const;      // lime
@@ -60,6 +72,9 @@ public:
     const double PolarCenterY = 150.0;
 
 private:
+    void Accept(int digits, TCanvas &canvas);
     void DrawTrendStep(TCanvas &canvas);
+
+    std::vector<int> acceptedDigits_;
     void DrawLevel(TCanvas &canvas, TColor color, double value) const;
 };

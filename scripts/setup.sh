@@ -12,6 +12,7 @@ packages=(
     xvfb imagemagick            # the end-to-end test: a real X server and its screenshots
     fonts-liberation fonts-dejavu-core fonts-arphic-uming  # the faces the window's fonts map to
     locales                     # de_DE.UTF-8 for the decimal separator tests
+    tzdata                      # time zones the records' time tests switch to
 )
 
 as_root() {

@@ -74,7 +74,8 @@ int TTermiosLineSettings::Apply(termios &tio, const TDeviceControlBlock &dcb) {
     tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
-    tio.c_cflag |= size | parity | stop | CREAD;
+    // Modem lines ignored: a carrier drop must not hang the reader up.
+    tio.c_cflag |= size | parity | stop | CREAD | CLOCAL;
     if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return EINVAL;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "TForm.h"
 #include "TQtDispatcher.h"
 #include "TQtText.h"
+#include "TerminationSignals.h"
 
 // Lives as long as the process: Qt is shut down by Run, or left to the
 // process's end when the program stops before the loop.
@@ -43,6 +44,12 @@ void TApplication::FormConstructed(TForm *form, std::function<void()> clearRefer
 
 void TApplication::Run() {
     if (!qt_) throw Exception("Application->Initialize was not called");
+    // A stop signal closes the main form as its close button does; it is
+    // still caught while the forms are destroyed, so the port gets closed.
+    const TerminationSignals stopSignals([this](int) {
+        if (mainForm_) mainForm_->Close();
+        if (!terminated_) Terminate();
+    });
     if (mainForm_ && !terminated_) {
         mainForm_->Show();
         QApplication::exec();

@@ -33,7 +33,8 @@ public:
     TForm *MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop until it closes or
-    // Terminate is called; then destroys the forms.
+    // Terminate is called; then destroys the forms. Meanwhile SIGTERM,
+    // SIGINT and SIGHUP close the main form.
     void Run();
     // Ends the message loop.
     void Terminate();

@@ -66,6 +66,11 @@ void TImageCanvas::SetSize(int width, int height) {
     image_ = std::move(resized);
 }
 
+void TImageCanvas::Clear() {
+    image_.fill(Qt::transparent);
+    Changed();
+}
+
 void TImageCanvas::Changed() {
     if (OnChange) OnChange();
 }

@@ -32,6 +32,8 @@ public:
     const QImage &Image() const { return image_; }
     // Grows or shrinks the image; what was drawn stays where it was.
     void SetSize(int width, int height);
+    // Forgets every drawing.
+    void Clear();
 
     // Called after every drawing call: the window repaints.
     std::function<void()> OnChange;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "TQtColor.h"
 #include "TQtText.h"
 
 TStatusLine::TStatusLine(TComponent *AOwner) : TControl(AOwner, new QLabel) {
@@ -28,3 +29,12 @@ void TStatusLine::Dock() {
     const int height = QFontMetrics(Widget()->font()).height() + 2 * Label()->frameWidth() + 2;
     SetBounds(0, Parent()->Height() - height, Parent()->Width(), height);
 }
+
+void TStatusLine::SetHighlight(TColor background) {
+    QPalette palette = Label()->palette();
+    palette.setColor(QPalette::Window, TQtColor::ToQColor(background));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    Label()->setPalette(palette);
+}
+
+void TStatusLine::ClearHighlight() { Label()->setPalette(QPalette()); }

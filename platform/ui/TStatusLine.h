@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TColor.h"
 #include "TControl.h"
 
 class QLabel;
@@ -14,6 +15,9 @@ public:
     // Takes the full width of the parent and the bottom rows, one text line
     // high; call again when the parent changes size.
     void Dock();
+    // A background that stands out (a verdict), or the usual one again.
+    void SetHighlight(TColor background);
+    void ClearHighlight();
 
 protected:
     void CaptionChanged() override;

@@ -59,10 +59,38 @@ TEST_P(CommandLineTest, Parses) {
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &p) { return std::string(p.param.name); });
 
+TEST(CommandLineStationTest, RecordsToleranceAndAutoNext) {
+    const TCommandLine all = TCommandLine::Parse({"--records", "/srv/r", "--tolerance=.0025", "--auto-next"});
+    ASSERT_EQ(all.action, Action::Run) << all.error;
+    EXPECT_EQ(all.records, "/srv/r");
+    EXPECT_EQ(all.tolerance, "0.0025") << "kept as the exact decimal";
+    EXPECT_TRUE(all.autoNext);
+    EXPECT_FALSE(all.noRecords);
+
+    const TCommandLine none = TCommandLine::Parse({"--no-records", "--tolerance="});
+    ASSERT_EQ(none.action, Action::Run) << none.error;
+    EXPECT_TRUE(none.noRecords);
+    EXPECT_EQ(none.tolerance, "") << "an empty tolerance is none, overriding the settings";
+
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{"--records"}, "option '--records' needs a folder"},
+        {{"--records", "/a", "--no-records"}, "options '--records' and '--no-records' exclude each other"},
+        {{"--tolerance", "0.1"}, "option '--tolerance': the tolerance must be above 0 and below 0.1 mm, not 0.1"},
+        {{"--tolerance", "abc"}, "option '--tolerance': 'abc' is not a number in mm"},
+        {{"--tolerance"}, "option '--tolerance' needs a value in mm"},
+    };
+    for (const auto &[args, error] : errors) {
+        const TCommandLine parsed = TCommandLine::Parse(args);
+        EXPECT_EQ(parsed.action, Action::Error) << args[0];
+        EXPECT_EQ(parsed.error, error);
+    }
+}
+
 TEST(CommandLineUsageTest, NamesEveryOption) {
     const std::string usage = TCommandLine::Usage("roundness");
     EXPECT_EQ(usage.rfind("Usage: roundness ", 0), 0u);
-    for (const char *option : {"--port DEVICE", "--demo", "--snapshot FILE", "--help", "--version"})
+    for (const char *option : {"--port DEVICE", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
+                               "--tolerance MM", "--auto-next", "--help", "--version", "roundness.conf"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

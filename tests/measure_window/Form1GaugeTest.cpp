@@ -1,3 +1,4 @@
+#include <QImage>
 #include <atomic>
 #include <thread>
 
@@ -131,6 +132,59 @@ TEST_F(Form1GaugeTest, ClosingWhileTheGaugeStreamsEndsAndNoHandlerRunsAfterwards
     PumpFor(300);  // anything still queued would run now
     EXPECT_EQ(callsAfterClose, 0);
     gauge.StopStreaming();
+}
+
+// Readings that queue up while the window is busy reach it in a few packets,
+// some cut in the middle by the read size: the window takes every one as if
+// it had come alone.
+TEST_F(Form1GaugeTest, ThirtyReadingsAtOnceGiveWhatThirtyPacketsGive) {
+    const std::vector<double> part = GaugeSimulator::GeneratePart(30, 21);
+
+    OpenWindow(gauge.DevicePath());
+    SpyOnPackets();
+    for (double diameter : part) SendAndWait(diameter);
+    ASSERT_EQ(calls, 30);
+    const TMeasurement separate = Form1->Measurement;
+    const QImage separateImage = Form1->Canvas->Image().copy();
+    Application->DestroyForms();
+
+    GaugeSimulator burstGauge;
+    OpenWindow(burstGauge.DevicePath());
+    calls = 0;
+    SpyOnPackets();
+    std::string burst;
+    for (double diameter : part) burst += GaugeSimulator::FormatReading(diameter);
+    burstGauge.Send(burst);
+    ASSERT_TRUE(PumpUntil([] { return Form1->Measurement.SampleCount >= 30; })) << Form1->Measurement.SampleCount;
+    PumpFor(100);  // nothing more may come
+
+    const TMeasurement &m = Form1->Measurement;
+    EXPECT_LT(calls, 30) << "the readings did not share packets";
+    EXPECT_EQ(m.SampleCount, 30);
+    EXPECT_EQ(m.CurrentRadius, separate.CurrentRadius);
+    EXPECT_EQ(m.MaxRadius, separate.MaxRadius);
+    EXPECT_EQ(m.MinRadius, separate.MinRadius);
+    EXPECT_EQ(m.AverageRadius, separate.AverageRadius);
+    for (int i = 0; i < TMeasurement::MaxSamples; ++i) {
+        EXPECT_EQ(m.PolarX[i], separate.PolarX[i]) << i;
+        EXPECT_EQ(m.PolarY[i], separate.PolarY[i]) << i;
+    }
+    EXPECT_EQ(Form1->Label2->Caption(), AnsiString("30"));
+    EXPECT_TRUE(Form1->Canvas->Image() == separateImage) << "the trend differs from thirty separate packets";
+    EXPECT_NE(Status().find("Measurement complete: 30 samples"), std::string::npos) << Status();
+}
+
+TEST_F(Form1GaugeTest, ALineEndAfterAPauseIsNoReading) {
+    OpenWindow(gauge.DevicePath());
+    SpyOnPackets();
+    gauge.Send("14.9250");
+    ASSERT_TRUE(PumpUntil([&] { return calls == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    gauge.Send("\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return calls == 2; })) << "the line end came in a packet of its own";
+    EXPECT_EQ(Form1->Measurement.SampleCount, 1);
+    EXPECT_EQ(Form1->Label2->Caption(), AnsiString("1"));
+    EXPECT_EQ(Status(), gauge.DevicePath() + " 9600 7E2 connected");
 }
 
 }  // namespace

@@ -60,12 +60,33 @@ TEST(TTermiosLineSettings, MapsEachSettingOntoTermiosFlags) {
         EXPECT_EQ(tio.c_cflag & (PARENB | PARODD | CMSPAR), r.parityFlags);
         EXPECT_EQ(tio.c_cflag & CSTOPB, r.stop);
         EXPECT_TRUE(tio.c_cflag & CREAD);
-        EXPECT_EQ(tio.c_cflag & (CRTSCTS | CLOCAL | HUPCL), before.c_cflag & (CRTSCTS | CLOCAL | HUPCL));
+        EXPECT_EQ(tio.c_cflag & (CRTSCTS | HUPCL), before.c_cflag & (CRTSCTS | HUPCL));
+        EXPECT_TRUE(tio.c_cflag & CLOCAL);
         EXPECT_TRUE(tio.c_iflag & IXOFF) << "flow control is the driver's";
         // Raw: bytes pass unchanged.
         EXPECT_FALSE(tio.c_iflag & (ICRNL | IXON));
         EXPECT_FALSE(tio.c_oflag & OPOST);
         EXPECT_FALSE(tio.c_lflag & (ECHO | ICANON | ISIG));
+    }
+}
+
+// The modem lines are ignored whatever the driver had; the hang-up on close
+// and the flow control stay as the driver had them, on or off.
+TEST(TTermiosLineSettings, SetsClocalAndKeepsHupclAndFlowControl) {
+    for (const tcflag_t driver : {tcflag_t{0}, tcflag_t{HUPCL | CRTSCTS}, tcflag_t{HUPCL}, tcflag_t{CLOCAL | CRTSCTS}}) {
+        SCOPED_TRACE(testing::Message() << "driver flags 0" << std::oct << driver);
+        termios tio{};
+        tio.c_cflag = driver | CS8;
+        tio.c_iflag = driver & CRTSCTS ? IXOFF : 0;
+        TDeviceControlBlock dcb;
+        dcb.BaudRate = 9600;
+        dcb.ByteSize = 7;
+        dcb.Parity = 2;
+        dcb.StopBits = 2;
+        ASSERT_EQ(TTermiosLineSettings::Apply(tio, dcb), 0);
+        EXPECT_TRUE(tio.c_cflag & CLOCAL);
+        EXPECT_EQ(tio.c_cflag & (HUPCL | CRTSCTS), driver & (HUPCL | CRTSCTS));
+        EXPECT_EQ(tio.c_iflag & IXOFF, driver & CRTSCTS ? tcflag_t{IXOFF} : 0);
     }
 }
 

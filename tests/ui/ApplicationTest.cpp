@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,19 @@ public:
         OnDestroy = [](TObject *) { Events().push_back("OnDestroy"); };
     }
     ~TTracedForm() override { Events().push_back("form destroyed"); }
+};
+
+// Notes the window's close event, which the close button sends too.
+class CloseWitness : public QObject {
+public:
+    CloseWitness(QObject *parent, bool &closed) : QObject(parent), closed_(closed) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Close) closed_ = true;
+        return false;
+    }
+
+private:
+    bool &closed_;
 };
 
 class ApplicationTest : public testing::Test {
@@ -115,6 +133,26 @@ TEST_F(ApplicationTest, RunShowsTheMainFormAndReturnsWhenItCloses) {
     EXPECT_TRUE(shownWhileRunning);
     EXPECT_EQ(TracedForm, nullptr) << "Run destroys the forms at its end";
     EXPECT_NE(std::find(Events().begin(), Events().end(), "OnDestroy"), Events().end());
+}
+
+// The program ends on a stop signal as on its close button: the loop ends and
+// the forms are destroyed, OnDestroy first; afterwards the signal's own
+// handling is back.
+TEST_F(ApplicationTest, AStopSignalClosesTheMainFormAsItsCloseButtonDoes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Events().clear();
+        Application->CreateForm(TracedForm);
+        bool closed = false;
+        TracedForm->Widget()->installEventFilter(new CloseWitness(TracedForm->Widget(), closed));
+        QTimer::singleShot(0, [signal] { kill(getpid(), signal); });
+        Application->Run();
+        EXPECT_TRUE(closed) << strsignal(signal);
+        EXPECT_EQ(TracedForm, nullptr) << strsignal(signal);
+        EXPECT_NE(std::find(Events().begin(), Events().end(), "OnDestroy"), Events().end()) << strsignal(signal);
+        struct sigaction now = {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal);
+    }
 }
 
 }  // namespace

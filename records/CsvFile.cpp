@@ -1,0 +1,173 @@
+#include "CsvFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace {
+// Part numbers are read from the file's tail: rows go out in order, so the
+// last ones hold the largest.
+constexpr off_t kTailBytes = 64 * 1024;
+
+class FileLock {
+public:
+    explicit FileLock(int fd) : fd_(fd) {
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() { flock(fd_, LOCK_UN); }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const std::string &text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAt(int fd, off_t offset, std::size_t size, std::string &out) {
+    out.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, out.data() + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+long FirstNumberOfLines(const std::string &text, bool skipFirstLine) {
+    long largest = 0;
+    std::size_t start = 0;
+    if (skipFirstLine) {
+        start = text.find('\n');
+        if (start == std::string::npos) return 0;
+        ++start;
+    }
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        long value = 0;
+        std::size_t i = start;
+        while (i < end && text[i] >= '0' && text[i] <= '9' && value < 100000000000L) value = value * 10 + (text[i++] - '0');
+        if (i > start && i < end && text[i] == ',' && value > largest) largest = value;
+        start = end + 1;
+    }
+    return largest;
+}
+}  // namespace
+
+std::string CsvFile::Check() {
+    std::string error = Open();
+    Close();
+    return error;
+}
+
+CsvFile::CsvFile(std::filesystem::path folder, std::string baseName, std::string header)
+    : folder_(std::move(folder)), baseName_(std::move(baseName)), header_(std::move(header)),
+      path_(folder_ / (baseName_ + ".csv")) {}
+
+CsvFile::~CsvFile() { Close(); }
+
+void CsvFile::Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+std::string CsvFile::Fail(const std::string &what, int error) {
+    Close();
+    return what + ": " + std::strerror(error);
+}
+
+std::string CsvFile::Quote(const std::string &field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string CsvFile::Open() {
+    if (fd_ >= 0) Close();
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return folder_.string() + ": " + ec.message();
+
+    for (int n = 1;; ++n) {
+        const std::filesystem::path path = folder_ / (n == 1 ? baseName_ + ".csv" : baseName_ + "-" + std::to_string(n) + ".csv");
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) return Fail(path.string(), errno);
+        fd_ = fd;
+        path_ = path;
+        FileLock lock(fd_);
+        struct stat st {};
+        if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
+        if (st.st_size == 0) {
+            if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
+                const int error = errno;
+                (void)ftruncate(fd_, 0);
+                return Fail(path.string(), error);
+            }
+            tailRead_ = true;
+            return "";
+        }
+        std::string first;
+        const std::size_t headerSize = header_.size() + 1;
+        const bool ours = static_cast<std::size_t>(st.st_size) >= headerSize &&
+                          ReadAt(fd_, 0, headerSize, first) && first == header_ + "\n";
+        if (!ours) {
+            notice_ = path.filename().string() + " has another header: rows go to " + baseName_ + "-" +
+                      std::to_string(n + 1) + ".csv";
+            Close();
+            continue;
+        }
+        // A row torn by a crash is ended, so the next row starts on a line of its own.
+        std::string last;
+        if (!ReadAt(fd_, st.st_size - 1, 1, last)) return Fail(path.string(), EIO);
+        if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return Fail(path.string(), errno);
+        if (!tailRead_) {
+            const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
+            std::string tail;
+            if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
+                lastNumber_ = FirstNumberOfLines(tail, true);
+        }
+        tailRead_ = true;
+        return "";
+    }
+}
+
+std::string CsvFile::Append(const std::string &row) {
+    if (std::string error = Open(); !error.empty()) return error;
+    {
+        FileLock lock(fd_);
+        struct stat st {};
+        if (fstat(fd_, &st) != 0) return Fail(path_.string(), errno);
+        if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
+            const int error = errno;
+            // Take back what part of the row went out, so a retry adds it whole.
+            (void)ftruncate(fd_, st.st_size);
+            return Fail(path_.string(), error);
+        }
+    }
+    Close();
+    return "";
+}

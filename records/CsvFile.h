@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// One CSV file of the records, appended to one whole row at a time. Each
+// append takes an exclusive flock, so two programs on one folder never
+// interleave rows, and reaches the disk (fdatasync) before it returns: a
+// crash at any moment leaves every earlier row intact. A row that could not
+// be written whole is cut off again, so a later retry leaves no torn line.
+class CsvFile {
+public:
+    // "parts" and its header line (without line end). Nothing is opened yet.
+    CsvFile(std::filesystem::path folder, std::string baseName, std::string header);
+    ~CsvFile();
+    CsvFile(const CsvFile &) = delete;
+    CsvFile &operator=(const CsvFile &) = delete;
+
+    // Appends one row (a line without its end). Returns an empty string, or
+    // what went wrong in words ("/x/parts.csv: No space left on device").
+    std::string Append(const std::string &row);
+
+    // Makes the file (with its header) if it is missing, reads the last part
+    // number and ends a torn last line; the same errors as Append. The file is
+    // open only while a row goes out, so a folder that is remounted, moved or
+    // made again is found afresh.
+    std::string Check();
+
+    // The file rows go to: base.csv, or base-2.csv, -3 ... when a file of
+    // that name has another header, which is never written to.
+    const std::filesystem::path &Path() const { return path_; }
+    // Set once a file with another header was passed over, in words.
+    const std::string &Notice() const { return notice_; }
+    // The largest number in the first column of the last rows; 0 for none.
+    long LastNumber() const { return lastNumber_; }
+
+    // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or
+    // a line end, with quotes doubled.
+    static std::string Quote(const std::string &field);
+
+private:
+    std::string Open();
+    std::string Fail(const std::string &what, int error);
+    void Close();
+
+    std::filesystem::path folder_;
+    std::string baseName_;
+    std::string header_;
+    std::filesystem::path path_;
+    std::string notice_;
+    long lastNumber_ = 0;
+    bool tailRead_ = false;
+    int fd_ = -1;
+};

@@ -1,0 +1,24 @@
+#include "PartRow.h"
+
+#include "CsvFile.h"
+#include "PartFigures.h"
+
+namespace {
+constexpr int kColumns = 30;
+}
+
+std::string PartRow::Verdict() const {
+    if (!complete || !tolerance.IsSet()) return "";
+    return tolerance.Passes(PartFigures(digits).RoundnessHundredThousandths()) ? "PASS" : "FAIL";
+}
+
+std::string PartRow::Line() const {
+    const PartFigures figures(digits);
+    std::string line = std::to_string(part) + "," + CsvFile::Quote(id) + "," + CsvFile::Quote(started) + "," +
+                       CsvFile::Quote(finished) + "," + CsvFile::Quote(device) + "," +
+                       std::to_string(figures.Samples()) + "," + (complete ? "yes" : "no") + "," +
+                       figures.MaxRadius() + "," + figures.MinRadius() + "," + figures.AverageRadius() + "," +
+                       figures.Roundness() + "," + tolerance.Text() + "," + Verdict();
+    for (int i = 0; i < kColumns; ++i) line += "," + (i < figures.Samples() ? figures.Diameter(i) : std::string());
+    return line;
+}

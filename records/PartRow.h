@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Tolerance.h"
+
+// One part as parts.csv keeps it.
+struct PartRow {
+    long part = 0;
+    std::string id;
+    std::string started, finished;  // LocalTime::Iso
+    std::string device;
+    std::vector<int> digits;        // the gauge digits of the accepted readings, in order
+    bool complete = false;
+    Tolerance tolerance;
+
+    // "PASS" or "FAIL" for a complete part with a tolerance; else empty.
+    std::string Verdict() const;
+    // The CSV line, without its end.
+    std::string Line() const;
+};

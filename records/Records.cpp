@@ -1,0 +1,58 @@
+#include "Records.h"
+
+#include <algorithm>
+
+Records::Records(std::filesystem::path folder)
+    : folder_(std::move(folder)), readings_(folder_, "readings", ReadingsHeader()),
+      parts_(folder_, "parts", PartsHeader()) {
+    // Opened now, so the part numbers go on from the last start and a
+    // problem with the folder shows before the first reading.
+    for (CsvFile *file : {&readings_, &parts_})
+        if (std::string e = file->Check(); !e.empty() && error_.empty()) error_ = e;
+}
+
+const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }
+
+const char *Records::PartsHeader() {
+    return "part,id,started,finished,device,samples,complete,max_radius_mm,min_radius_mm,avg_radius_mm,"
+           "roundness_mm,tolerance_mm,verdict,d01,d02,d03,d04,d05,d06,d07,d08,d09,d10,d11,d12,d13,d14,d15,"
+           "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30";
+}
+
+long Records::LastPartNumber() const { return std::max(readings_.LastNumber(), parts_.LastNumber()); }
+
+void Records::Add(const ReadingRow &row) {
+    pending_.push_back({&readings_, row.Line()});
+    Flush();
+}
+
+void Records::Add(const PartRow &row) {
+    pending_.push_back({&parts_, row.Line()});
+    Flush();
+}
+
+bool Records::Flush() {
+    while (!pending_.empty()) {
+        const std::string e = pending_.front().file->Append(pending_.front().row);
+        if (!e.empty()) {
+            error_ = e;
+            return false;
+        }
+        pending_.pop_front();
+    }
+    error_.clear();
+    return true;
+}
+
+std::vector<std::string> Records::Notices() const {
+    std::vector<std::string> notices;
+    for (const CsvFile *file : {&readings_, &parts_})
+        if (!file->Notice().empty()) notices.push_back(file->Notice());
+    return notices;
+}
+
+std::vector<std::string> Records::Unwritten() const {
+    std::vector<std::string> rows;
+    for (const Pending &p : pending_) rows.push_back(p.file->Path().string() + ": " + p.row);
+    return rows;
+}

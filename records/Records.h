@@ -1,0 +1,50 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CsvFile.h"
+#include "PartRow.h"
+#include "ReadingRow.h"
+
+// The records folder: readings.csv gets a row for every reading the window
+// receives, parts.csv one for every part that was completed or left. A row
+// that cannot be written now (folder not writable, disk full) is kept and
+// tried again, in order, before the next one; nothing is dropped.
+class Records {
+public:
+    explicit Records(std::filesystem::path folder);
+
+    static const char *ReadingsHeader();
+    static const char *PartsHeader();
+
+    const std::filesystem::path &Folder() const { return folder_; }
+    // The largest part number either file holds; 0 for new records.
+    long LastPartNumber() const;
+
+    void Add(const ReadingRow &row);
+    void Add(const PartRow &row);
+    // Tries the rows still waiting. True when none is left.
+    bool Flush();
+
+    // What kept the last row from the disk, in words; empty once all are out.
+    const std::string &Error() const { return error_; }
+    // Files passed over for having another header, in words.
+    std::vector<std::string> Notices() const;
+    // The rows still waiting, each with the file it belongs in.
+    std::vector<std::string> Unwritten() const;
+
+private:
+    struct Pending {
+        CsvFile *file;
+        std::string row;
+    };
+
+    std::filesystem::path folder_;
+    CsvFile readings_;
+    CsvFile parts_;
+    std::deque<Pending> pending_;
+    std::string error_;
+};

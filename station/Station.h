@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Records.h"
+#include "StationSettings.h"
+#include "TForm1.h"
+
+class QAction;
+
+// Turns the measurement window into a measuring station: part after part,
+// each reading and each part written to the records, a part ID, a tolerance
+// and its verdict. Its commands are a context menu and shortcuts on the
+// window; the window's stored layout is not touched.
+class Station : public QObject {
+public:
+    struct Options {
+        QString settingsFile = StationSettings::DefaultFile();
+        std::optional<QString> recordsFolder;    // --records DIR
+        bool noRecords = false;                  // --no-records
+        std::optional<std::string> tolerance;    // --tolerance MM ("" for none)
+        bool autoNext = false;                   // --auto-next
+        bool printParts = false;                 // one line per part on standard output
+        QString version;
+    };
+
+    Station(TForm1 *form, const Options &options);
+    ~Station() override;
+
+    // The commands, also on the context menu with their shortcuts.
+    void NewPart();
+    void DiscardLastReading();
+    void AskPartId();
+    void AskTolerance();
+    void SavePicture();
+    void OpenRecordsFolder();
+    void About();
+
+    void SetPartId(const QString &id);
+    // A tolerance as the user writes it; false with a reason in words.
+    bool SetTolerance(const QString &text, QString &error);
+
+    // Before the program ends: the part in progress goes to the records, and
+    // rows that could never be written are listed on standard error.
+    void Finish();
+
+    long PartNumber() const { return part_; }
+    const QString &RecordsFolder() const { return recordsFolder_; }
+    bool Recording() const { return static_cast<bool>(records_); }
+    const StationSettings &Settings() const { return settings_; }
+    const std::vector<QAction *> &Actions() const { return actions_; }
+    // The station's part of the status line.
+    QString StatusText() const;
+
+private:
+    void ReadingArrived(const AnsiString &reading);
+    void ReadingHandled(const AnsiString &reading, const TMeasurement::Result &result);
+    void WritePart(bool complete);
+    void Record(const ReadingRow &row);
+    void UpdateStatus();
+    void AddAction(const QString &text, const QString &shortcut, void (Station::*command)());
+    ReadingRow Row(const AnsiString &reading) const;
+
+    TForm1 *form_;
+    TNotifyEvent closePort_;
+    StationSettings settings_;
+    Tolerance tolerance_;
+    bool autoNext_ = false;
+    bool printParts_ = false;
+    QString version_;
+    QString recordsFolder_;
+    std::unique_ptr<Records> records_;
+    std::vector<QAction *> actions_;
+
+    long part_ = 1;
+    QString partId_;
+    std::string started_;      // the first reading of the part
+    bool partWritten_ = false; // its row went to parts.csv as complete
+    TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
+    QString verdictText_;
+    QString message_;          // the last problem with settings or records
+    bool finished_ = false;
+};

@@ -1,0 +1,62 @@
+#include "StationSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+QString Tr(const char *text) { return QCoreApplication::translate("StationSettings", text); }
+}  // namespace
+
+QString StationSettings::DefaultFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/roundness/roundness.conf";
+}
+
+QString StationSettings::DefaultRecordsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/roundness";
+}
+
+StationSettings StationSettings::Load(const QString &path) {
+    StationSettings settings;
+    settings.file = path;
+    settings.recordsFolder = DefaultRecordsFolder();
+    const QFileInfo info(path);
+    if (!info.exists()) return settings;
+    if (!info.isFile() || !info.isReadable()) {
+        settings.problems << Tr("Settings not read: %1 is not a readable file").arg(path);
+        return settings;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        settings.problems << Tr("Settings not read: %1 is not an INI file").arg(path);
+        return settings;
+    }
+    const QString tolerance = ini.value("tolerance").toString();
+    std::string error;
+    if (!Tolerance::Parse(tolerance.toStdString(), settings.tolerance, error))
+        settings.problems << Tr("Setting tolerance ignored: %1").arg(QString::fromStdString(error));
+    const QString autoNext = ini.value("auto_next", "false").toString().trimmed().toLower();
+    if (autoNext == "true" || autoNext == "1" || autoNext == "yes") settings.autoNext = true;
+    else if (autoNext != "false" && autoNext != "0" && autoNext != "no")
+        settings.problems << Tr("Setting auto_next ignored: '%1' is neither true nor false").arg(autoNext);
+    const QString folder = ini.value("records_folder").toString();
+    if (!folder.isEmpty()) {
+        if (QDir::isAbsolutePath(folder)) settings.recordsFolder = QDir::cleanPath(folder);
+        else settings.problems << Tr("Setting records_folder ignored: '%1' is not an absolute path").arg(folder);
+    }
+    return settings;
+}
+
+bool StationSettings::SaveTolerance(QString &error) const {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings ini(file, QSettings::IniFormat);
+    ini.setValue("tolerance", QString::fromStdString(tolerance.Text()));
+    ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        error = Tr("Settings not saved: %1 cannot be written").arg(file);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,153 @@
+// The real program on a gauge's pseudo-terminal: how it sets the line up
+// while it holds it, and how it lets go when it is told to stop.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "GaugeSimulator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using gauge_sim::GaugeSimulator;
+
+std::string TempFolder() {
+    std::string path = "/tmp/roundness-line-XXXXXX";
+    if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
+    return path;
+}
+
+// The program alone on the device, without a display, with its records and
+// settings in a folder of the test's own.
+class ProgramOnALine : public testing::Test {
+protected:
+    void SetUp() override {
+        gauge.SetCharTime(GaugeSimulator::CharTimeFor(9600, 11));
+        std::vector<std::string> readings;
+        for (double d : GaugeSimulator::GeneratePart(30, 9)) readings.push_back(GaugeSimulator::FormatReading(d));
+        gauge.StartStreaming(readings, 40ms, true);
+    }
+    void TearDown() override {
+        gauge.StopStreaming();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::unique_ptr<ChildProcess> Start() {
+        ChildProcess::Options options;
+        options.environment = {{"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt},
+                               {"QT_QPA_PLATFORM", std::nullopt},  {"XDG_DATA_HOME", folder + "/data"},
+                               {"XDG_CONFIG_HOME", folder + "/config"},
+                               {"XDG_RUNTIME_DIR", folder}};
+        options.workingDirectory = folder;
+        return std::make_unique<ChildProcess>(std::vector<std::string>{ROUNDNESS_BINARY, "--port", gauge.DevicePath()},
+                                              options);
+    }
+
+    // True once the program has the device open.
+    static bool Holds(pid_t pid, const std::string &device) {
+        std::error_code error;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+            if (std::filesystem::read_symlink(entry.path(), error) == device) return true;
+        return false;
+    }
+
+    static bool WaitUntilHeld(ChildProcess &program, const std::string &device) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!Holds(program.Pid(), device)) {
+            if (!program.Running() || std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    GaugeSimulator gauge;
+    const std::string folder = TempFolder();
+};
+
+TEST_F(ProgramOnALine, IgnoresTheModemLinesWhileItHoldsTheLine) {
+    // A pty always reports 8 data bits without parity, whatever was set; the
+    // stop bits show that the program's settings are in place.
+    // Opened before the program makes the line exclusive, so stty can read
+    // its settings without opening it again.
+    const int line = open(gauge.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(line, 0) << std::strerror(errno);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(line, &tio), 0);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
+    tio.c_cflag |= HUPCL;
+    ASSERT_EQ(tcsetattr(line, TCSANOW, &tio), 0);
+
+    auto program = Start();
+    ASSERT_TRUE(WaitUntilHeld(*program, gauge.DevicePath())) << program->Stderr();
+    std::this_thread::sleep_for(300ms);  // the settings come right after the open
+
+    ChildProcess::Options options;
+    options.fds = {{line, 0}};
+    ChildProcess stty({ChildProcess::FindOnPath("stty"), "-a"}, options);
+    ASSERT_TRUE(stty.Wait(10s));
+    const std::string settings = " " + stty.Stdout();
+    close(line);
+    ASSERT_EQ(stty.ExitCode(), 0) << stty.Stderr();
+    EXPECT_NE(settings.find(" clocal"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(" hupcl"), std::string::npos) << "kept as the driver had it:" << settings;
+    EXPECT_NE(settings.find(" cstopb"), std::string::npos) << settings;
+    program->Signal(SIGTERM);
+    EXPECT_TRUE(program->Wait(10s));
+}
+
+// Opens the line in another process as an unprivileged user, whom the
+// exclusive mode keeps out; 0, or the errno of the open.
+int OpenAsAnotherUser(const std::string &device) {
+    const bool root = geteuid() == 0;
+    if (root && chmod(device.c_str(), 0666) != 0) return errno;
+    const pid_t pid = fork();
+    if (pid < 0) return errno;
+    if (pid == 0) {
+        // Only async-signal-safe calls: the test has other threads.
+        if (root && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                     setresuid(65534, 65534, 65534) != 0))
+            _exit(255);
+        const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        _exit(fd < 0 ? errno : 0);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A stop signal ends the program as its close button does: the reader stops,
+// the port is released, exit status 0, well within a second.
+TEST_F(ProgramOnALine, AStopSignalClosesTheWindowAndReleasesTheLine) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        auto program = Start();
+        ASSERT_TRUE(WaitUntilHeld(*program, gauge.DevicePath())) << program->Stderr();
+        std::this_thread::sleep_for(500ms);  // readings are flowing
+        ASSERT_NE(OpenAsAnotherUser(gauge.DevicePath()), 0) << "the line is not exclusive while held";
+
+        const auto sent = std::chrono::steady_clock::now();
+        program->Signal(signal);
+        ASSERT_TRUE(program->Wait(5s));
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_EQ(program->ExitCode(), 0) << program->Stderr();
+        EXPECT_LT(tookMs, 1000);
+        const int opened = OpenAsAnotherUser(gauge.DevicePath());
+        EXPECT_EQ(opened, 0) << "the next program is kept out: " << std::strerror(opened);
+        EXPECT_EQ(program->Stderr(), "");
+    }
+}
+
+}  // namespace

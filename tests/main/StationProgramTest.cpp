@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "GaugeSimulator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class StationProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/roundness-station-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ChildProcess::Options Headless(const std::string &locale = "C.UTF-8") const {
+        ChildProcess::Options options;
+        options.environment = {{"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt},
+                               {"QT_QPA_PLATFORM", std::nullopt},  {"LC_ALL", locale},
+                               {"XDG_CONFIG_HOME", (dir / "config").string()},
+                               {"XDG_DATA_HOME", (dir / "data").string()}};
+        options.workingDirectory = dir.string();
+        return options;
+    }
+
+    static std::vector<std::string> Lines(const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    static bool WaitFor(const std::function<bool()> &pred, std::chrono::seconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StationProgramTest, AKillNineLeavesEveryRowAndTheNextStartGoesOnNumbering) {
+    const fs::path records = dir / "data" / "roundness";
+    {
+        gauge_sim::GaugeSimulator gauge;
+        ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath(), "--auto-next"}, Headless());
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); })) << program.Stderr();
+        gauge.StartStreaming({"14.9250\r\n", "14.9310\r\n", "14.9270\r\n"}, 5ms, true);
+        // Past the first part, then killed in the middle of the stream.
+        ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() > 45; })) << program.Stderr();
+        program.Signal(SIGKILL);
+        ASSERT_TRUE(program.Wait(10s));
+        gauge.StopStreaming();
+    }
+    const auto readings = Lines(records / "readings.csv");
+    long lastPart = 0;
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        // Every row whole: eight fields, an accepted diameter, in order.
+        EXPECT_EQ(std::count(readings[i].begin(), readings[i].end(), ','), 7) << readings[i];
+        EXPECT_NE(readings[i].find(",accepted,"), std::string::npos) << readings[i];
+        lastPart = std::max(lastPart, std::stol(readings[i]));
+    }
+    ASSERT_GE(lastPart, 2);
+    const auto parts = Lines(records / "parts.csv");
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_EQ(parts[1].rfind("1,,", 0), 0u) << parts[1];
+    EXPECT_NE(parts[1].find(",30,yes,"), std::string::npos) << parts[1];
+
+    gauge_sim::GaugeSimulator gauge;
+    ChildProcess again({ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, Headless());
+    const std::size_t before = Lines(records / "readings.csv").size();
+    ASSERT_TRUE(WaitFor([&] {
+        gauge.Send("14.9250\r\n");
+        std::this_thread::sleep_for(100ms);
+        return Lines(records / "readings.csv").size() > before;
+    })) << again.Stderr();
+    const auto after = Lines(records / "readings.csv");
+    EXPECT_EQ(std::stol(after[before]), lastPart + 1) << after[before];
+    again.Signal(SIGKILL);
+}
+
+TEST_F(StationProgramTest, WithoutADisplaySigtermEndsTheLoggerWithCompleteRecords) {
+    const fs::path records = dir / "data" / "roundness";
+    gauge_sim::GaugeSimulator gauge;
+    ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath(), "--tolerance", "0.001"}, Headless());
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); })) << program.Stderr();
+    gauge.StartStreaming({"14.9250\r\n", "14.9260\r\n"}, 5ms, true);
+    ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() > 10; })) << program.Stderr();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(10s)) << "still running after SIGTERM";
+    gauge.StopStreaming();
+    EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
+
+    const auto readings = Lines(records / "readings.csv");
+    const long accepted = std::min<long>(30, static_cast<long>(readings.size()) - 1);
+    const auto parts = Lines(records / "parts.csv");
+    ASSERT_EQ(parts.size(), 2u) << "the part in progress is written at the end";
+    const std::string complete = accepted == 30 ? ",30,yes," : "," + std::to_string(accepted) + ",no,";
+    EXPECT_NE(parts[1].find(complete), std::string::npos) << parts[1];
+    EXPECT_NE(parts[1].find(",0.00050,0.001,"), std::string::npos) << parts[1];
+    EXPECT_NE(program.Stdout().find("part 1: roundness 0.00050 mm, " + std::to_string(accepted) + " samples"),
+              std::string::npos)
+        << program.Stdout();
+}
+
+TEST_F(StationProgramTest, InACommaLocaleTheFilesKeepTheDecimalPoint) {
+    ChildProcess program({ROUNDNESS_BINARY, "--demo", "--records", (dir / "rec").string(), "--tolerance", "0,05"},
+                         Headless("de_DE.UTF-8"));
+    ASSERT_TRUE(program.Wait(120s)) << "still running";
+    ASSERT_EQ(program.ExitCode(), 0) << program.Stderr();
+    // The part's line on standard output, as a logger without a display gives it.
+    EXPECT_NE(program.Stdout().find("part 1: roundness 0.0"), std::string::npos) << program.Stdout();
+    EXPECT_NE(program.Stdout().find(" mm, 30 samples, PASS"), std::string::npos) << program.Stdout();
+    const auto parts = Lines(dir / "rec" / "parts.csv");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_NE(parts[1].find(",30,yes,7.4"), std::string::npos) << parts[1];
+    EXPECT_NE(parts[1].find(",0.05,PASS,14.9"), std::string::npos) << parts[1];
+    const auto readings = Lines(dir / "rec" / "readings.csv");
+    ASSERT_EQ(readings.size(), 31u);
+    EXPECT_NE(readings[1].find(",1,6,14.9"), std::string::npos) << readings[1];
+}
+
+}  // namespace

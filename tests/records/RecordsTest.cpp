@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Read(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RecordsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/roundness-records-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+ReadingRow Reading(long part, int index, const std::string &text, int digits, ReadingRow::Status status,
+                   const std::string &message = "") {
+    ReadingRow row;
+    row.part = part;
+    row.time = "2026-12-15T09:14:37.123+01:00";
+    row.index = index;
+    row.text = text;
+    row.digits = digits;
+    row.status = status;
+    row.message = message;
+    return row;
+}
+}  // namespace
+
+TEST(RecordRowsTest, ReadingLinesForEachStatus) {
+    using S = ReadingRow::Status;
+    EXPECT_EQ(Reading(3, 2, "14.9250\\r\\n", 250, S::Accepted).Line(),
+              "3,2026-12-15T09:14:37.123+01:00,2,12,14.9250\\r\\n,14.9250,accepted,");
+    EXPECT_EQ(Reading(3, 0, "14.925\\r", 0, S::Rejected, "'25\\r' is not a valid integer value").Line(),
+              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,'25\\r' is not a valid integer value");
+    EXPECT_EQ(Reading(3, 0, "1,5", 0, S::Ignored).Line(), "3,2026-12-15T09:14:37.123+01:00,,,\"1,5\",,ignored,");
+    EXPECT_EQ(Reading(3, 30, "", 0, S::Discarded).Line(), "3,2026-12-15T09:14:37.123+01:00,30,180,,,discarded,");
+}
+
+TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
+    PartRow row;
+    row.part = 17;
+    row.id = "4711-B";
+    row.started = "s";
+    row.finished = "f";
+    row.device = "/dev/ttyUSB0";
+    row.digits = std::vector<int>(30, 250);
+    row.digits[4] = 300;
+    row.complete = true;
+    std::string error;
+    ASSERT_TRUE(Tolerance::Parse("0.0025", row.tolerance, error));
+    std::string expected = "17,4711-B,s,f,/dev/ttyUSB0,30,yes,7.46500,7.46250,7.4625833,0.00250,0.0025,PASS";
+    for (int i = 0; i < 30; ++i) expected += i == 4 ? ",14.9300" : ",14.9250";
+    EXPECT_EQ(row.Line(), expected);
+
+    ASSERT_TRUE(Tolerance::Parse("0.00249", row.tolerance, error));
+    EXPECT_EQ(row.Verdict(), "FAIL");
+    row.complete = false;
+    row.digits = {250, 251};
+    row.tolerance = Tolerance();
+    expected = "17,4711-B,s,f,/dev/ttyUSB0,2,no,7.46255,7.46250,7.4625250,0.00005,,,14.9250,14.9251";
+    expected += std::string(28, ',');
+    EXPECT_EQ(row.Line(), expected);
+}
+
+TEST_F(RecordsTest, KeepsRowsWhileTheFolderCannotBeMadeAndWritesThemInOrderLater) {
+    // A file where the folder should be: as root too, nothing can be created.
+    const fs::path blocker = dir_ / "blocked";
+    std::ofstream(blocker) << "x";
+    Records records(blocker / "roundness");
+    EXPECT_NE(records.Error().find("blocked"), std::string::npos) << records.Error();
+    using S = ReadingRow::Status;
+    records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
+    records.Add(Reading(1, 2, "14.9251", 251, S::Accepted));
+    EXPECT_FALSE(records.Error().empty());
+    ASSERT_EQ(records.Unwritten().size(), 2u);
+    EXPECT_NE(records.Unwritten()[0].find("readings.csv: 1,"), std::string::npos) << records.Unwritten()[0];
+
+    fs::remove(blocker);
+    EXPECT_TRUE(records.Flush());
+    EXPECT_EQ(records.Error(), "");
+    EXPECT_TRUE(records.Unwritten().empty());
+    const std::string text = Read(blocker / "roundness" / "readings.csv");
+    EXPECT_EQ(text, std::string(Records::ReadingsHeader()) + "\n" + Reading(1, 1, "14.9250", 250, S::Accepted).Line() +
+                        "\n" + Reading(1, 2, "14.9251", 251, S::Accepted).Line() + "\n");
+}
+
+TEST_F(RecordsTest, PartNumbersGoOnFromBothFiles) {
+    {
+        Records records(dir_);
+        EXPECT_EQ(records.LastPartNumber(), 0);
+        records.Add(Reading(4, 0, "x", 0, ReadingRow::Status::Rejected, "m"));
+        PartRow part;
+        part.part = 3;
+        records.Add(part);
+    }
+    Records again(dir_);
+    EXPECT_EQ(again.LastPartNumber(), 4);
+}
+
+// A small tmpfs of the test's own: a disk that fills up, a folder that turns
+// read-only. Mounting needs root, which CI has.
+class RecordsOnTmpfsTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+        RecordsTest::TearDown();
+    }
+    bool mounted_ = false;
+};
+
+TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
+    using S = ReadingRow::Status;
+    Records records(dir_ / "roundness");
+    ASSERT_EQ(records.Error(), "");
+    records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
+
+    // Fill what is left.
+    {
+        std::ofstream filler(dir_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
+    }
+    records.Add(Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted));
+    EXPECT_NE(records.Error().find("readings.csv: No space left on device"), std::string::npos) << records.Error();
+    fs::remove(dir_ / "filler");
+
+    ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    records.Add(Reading(1, 3, "14.9252", 252, S::Accepted));
+    EXPECT_NE(records.Error().find("Read-only file system"), std::string::npos) << records.Error();
+    EXPECT_EQ(records.Unwritten().size(), 2u);
+
+    ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    EXPECT_TRUE(records.Flush()) << records.Error();
+    const std::string expected = std::string(Records::ReadingsHeader()) + "\n" +
+                                 Reading(1, 1, "14.9250", 250, S::Accepted).Line() + "\n" +
+                                 Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
+                                 Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
+    EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Form1Fixture.h"
+#include "GaugeSimulator.h"
+#include "Station.h"
+
+// The window as the program makes it, with a station whose records and
+// settings live in a folder of the test's own.
+class StationFixture : public Form1Fixture {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/roundness-station-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        options.settingsFile = QString::fromStdString((dir / "config" / "roundness.conf").string());
+        options.recordsFolder = QString::fromStdString((dir / "records").string());
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        station.reset();
+        Form1Fixture::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+
+    void Open() {
+        OpenWindow(gauge.DevicePath());
+        ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
+        station = std::make_unique<Station>(Form1, options);
+    }
+
+    // Sends readings at once and waits until the window has handled them.
+    void Send(const std::string &bytes, int readingsAfter) {
+        gauge.Send(bytes);
+        ASSERT_TRUE(PumpUntil([&] { return handled >= readingsAfter; })) << handled << " of " << readingsAfter;
+    }
+    // Readings in groups of eight (72 bytes), each group taken before the
+    // next: a read never fills its 80 bytes, so no reading is cut between
+    // two reads and each keeps its CR LF in the records.
+    void SendEach(const std::string &reading, int count) {
+        while (count > 0) {
+            const int group = count < 8 ? count : 8;
+            std::string bytes;
+            for (int i = 0; i < group; ++i) bytes += reading;
+            Send(bytes, handled + group);
+            count -= group;
+        }
+    }
+    void CountReadings() {
+        auto next = Form1->OnReadingHandled;
+        Form1->OnReadingHandled = [this, next](const AnsiString &r, const TMeasurement::Result &res) {
+            next(r, res);
+            ++handled;
+        };
+    }
+
+    static std::string Read(const std::filesystem::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<std::string> Lines(const std::string &text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // The window above the status line, as the operator sees it.
+    static QImage Window() {
+        const QImage image = Form1->Widget()->grab().toImage();
+        return image.copy(0, 0, image.width(), Form1->StatusLine->Top());
+    }
+
+    std::filesystem::path dir;
+    Station::Options options;
+    gauge_sim::GaugeSimulator gauge;
+    std::unique_ptr<Station> station;
+    int handled = 0;
+};

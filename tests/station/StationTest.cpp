@@ -1,0 +1,147 @@
+#include <QAction>
+#include <regex>
+
+#include "StationFixture.h"
+
+namespace {
+
+class StationTest : public StationFixture {};
+
+std::string Repeat(const std::string &text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+// The rows without their time column, which is checked on its own.
+std::vector<std::string> WithoutTimes(const std::vector<std::string> &lines, int timeColumns) {
+    static const std::regex time(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
+    std::vector<std::string> out;
+    for (const std::string &line : lines) {
+        std::string stripped = line;
+        for (int i = 0; i < timeColumns; ++i) stripped = std::regex_replace(stripped, time, ",T", std::regex_constants::format_first_only);
+        out.push_back(stripped);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
+    options.tolerance = "0.003";
+    Open();
+    CountReadings();
+    const QImage atStart = Window();
+
+    // Part 1: three good readings, a fourth that is discarded, a malformed one,
+    // then 27 more to complete it, and one too many.
+    Send("14.9250\r\n14.9300\r\n14.9240\r\n14.9999\r\n14.925\r\n", 5);
+    station->DiscardLastReading();
+    EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 3);
+    SendEach("14.9260\r\n", 27);
+    Send("14.9270\r\n", 33);
+    EXPECT_NE(Status().find("Part 1 · PASS"), std::string::npos) << Status();
+
+    station->NewPart();
+    EXPECT_TRUE(Window() == atStart) << "above the status line the window is the window at start";
+    EXPECT_NE(Status().find("Part 2"), std::string::npos) << Status();
+    EXPECT_EQ(Form1->Edit1->Text(), AnsiString("Edit1"));
+
+    Send("14.9100\r\n14.9110\r\n", 35);
+    EXPECT_EQ(Form1->Measurement.SampleCount, 2) << "the first reading after New part is sample 1";
+    station->SetPartId("4711,B");
+    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status();
+    const std::string device = gauge.DevicePath();
+    Application->DestroyForms();
+
+    std::vector<std::string> readings = {"part,time,index,angle_deg,text,diameter_mm,status,message",
+                                         "1,T,1,6,14.9250\\r\\n,14.9250,accepted,",
+                                         "1,T,2,12,14.9300\\r\\n,14.9300,accepted,",
+                                         "1,T,3,18,14.9240\\r\\n,14.9240,accepted,",
+                                         "1,T,4,24,14.9999\\r\\n,14.9999,accepted,",
+                                         "1,T,,,14.925\\r\\n,,rejected,'25\\r' is not a valid integer value",
+                                         "1,T,4,24,,,discarded,"};
+    for (int i = 4; i <= 30; ++i)
+        readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) + ",14.9260\\r\\n,14.9260,accepted,");
+    readings.push_back("1,T,,,14.9270\\r\\n,,ignored,");
+    readings.push_back("2,T,1,6,14.9100\\r\\n,14.9100,accepted,");
+    readings.push_back("2,T,2,12,14.9110\\r\\n,14.9110,accepted,");
+    EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "readings.csv")), 1), readings);
+
+    // Radii are half the diameters; part 1's roundness equals the tolerance.
+    std::string part1 = "1,,T,T," + device + ",30,yes,7.46500,7.46200,7.4630167,0.00300,0.003,PASS,14.9250,14.9300,14.9240";
+    part1 += Repeat(",14.9260", 27);
+    std::string part2 = "2,\"4711,B\",T,T," + device + ",2,no,7.45550,7.45500,7.4552500,0.00050,0.003,,14.9100,14.9110";
+    part2 += std::string(28, ',');
+    const std::vector<std::string> parts = {Records::PartsHeader(), part1, part2};
+    EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "parts.csv")), 2), parts);
+}
+
+TEST_F(StationTest, AutoNextStartsTheNextPartWithTheFirstReadingAfterACompleteOne) {
+    options.autoNext = true;
+    options.noRecords = true;
+    Open();
+    CountReadings();
+    SendEach("14.9250\r\n", 30);
+    Send("14.9300\r\n", 31);
+    EXPECT_EQ(station->PartNumber(), 2);
+    EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 1);
+    EXPECT_EQ(Form1->Label4->Caption(), AnsiString("7.465"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "records")) << "--no-records keeps nothing";
+}
+
+TEST_F(StationTest, DiscardOnACompletePartReopensIt) {
+    Open();
+    CountReadings();
+    SendEach("14.9250\r\n", 30);
+    station->DiscardLastReading();
+    Send("14.9300\r\n", 31);
+    EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 30);
+    EXPECT_EQ(Form1->Measurement.AcceptedDigits().back(), 300) << "the next reading became sample 30";
+    Application->DestroyForms();
+    const auto parts = Lines(Read(dir / "records" / "parts.csv"));
+    ASSERT_EQ(parts.size(), 3u) << "the part is written each time it completes";
+    EXPECT_NE(parts[2].find(",30,yes,7.46500,"), std::string::npos) << parts[2];
+}
+
+TEST_F(StationTest, PartNumbersGoOnFromTheRecords) {
+    std::filesystem::create_directories(dir / "records");
+    std::ofstream(dir / "records" / "parts.csv") << Records::PartsHeader() << "\n41,,a,b,c,1,no,,,,,,\n";
+    Open();
+    EXPECT_EQ(station->PartNumber(), 42);
+    EXPECT_NE(Status().find("Part 42"), std::string::npos) << Status();
+}
+
+TEST_F(StationTest, RecordsThatCannotBeWrittenAreShownAndWrittenLater) {
+    // A file where the records folder should be: nobody, not even root, can
+    // make the folder.
+    std::ofstream(dir / "records") << "x";
+    Open();
+    CountReadings();
+    Send("14.9250\r\n", 1);
+    EXPECT_NE(Status().find("Records not saved: " + (dir / "records").string()), std::string::npos) << Status();
+    EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 1) << "measuring goes on";
+    std::filesystem::remove(dir / "records");
+    Send("14.9260\r\n", 2);
+    EXPECT_EQ(Status().find("Records not saved"), std::string::npos) << Status();
+    const auto rows = Lines(Read(dir / "records" / "readings.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(rows[1].find(",1,6,14.9250"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find(",2,12,14.9260"), std::string::npos) << rows[2];
+}
+
+TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched) {
+    Open();
+    EXPECT_EQ(Form1->Widget()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (QAction *action : Form1->Widget()->actions())
+        if (!action->isSeparator())
+            seen.emplace_back(action->text().toStdString(), action->shortcut().toString().toStdString());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
+        {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""}, {"About", ""}};
+    EXPECT_EQ(seen, expected);
+    int controls = 0;
+    for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;
+    EXPECT_EQ(controls, 17) << "no control was added to the stored layout";
+}
