@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoals.h"
 #include "TBenchReport.h"
 #include "TProgramBench.h"
 #include "TReaderSession.h"
@@ -262,8 +263,9 @@ int main(int argc, char **argv) {
         for (const auto &p : peerFigures)
             if (p.unavailable.empty()) all.push_back(&p);
         for (std::size_t i = 0; i < all.size(); ++i)
-            tails += (i ? std::string("; ") : std::string()) + all[i]->name + " " + over(all[i]->latencyMs, 2.0) + ", " +
-                     over(all[i]->stopPendingMs, 5.0) + " and " + over(all[i]->stopStreamingMs, 5.0);
+            tails += (i ? std::string("; ") : std::string()) + all[i]->name + " " + over(all[i]->latencyMs, kDeliveryP99Goal.limit) +
+                     ", " + over(all[i]->stopPendingMs, kStopP99Goal.limit) + " and " +
+                     over(all[i]->stopStreamingMs, kStopP99Goal.limit);
         report.AddNote(tails);
     }
     if (!ours.latencyReadMs.empty())
