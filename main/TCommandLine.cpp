@@ -1,5 +1,7 @@
 #include "TCommandLine.h"
 
+#include <QCoreApplication>
+
 #include "Tolerance.h"
 
 TCommandLine TCommandLine::Parse(int argc, char **argv) {
@@ -35,6 +37,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             version = true;
         } else if (arg == "--demo") {
             result.demo = true;
+        } else if (arg == "--strict") {
+            result.strict = true;
         } else if (is("--port")) {
             if (!value("--port", result.port) || result.port.empty()) return fail("option '--port' needs a device");
         } else if (is("--snapshot")) {
@@ -76,6 +80,12 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
 }
 
 std::string TCommandLine::Usage(const std::string &program) {
+    const std::string strict =
+        QCoreApplication::translate("TCommandLine",
+                                    "  --strict         take only a number with a point and at least four decimals\n"
+                                    "                   within 14.9000...14.9999 as a reading; say why another\n"
+                                    "                   is turned down\n")
+            .toStdString();
     return "Usage: " + program +
            " [OPTION]...\n"
            "Reads a roundness gauge on a serial line, charts the readings and shows the roundness.\n"
@@ -85,7 +95,8 @@ std::string TCommandLine::Usage(const std::string &program) {
            "  --demo           read a simulated gauge on a pseudo-terminal that sends one\n"
            "                   30-sample part\n"
            "  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
-           "                   write the window to the PNG file FILE and exit\n"
+           "                   write the window to the PNG file FILE and exit\n" +
+           strict +
            "  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of\n"
            "                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)\n"
            "  --no-records     keep no records for this run\n"
@@ -101,7 +112,7 @@ std::string TCommandLine::Usage(const std::string &program) {
            "display every finished part is printed as a line on standard output.\n"
            "--demo keeps no records unless --records is given.\n"
            "\n"
-           "Settings (tolerance, auto_next, records_folder) are read from\n"
+           "Settings (tolerance, auto_next, strict, records_folder) are read from\n"
            "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
            "the options above override them for one run and are not saved.\n"
            "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"

@@ -22,4 +22,5 @@ public:
     bool noRecords = false;                // --no-records
     std::optional<std::string> tolerance;  // --tolerance MM, "" for none
     bool autoNext = false;                 // --auto-next
+    bool strict = false;                   // --strict
 };

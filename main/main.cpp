@@ -1,9 +1,20 @@
 // The program: the measurement window on the stored port, another device, or
 // a simulated gauge.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <tuple>
+#include <vector>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -36,6 +47,61 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+QString Tr(const char *source) { return QCoreApplication::translate("main", source); }
+
+// Whether FILE can be written, found out before the demo runs; empty when it
+// can, else the system's reason. A file made to find out is removed again.
+std::string WhyNotWritable(const std::string &file) {
+    int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) unlink(file.c_str());
+    }
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    return regular ? std::string() : Tr("not a regular file").toStdString();
+}
+
+// Qt ends the process with abort() when the window system it was pointed at
+// cannot be reached. While Qt starts, its messages are held back; a fatal
+// one becomes one line in words and exit status 1.
+QtMessageHandler startupPrevious = nullptr;
+std::vector<std::tuple<QtMsgType, std::string, std::string>> startupMessages;
+
+void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type != QtFatalMsg) {
+        startupMessages.emplace_back(type, context.category ? context.category : "", message.toStdString());
+        return;
+    }
+    auto variable = [](const char *name) {
+        const char *value = std::getenv(name);
+        return value && *value ? QString::fromLocal8Bit(value) : QString();
+    };
+    QString display = variable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) display = variable("DISPLAY");
+    const QString line =
+        QStringLiteral("roundness: ") +
+        Tr("cannot reach the display '%1': no window system answers there (unset DISPLAY to run without a window)")
+            .arg(display) +
+        QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void InitializeOrSayWhy(int &argc, char **argv) {
+    startupPrevious = qInstallMessageHandler(StartupMessage);
+    Application->Initialize(argc, argv);
+    qInstallMessageHandler(startupPrevious);
+    for (const auto &[type, category, message] : startupMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, category.empty() ? nullptr : category.c_str());
+        qt_message_output(type, context, QString::fromStdString(message));
+    }
+    startupMessages.clear();
+}
+
 std::vector<std::string> DemoReadings() {
     std::vector<std::string> readings;
     for (double diameter : gauge_sim::GaugeSimulator::GeneratePart(TMeasurement::MaxSamples, kDemoSeed))
@@ -58,10 +124,11 @@ void SnapshotWhenComplete(const std::string &file, int &exitCode) {
         } else {
             for (TButton *button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5})
                 button->Click();
-            if (Form1->Widget()->grab().save(QString::fromStdString(file), "PNG")) {
+            QFile out(QString::fromStdString(file));
+            if (out.open(QIODevice::WriteOnly) && Form1->Widget()->grab().save(&out, "PNG") && out.flush()) {
                 std::cout << "roundness: wrote the window to " << std::filesystem::absolute(file).string() << std::endl;
             } else {
-                std::cerr << "roundness: cannot write " << file << '\n';
+                std::cerr << "roundness: cannot write " << file << ": " << out.errorString().toStdString() << '\n';
                 exitCode = 1;
             }
         }
@@ -88,6 +155,14 @@ int main(int argc, char *argv[]) {
     if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string snapshot = options.snapshot;
     if (options.demo && snapshot.empty() && headless) snapshot = "roundness-demo.png";
+    if (!snapshot.empty()) {
+        const std::string why = WhyNotWritable(snapshot);
+        if (!why.empty()) {
+            std::cerr << program << ": " << Tr("cannot write %1: %2").arg(QString::fromStdString(snapshot), QString::fromStdString(why)).toStdString() << '\n';
+            return 1;
+        }
+    }
+    TForm1::StrictReadings = options.strict;
 
     int exitCode = 0;
     std::unique_ptr<gauge_sim::GaugeSimulator> gauge;
@@ -105,7 +180,7 @@ int main(int argc, char *argv[]) {
     }
 
     try {
-        Application->Initialize(argc, argv);
+        InitializeOrSayWhy(argc, argv);
         Application->CreateForm(Form1);
         Station::Options stationOptions;
         if (options.records) stationOptions.recordsFolder = QString::fromStdString(*options.records);

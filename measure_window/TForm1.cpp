@@ -2,11 +2,13 @@
 
 #include <mutex>
 
+#include "StatusWords.h"
 #include "SysUtils.h"
 #include "TSerialPorts.h"
 
 TForm1 *Form1 = nullptr;
 std::string TForm1::PortDevice;
+bool TForm1::StrictReadings = false;
 
 namespace {
 void RegisterClasses() {
@@ -119,15 +121,28 @@ void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
 
 void TForm1::HandleReading(const AnsiString &reading) {
     if (OnReadingArrived) OnReadingArrived(reading);
-    const TMeasurement::Result result = Measurement.PacketReceived(reading, *Canvas);
+    if (StrictReadings) {
+        const StrictReading::Verdict verdict = StrictReading::Check(reading);
+        if (verdict != StrictReading::Verdict::Reading) {
+            ReadingRejected(StatusWords::Rejected(verdict, reading));
+            // The records keep the reason in the program's own words.
+            if (OnReadingHandled)
+                OnReadingHandled(reading, {TMeasurement::Outcome::Rejected, StatusWords::Rejected(verdict, reading, false)});
+            return;
+        }
+    }
+    TMeasurement::Result result = Measurement.PacketReceived(reading, *Canvas);
     switch (result.outcome) {
         case TMeasurement::Outcome::Accepted:
+            // Good readings again: a garbled line is no longer the news.
+            if (!garbledLine_.Note(false) && statusMessage_ == StatusWords::Garbled(LineSettings())) ShowStatus({});
             ShowValues();
             if (Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
                 ShowStatus("Measurement complete: " + IntToStr(TMeasurement::MaxSamples) + " samples");
             break;
         case TMeasurement::Outcome::Rejected:
-            ShowStatus(TMeasurement::Visible(result.message));
+            result.message = TMeasurement::Visible(result.message);
+            ReadingRejected(result.message);
             break;
         case TMeasurement::Outcome::Ignored:
             break;
@@ -174,6 +189,10 @@ void TForm1::SetStationStatus(const AnsiString &text, StatusTone tone) {
     UpdateStatus();
 }
 
+void TForm1::ReadingRejected(const AnsiString &message) {
+    ShowStatus(garbledLine_.Note(true) ? StatusWords::Garbled(LineSettings()) : message);
+}
+
 void TForm1::FormCreate(TObject *) {
     readerFailed_ = false;
     ComThread1->ComInit();
@@ -189,31 +208,44 @@ void TForm1::Button2Click(TObject *) { Measurement.DrawMinLine(*Canvas); }
 void TForm1::Button3Click(TObject *) { Measurement.DrawAverageLine(*Canvas); }
 
 void TForm1::Button4Click(TObject *) {
-    AnsiString text;
-    if (Measurement.Roundness(text)) Edit1->SetText(text);
-    else ShowStatus("No samples yet: roundness needs at least one reading.");
+    AnsiString text, decimal;
+    if (Measurement.Roundness(text) && Measurement.RoundnessDecimal(decimal, DecimalSeparator())) {
+        Edit1->SetText(text);
+        // Edit1 may cut an exponent off (4.99999999998835E-5 reads as 5).
+        ShowStatus(StatusWords::Roundness(decimal));
+    } else {
+        ShowStatus("No samples yet: roundness needs at least one reading.");
+    }
 }
 
 void TForm1::Button5Click(TObject *) { Measurement.DrawPolarPlot(*Canvas); }
 
-AnsiString TForm1::StatusText() const {
+AnsiString TForm1::LineSettings() const {
+    return IntToStr(ComThread1->Baud()) + " " + IntToStr(ComThread1->DataBits()) + ParityLetter(ComThread1->Parity()) +
+           StopBitsText(ComThread1->StopBits());
+}
+
+AnsiString TForm1::DeviceText() const {
     const AnsiString device = ComThread1->Device().IsEmpty()
                                   ? AnsiString(TSerialPorts::DeviceFor("COM" + IntToStr(ComThread1->Port())))
                                   : ComThread1->Device();
-    AnsiString text = device + " " + IntToStr(ComThread1->Baud()) + " " + IntToStr(ComThread1->DataBits()) +
-                      ParityLetter(ComThread1->Parity()) + StopBitsText(ComThread1->StopBits());
+    return StatusWords::Escaped(device);
+}
+
+AnsiString TForm1::StatusText() const {
+    AnsiString text = DeviceText() + " " + LineSettings();
     // A reader that ended on an error leaves the port marked connected.
     if (ComThread1->Connected() && !readerFailed_) {
         text += " connected";
     } else if (!ComThread1->ErrorText().IsEmpty()) {
-        text += " " + ComThread1->ErrorText();
+        text += " " + StatusWords::WithReason(ComThread1->ErrorText());
         if (!ComThread1->ErrorDetail().IsEmpty()) text += " " + ComThread1->ErrorDetail();
     } else {
         text += " not opened";
     }
     if (!stationStatus_.IsEmpty()) text += " | " + stationStatus_;
     if (!statusMessage_.IsEmpty()) text += " | " + statusMessage_;
-    return text;
+    return StatusWords::Escaped(text);
 }
 
 void TForm1::ShowStatus(const AnsiString &message) {
@@ -222,5 +254,5 @@ void TForm1::ShowStatus(const AnsiString &message) {
 }
 
 void TForm1::UpdateStatus() {
-    if (StatusLine) StatusLine->SetCaption(StatusText());
+    if (StatusLine) StatusLine->SetText(StatusText(), DeviceText());
 }

@@ -3,12 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "GarbledLineWatch.h"
+#include "ReadingSplitter.h"
 #include "TButton.h"
 #include "TComThread.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
-#include "ReadingSplitter.h"
 #include "TMeasurement.h"
 #include "TStatusLine.h"
 
@@ -59,6 +60,9 @@ public:
     // The device to read instead of the one the stored port names ("--port");
     // empty keeps the stored port. Read when a window is made.
     static std::string PortDevice;
+    // "--strict": only a number with a point and at least four decimals
+    // within 14.9000 ... 14.9999 is taken as a reading. Read per reading.
+    static bool StrictReadings;
 
     // The port, its state and the last message, as the status line shows them.
     AnsiString StatusText() const;
@@ -79,15 +83,21 @@ public:
 private:
     template <class T>
     T *Bind(const char *name);
-    // One reading of the gauge, cut from a packet with its line end: decodes
-    // it, draws its trend step and shows the values.
+    // One reading of the gauge, cut from a packet with its line end: checks
+    // it when readings are strict, decodes it, draws its trend step and
+    // shows the values, or says why it was turned down.
     void HandleReading(const AnsiString &reading);
+    // Shows why a reading was turned down, or that the line looks garbled.
+    void ReadingRejected(const AnsiString &message);
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
+    AnsiString LineSettings() const;  // "9600 7E2"
+    AnsiString DeviceText() const;    // the device, control characters escaped
 
     void ShowValues();
 
     ReadingSplitter readingSplitter_;
+    GarbledLineWatch garbledLine_;
     AnsiString statusMessage_;
     AnsiString stationStatus_;
     bool readerFailed_ = false;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "SysUtils.h"
 
@@ -23,6 +24,10 @@ constexpr double kChartBase = 150;
 constexpr double kChartGain = 2000;
 constexpr int kAxisLabelY = 160;
 constexpr double kPolarPixelsPerUnit = 10;
+
+// A gauge step is 0.0001 mm of diameter, 0.00005 mm of radius.
+constexpr long double kStepsPerMm = 20000;
+constexpr long long kHundredThousandthsPerStep = 5;
 
 // The chart row of a radius, truncated toward zero.
 int TrendY(double radius) {
@@ -130,6 +135,19 @@ void TMeasurement::DrawAverageLine(TCanvas &canvas) const { DrawLevel(canvas, cl
 bool TMeasurement::Roundness(AnsiString &text) const {
     if (AcceptedSamples() == 0) return false;
     text = FloatToStr(static_cast<double>(static_cast<long double>(MaxRadius) - MinRadius));
+    return true;
+}
+
+bool TMeasurement::RoundnessDecimal(AnsiString &text, char decimalSeparator) const {
+    if (AcceptedSamples() == 0) return false;
+    // Radius steps of 0.00005 mm; a stored radius is within 1e-15 of its step.
+    auto steps = [](double radius) { return std::llround(static_cast<long double>(radius) * kStepsPerMm); };
+    const long long hundredThousandths = (steps(MaxRadius) - steps(MinRadius)) * kHundredThousandthsPerStep;
+    std::string decimals = std::to_string(hundredThousandths % 100000);
+    decimals.insert(0, 5 - decimals.size(), '0');
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    text = IntToStr(hundredThousandths / 100000);
+    if (!decimals.empty()) text += AnsiString(std::string(1, decimalSeparator) + decimals);
     return true;
 }
 

@@ -49,6 +49,11 @@ public:
     // Maximum minus minimum as text; false (text untouched) before the first
     // sample, when there is no roundness to show.
     bool Roundness(AnsiString &text) const;
+    // The same as an exact decimal in mm ("0.00005"): every radius is a whole
+    // number of gauge steps (0.00005 mm) above 7.45 mm, so the difference of
+    // the steps is exact where the difference of the doubles is not. False
+    // before the first sample.
+    bool RoundnessDecimal(AnsiString &text, char decimalSeparator) const;
     void DrawPolarPlot(TCanvas &canvas) const;
 
     // A message with control characters made visible ("\r", "\x01").

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need,
 # and the German locale the text tests switch to. Installs only what is
-# missing; safe to run again.
+# missing; safe to run again. Packages named as arguments are installed too
+# (scripts/check-package.sh names its checkers).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,8 @@ packages=(
     fonts-liberation fonts-dejavu-core fonts-arphic-uming  # the faces the window's fonts map to
     locales                     # de_DE.UTF-8 for the decimal separator tests
     tzdata                      # time zones the records' time tests switch to
+    help2man                    # the manual page, made from --help
+    "$@"
 )
 
 as_root() {

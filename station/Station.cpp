@@ -35,6 +35,7 @@ Station::Station(TForm1 *form, const Options &options)
             problems << Tr("Tolerance ignored: %1").arg(QString::fromStdString(error));
     }
     autoNext_ = options.autoNext || settings_.autoNext;
+    if (settings_.strict) TForm1::StrictReadings = true;
     recordsFolder_ = options.recordsFolder.value_or(settings_.recordsFolder);
     if (!options.noRecords) {
         records_ = std::make_unique<Records>(recordsFolder_.toStdString());
@@ -119,7 +120,7 @@ void Station::ReadingHandled(const AnsiString &reading, const TMeasurement::Resu
             break;
         case TMeasurement::Outcome::Rejected:
             row.status = ReadingRow::Status::Rejected;
-            row.message = TMeasurement::Visible(result.message).str();
+            row.message = result.message.str();  // shown as the status line shows it
             break;
         case TMeasurement::Outcome::Ignored: row.status = ReadingRow::Status::Ignored; break;
     }

@@ -37,10 +37,14 @@ StationSettings StationSettings::Load(const QString &path) {
     std::string error;
     if (!Tolerance::Parse(tolerance.toStdString(), settings.tolerance, error))
         settings.problems << Tr("Setting tolerance ignored: %1").arg(QString::fromStdString(error));
-    const QString autoNext = ini.value("auto_next", "false").toString().trimmed().toLower();
-    if (autoNext == "true" || autoNext == "1" || autoNext == "yes") settings.autoNext = true;
-    else if (autoNext != "false" && autoNext != "0" && autoNext != "no")
-        settings.problems << Tr("Setting auto_next ignored: '%1' is neither true nor false").arg(autoNext);
+    auto flag = [&](const char *key, bool &out) {
+        const QString value = ini.value(key, "false").toString().trimmed().toLower();
+        if (value == "true" || value == "1" || value == "yes") out = true;
+        else if (value != "false" && value != "0" && value != "no")
+            settings.problems << Tr("Setting %1 ignored: '%2' is neither true nor false").arg(key, value);
+    };
+    flag("auto_next", settings.autoNext);
+    flag("strict", settings.strict);
     const QString folder = ini.value("records_folder").toString();
     if (!folder.isEmpty()) {
         if (QDir::isAbsolutePath(folder)) settings.recordsFolder = QDir::cleanPath(folder);

@@ -21,6 +21,7 @@ public:
     QString file;
     Tolerance tolerance;
     bool autoNext = false;
+    bool strict = false;
     QString recordsFolder;
     QStringList problems;
 };

@@ -13,7 +13,8 @@
 
 TForm::TForm(TComponent *AOwner)
     : TControl(AOwner, new TFormWindow),
-      Canvas(new TImageCanvas(1, 1)),  // grows with the client area
+      // Grows with the client area, at the screen's density.
+      Canvas(new TImageCanvas(1, 1, Widget()->devicePixelRatioF())),
       window_(static_cast<TFormWindow *>(Widget())),
       canvas_(Canvas) {
     window_->Attach({[this](QPainter &painter, const QRect &area) { PaintBackground(painter, area); },
@@ -49,12 +50,16 @@ void TForm::BeforeDestruction() { FireEvent(OnDestroy, "OnDestroy"); }
 
 void TForm::PaintBackground(QPainter &painter, const QRect &area) {
     painter.fillRect(area, TQtColor::ToQColor(color_));
-    painter.drawImage(area, Canvas->Image(), area);
+    const qreal ratio = Canvas->Image().devicePixelRatio();
+    painter.drawImage(QRectF(area), Canvas->Image(),
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 void TForm::WindowClosed() {
     if (closed_) closed_();
 }
+
+void TForm::FontChanged() { *Canvas->Font = Font(); }
 
 void TForm::WindowResized() {
     GrowCanvas(Width(), Height());
@@ -75,8 +80,7 @@ void TForm::SetHeight(int value) {
 
 // Never shrinks: what was drawn comes back when the window grows again.
 void TForm::GrowCanvas(int width, int height) {
-    const QImage &image = Canvas->Image();
-    Canvas->SetSize(std::max(width, image.width()), std::max(height, image.height()));
+    Canvas->SetSize(std::max(width, Canvas->Width()), std::max(height, Canvas->Height()));
 }
 
 void TForm::WriteProperty(const AnsiString &name, const TStoredValue &value) {

@@ -16,7 +16,8 @@ class TFormWindow;
 // the area the controls and the canvas use. The canvas draws into a backing
 // image that the window repaints under its controls; it grows with the
 // client area and never shrinks, so a drawing cut off by a smaller window
-// comes back when the window grows again.
+// comes back when the window grows again. Text on the canvas is drawn in the
+// form's font.
 //
 // A form made by the application fires OnCreate once its constructor has
 // finished and OnDestroy before it and its components are destroyed; an
@@ -64,6 +65,8 @@ public:
     void WriteEvent(const AnsiString &name, const std::any &method) override;
 
 protected:
+    // The canvas draws text in the form's font.
+    void FontChanged() override;
     // Reads the form resource at a Qt resource path (":/...") into this form.
     void ReadResource(const char *path);
     // Orders keyboard focus among the form's controls by their TabOrder.

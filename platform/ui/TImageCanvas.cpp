@@ -10,14 +10,20 @@
 #include "TQtText.h"
 
 namespace {
-QImage BlankImage(int width, int height) {
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+QImage BlankImage(int width, int height, qreal ratio) {
+    QImage image(qRound(std::max(width, 1) * ratio), qRound(std::max(height, 1) * ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
 }
 }  // namespace
 
-TImageCanvas::TImageCanvas(int width, int height) : image_(BlankImage(width, height)) {}
+TImageCanvas::TImageCanvas(int width, int height, qreal devicePixelRatio)
+    : image_(BlankImage(width, height, devicePixelRatio)) {}
+
+int TImageCanvas::Width() const { return qRound(image_.width() / image_.devicePixelRatio()); }
+int TImageCanvas::Height() const { return qRound(image_.height() / image_.devicePixelRatio()); }
 
 void TImageCanvas::MoveTo(int x, int y) {
     penX_ = x;
@@ -56,8 +62,8 @@ void TImageCanvas::TextOut(int x, int y, const AnsiString &text) {
 }
 
 void TImageCanvas::SetSize(int width, int height) {
-    if (width == image_.width() && height == image_.height()) return;
-    QImage resized = BlankImage(width, height);
+    if (width == Width() && height == Height()) return;
+    QImage resized = BlankImage(width, height, image_.devicePixelRatio());
     {
         QPainter painter(&resized);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

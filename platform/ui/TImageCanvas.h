@@ -18,9 +18,13 @@
 // way a line is drawn. A polyline differs from GDI in its very last pixel
 // only, as every other end point is the next segment's start. Wider pens use
 // flat caps, so they end exactly at the end points, and miter joins.
+//
+// Coordinates are window pixels. On a high-density screen the image holds
+// devicePixelRatio device pixels per window pixel, so lines are drawn at the
+// screen's full resolution; at a ratio of 1 every pixel is as described above.
 class TImageCanvas : public TCanvas {
 public:
-    TImageCanvas(int width, int height);
+    TImageCanvas(int width, int height, qreal devicePixelRatio = 1);
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
@@ -30,9 +34,13 @@ public:
     int PenY() const { return penY_; }
 
     const QImage &Image() const { return image_; }
-    // Grows or shrinks the image; what was drawn stays where it was.
+    // The size in window pixels.
+    int Width() const;
+    int Height() const;
+    // Grows or shrinks the image (in window pixels); what was drawn stays
+    // where it was.
     void SetSize(int width, int height);
-    // Forgets every drawing.
+    // Forgets every drawing (a new part).
     void Clear();
 
     // Called after every drawing call: the window repaints.

@@ -12,6 +12,10 @@ public:
     explicit TStatusLine(TComponent *AOwner);
 
     QLabel *Label() const;
+    // Shows text as the caption; where the line is too narrow, each
+    // occurrence of part (a long device path) is shortened in the middle,
+    // so that what follows it stays in view. The tooltip holds the whole text.
+    void SetText(const AnsiString &text, const AnsiString &part);
     // Takes the full width of the parent and the bottom rows, one text line
     // high; call again when the parent changes size.
     void Dock();
@@ -22,4 +26,9 @@ public:
 protected:
     void CaptionChanged() override;
     void FontChanged() override;
+
+private:
+    void ShowFitted();
+
+    AnsiString part_;
 };

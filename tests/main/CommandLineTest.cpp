@@ -16,6 +16,7 @@ struct Case {
     bool demo;
     std::string snapshot;
     std::string error;
+    bool strict = false;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -28,6 +29,8 @@ const Case kCases[] = {
     {"Demo", {"--demo"}, Action::Run, "", true, "", ""},
     {"DemoSnapshot", {"--demo", "--snapshot", "out.png"}, Action::Run, "", true, "out.png", ""},
     {"SnapshotFirst", {"--snapshot=a.png", "--demo"}, Action::Run, "", true, "a.png", ""},
+    {"Strict", {"--strict", "--port", "/dev/ttyUSB0"}, Action::Run, "/dev/ttyUSB0", false, "", "", true},
+    {"StrictDemo", {"--demo", "--strict"}, Action::Run, "", true, "", "", true},
     {"Help", {"--help"}, Action::Help, "", false, "", ""},
     {"ShortHelp", {"-h"}, Action::Help, "", false, "", ""},
     {"HelpWinsOverOthers", {"--demo", "--help"}, Action::Help, "", true, "", ""},
@@ -54,6 +57,7 @@ TEST_P(CommandLineTest, Parses) {
     EXPECT_EQ(parsed.port, c.port);
     EXPECT_EQ(parsed.demo, c.demo);
     EXPECT_EQ(parsed.snapshot, c.snapshot);
+    EXPECT_EQ(parsed.strict, c.strict);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, testing::ValuesIn(kCases),

@@ -40,7 +40,7 @@ struct OptionCase {
 void PrintTo(const OptionCase &c, std::ostream *os) { *os << c.name; }
 
 const OptionCase kOptions[] = {
-    {"Help", {"--help"}, 0, true, {"Usage: roundness", "--port DEVICE", "--demo", "--snapshot FILE"}},
+    {"Help", {"--help"}, 0, true, {"Usage: roundness", "--port DEVICE", "--demo", "--snapshot FILE", "--strict"}},
     {"Version", {"--version"}, 0, true, {"roundness 1."}},
     {"UnknownOption", {"--bogus"}, 2, false, {"roundness: unknown option '--bogus'", "Usage: roundness"}},
     {"SnapshotWithoutDemo", {"--snapshot", "x.png"}, 2, false, {"only works with '--demo'", "Usage:"}},
@@ -104,6 +104,47 @@ TEST(ProgramDemoTest, WithoutADisplayTheDemoWritesItsPictureInTheCurrentFolder) 
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
     EXPECT_NE(program.Stdout().find("roundness-demo.png"), std::string::npos) << program.Stdout();
     ExpectFinishedWindow(folder + "/roundness-demo.png");
+    std::filesystem::remove_all(folder);
+}
+
+// A picture that cannot be written is named, with the reason, before the
+// demo takes its five seconds.
+TEST(ProgramDemoTest, AnUnwritableSnapshotIsRefusedBeforeTheDemoRuns) {
+    const std::string folder = TempFolder();
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {folder + "/no-such-folder/x.png", "No such file or directory"},
+        {folder, "Is a directory"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const auto &c : cases) {
+        ChildProcess program({ROUNDNESS_BINARY, "--demo", "--snapshot", c.file}, Headless());
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(program.Wait(60s)) << "still running";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the demo ran first";
+        EXPECT_EQ(program.ExitCode(), 1);
+        EXPECT_EQ(program.Stderr(), "roundness: cannot write " + c.file + ": " + c.reason + "\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing is left behind";
+    std::filesystem::remove_all(folder);
+}
+
+// A display that does not answer: one line in words and status 1, where Qt
+// alone would abort.
+TEST(ProgramDisplayTest, AnUnreachableDisplayIsOneLineAndStatusOne) {
+    const std::string folder = TempFolder();
+    ChildProcess::Options options = Headless(folder);
+    options.environment["DISPLAY"] = ":93";  // no X server listens there
+    options.environment["XDG_RUNTIME_DIR"] = folder;
+    ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X93"));
+    ChildProcess program({ROUNDNESS_BINARY, "--port", "/dev/null"}, options);
+    ASSERT_TRUE(program.Wait(60s)) << "still running";
+    EXPECT_EQ(program.ExitCode(), 1);
+    EXPECT_EQ(program.Stderr(),
+              "roundness: cannot reach the display ':93': no window system answers there (unset DISPLAY to run "
+              "without a window)\n");
     std::filesystem::remove_all(folder);
 }
 

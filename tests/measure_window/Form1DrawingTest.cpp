@@ -1,8 +1,11 @@
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <ostream>
 
 #include "Form1Fixture.h"
+#include "TQtFont.h"
 
 namespace {
 
@@ -50,6 +53,57 @@ TEST_F(Form1DrawingTest, ControlsSitAboveTheDrawings) {
     const QImage shown = Form1->Widget()->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(20, 200)), kRed);
     EXPECT_NE(QColor(shown.pixel(70, 200)), kRed) << "Button1 covers it";
+}
+
+// The axis labels are text on the canvas, in the window's font (height -13)
+// on an opaque cell of the window's colour.
+TEST_F(Form1DrawingTest, AxisLabelsAreDrawnInTheWindowsFont) {
+    OpenWindow(MissingDevice);
+    Form1->Show();
+    ASSERT_EQ(Form1->Font().Height, -13);
+    EXPECT_EQ(Form1->Canvas->Font->Height, -13);
+    EXPECT_EQ(Form1->Canvas->Font->Name, Form1->Font().Name);
+    AnsiString packet = "14.9250\r\n";
+    Form1->ComThread1PacketReceived(nullptr, packet);
+
+    const QFont font = TQtFont::ToQFont(Form1->Font());
+    const QFontMetrics metrics(font);
+    const QString label = "30";
+    const QRect cell(350, 160, metrics.horizontalAdvance(label), metrics.height());
+    // The cell of the last label, as the canvas keeps it: nothing else is
+    // drawn below the frame here.
+    const QImage &canvas = Form1->Canvas->Image();
+    auto covered = [&canvas](int x, int y) { return qAlpha(canvas.pixel(x, y)) != 0; };
+    int width = 0, height = 0;
+    while (covered(cell.left() + width, cell.top() + 1)) ++width;
+    while (covered(cell.left() + 1, cell.top() + height)) ++height;
+    EXPECT_EQ(width, cell.width());
+    EXPECT_EQ(height, cell.height());
+
+    // On screen: the digits' ink, row by row, is that of the text drawn
+    // alone in the window's font.
+    QImage alone(cell.size(), QImage::Format_RGB32);
+    alone.fill(kSilver);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(0, metrics.ascent(), label);
+    }
+    const QImage shown = Form1->Widget()->grab().toImage();
+    auto inkRows = [](const QImage &image, QRect area) {
+        std::vector<int> rows;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            int ink = 0;
+            for (int x = area.left(); x <= area.right(); ++x) ink += QColor(image.pixel(x, y)).lightness() < 128;
+            rows.push_back(ink);
+        }
+        return rows;
+    };
+    const std::vector<int> expected = inkRows(alone, alone.rect());
+    EXPECT_EQ(inkRows(shown, cell), expected);
+    EXPECT_GE(std::count_if(expected.begin(), expected.end(), [](int ink) { return ink > 0; }), 9)
+        << "digits of a 13-pixel font";
 }
 
 TEST_F(Form1DrawingTest, RoundnessBeforeAnySampleLeavesTheBoxAndSaysSo) {

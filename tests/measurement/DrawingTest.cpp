@@ -71,19 +71,26 @@ std::string Localised(std::string text) {
     return text;
 }
 
+// The text for Edit1 and the exact decimal for the status line.
 TEST(Roundness, IsMaximumMinusMinimumOnceThereIsASample) {
     struct Case {
         const char *name;
         std::vector<AnsiString> packets;
-        std::optional<std::string> text;  // none: nothing to show
+        std::optional<std::string> text;     // none: nothing to show
+        std::optional<std::string> decimal;  // in mm, exact
     };
+    std::vector<AnsiString> flatWithOneStep(29, Packet(0));
+    flatWithOneStep.push_back(Packet(1));
     const Case cases[] = {
-        {"no sample", {}, std::nullopt},
-        {"only a malformed reading", {"14.925\r"}, std::nullopt},
-        {"one sample", {Packet(250)}, "0"},
-        {"7.465 and 7.4625", {Packet(250), Packet(300)}, "0.0024999999999995"},
-        {"7.46255 and 7.4625", {Packet(250), Packet(251)}, "4.99999999998835E-5"},
-        {"7.4625 between 7.49995 and 7.45", {Packet(999), Packet(250), Packet(0)}, "0.0499499999999999"},
+        {"no sample", {}, std::nullopt, std::nullopt},
+        {"only a malformed reading", {"14.925\r"}, std::nullopt, std::nullopt},
+        {"one sample", {Packet(250)}, "0", "0"},
+        {"7.465 and 7.4625", {Packet(250), Packet(300)}, "0.0024999999999995", "0.0025"},
+        {"7.46255 and 7.4625", {Packet(250), Packet(251)}, "4.99999999998835E-5", "0.00005"},
+        {"29 x 14.9000 and 1 x 14.9001", flatWithOneStep, "4.99999999998835E-5", "0.00005"},
+        {"7.4625 between 7.49995 and 7.45", {Packet(999), Packet(250), Packet(0)}, "0.0499499999999999", "0.04995"},
+        {"the widest: 7.44505 to 7.49995", {Packet(-99), Packet(999)}, "0.0548999999999999", "0.0549"},
+        {"20 steps", {Packet(100), Packet(120)}, "0.00100000000000033", "0.001"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +100,13 @@ TEST(Roundness, IsMaximumMinusMinimumOnceThereIsASample) {
         const bool shown = m.Roundness(text);
         EXPECT_EQ(shown, c.text.has_value());
         EXPECT_EQ(text.str(), c.text ? Localised(*c.text) : "unchanged");
+        for (const char separator : {'.', ','}) {
+            AnsiString decimal = "unchanged";
+            EXPECT_EQ(m.RoundnessDecimal(decimal, separator), c.decimal.has_value());
+            std::string expected = c.decimal.value_or("unchanged");
+            if (c.decimal) std::replace(expected.begin(), expected.end(), '.', separator);
+            EXPECT_EQ(decimal.str(), expected);
+        }
     }
 }
 

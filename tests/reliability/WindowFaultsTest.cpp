@@ -98,7 +98,7 @@ TEST_F(WindowFaults, TenMegabytesOfNoiseThenAGoodReadingIsStillTaken) {
     EXPECT_TRUE(Form1->ComThread1->Reading()) << Status();
     EXPECT_EQ(Form1->Measurement.SampleCount, 0);
     EXPECT_EQ(Form1->Label2->Caption(), AnsiString("Label2"));
-    EXPECT_NE(Status().find("is not a valid integer value"), std::string::npos) << Status();
+    EXPECT_NE(Status().find("The line looks garbled"), std::string::npos) << Status();
 
     const int seen = calls;
     gauge.SendReading(14.9250);

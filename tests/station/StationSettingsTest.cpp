@@ -39,10 +39,11 @@ TEST_F(StationSettingsTest, ReadsItsValuesAndNamesEveryBadOne) {
     EXPECT_FALSE(none.autoNext);
     EXPECT_TRUE(none.problems.isEmpty());
 
-    Write("tolerance=0.0025\nauto_next=true\nrecords_folder=/srv/gauge/records/\n");
+    Write("tolerance=0.0025\nauto_next=true\nstrict=yes\nrecords_folder=/srv/gauge/records/\n");
     const StationSettings good = StationSettings::Load(file);
     EXPECT_EQ(good.tolerance.Text(), "0.0025");
     EXPECT_TRUE(good.autoNext);
+    EXPECT_TRUE(good.strict);
     EXPECT_EQ(good.recordsFolder, "/srv/gauge/records");
     EXPECT_TRUE(good.problems.isEmpty()) << good.problems.join("; ").toStdString();
 
