@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchGoals.h"
+
 namespace {
 
 std::string Fixed(double value, int decimals) {
@@ -79,37 +81,37 @@ void TBenchReport::Print(std::ostream &out, const std::string &heading) const {
         row.push_back(std::isnan(ours) ? "n/a" : met ? met(ours) : "");
         rows.push_back(row);
     };
-    auto yes = [](bool b) { return std::string(b ? "yes" : "NO"); };
+    auto yes = [this](bool b) { return std::string(!judged_ ? "not judged" : b ? "yes" : "NO"); };
 
     numeric("delivery latency p50, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 50); }, 3, "", nullptr);
     numeric("delivery latency p99, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 99); }, 3,
-            "p99 <= 2 ms", [&](double v) { return yes(v <= 2.0); });
+            kDeliveryP99Goal.text, [&](double v) { return yes(kDeliveryP99Goal.Met(v)); });
     numeric("stop during a pending read p50, ms", [](const auto &f) { return Percentile(f.stopPendingMs, 50); }, 3, "", nullptr);
     numeric("stop during a pending read p99, ms", [](const auto &f) { return Percentile(f.stopPendingMs, 99); }, 3,
-            "p99 <= 5 ms", [&](double v) { return yes(v <= 5.0); });
+            kStopP99Goal.text, [&](double v) { return yes(kStopP99Goal.Met(v)); });
     numeric("stop while the gauge streams p50, ms", [](const auto &f) { return Percentile(f.stopStreamingMs, 50); }, 3, "", nullptr);
     numeric("stop while the gauge streams p99, ms", [](const auto &f) { return Percentile(f.stopStreamingMs, 99); }, 3,
-            "p99 <= 5 ms", [&](double v) { return yes(v <= 5.0); });
+            kStopP99Goal.text, [&](double v) { return yes(kStopP99Goal.Met(v)); });
     numeric("CPU per 10,000 packets, s (user+sys)",
             [](const auto &f) {
                 return f.cpuPackets && f.cpuSeconds >= 0 ? f.cpuSeconds * 10000.0 / static_cast<double>(f.cpuPackets) : std::nan("");
             },
-            2, "<= 1/5 of each peer's", [&](double) {
+            2, kCpuGoalText, [&](double) {
                 bool met = true, any = false;
                 for (const auto &p : peers_) {
                     if (!Available(p) || !p.cpuPackets || p.cpuSeconds <= 0) continue;
                     any = true;
                     const double theirs = p.cpuSeconds * 10000.0 / static_cast<double>(p.cpuPackets);
                     const double ours = ours_.cpuSeconds * 10000.0 / static_cast<double>(ours_.cpuPackets);
-                    met = met && ours <= theirs / 5.0;
+                    met = met && ours <= theirs / kCpuPeerDivisor;
                 }
                 return any ? yes(met) : std::string("n/a (no peer)");
             });
     numeric("idle wake-ups in 10 s of silence (voluntary switches)", [](const auto &f) { return static_cast<double>(f.idleWakeups); }, 0,
-            "<= 6", [&](double v) { return yes(v <= 6); });
+            kIdleWakeupsGoal.text, [&](double v) { return yes(kIdleWakeupsGoal.Met(v)); });
 
     auto framing = [&](const std::string &figure, const std::function<std::string(const TReaderFigures &)> &cell,
-                       const std::string &goal, const std::function<bool(const TReaderFigures &)> &exact) {
+                       const std::string &goal, bool (*exact)(const TReaderFigures &)) {
         std::vector<std::string> row = {figure, Cell(ours_, cell)};
         for (const auto &p : peers_) row.push_back(Cell(p, [&](const auto &f) { return cell(f) + (exact(f) ? "" : " *"); }));
         for (std::size_t i = 0; i < peers_.size(); ++i) row.push_back("-");
@@ -117,10 +119,9 @@ void TBenchReport::Print(std::ostream &out, const std::string &heading) const {
         row.push_back(Available(ours_) ? yes(exact(ours_)) : "n/a");
         rows.push_back(row);
     };
-    framing("framing: 100-byte burst, packet sizes", [](const auto &f) { return Join(f.burstSizes); }, "80+20", BurstExact);
-    framing("framing: two readings 50 ms apart", TwoCell, "2 packets of 9 B", TwoExact);
-    framing("framing: " + std::to_string(ours_.latencyReadings) + " readings 100 ms apart", ManyCell,
-            "N packets, each 1 reading", ManyExact);
+    framing("framing: 100-byte burst, packet sizes", [](const auto &f) { return Join(f.burstSizes); }, kBurstFramingGoal, BurstExact);
+    framing("framing: two readings 50 ms apart", TwoCell, kTwoFramingGoal, TwoExact);
+    framing("framing: " + std::to_string(ours_.latencyReadings) + " readings 100 ms apart", ManyCell, kManyFramingGoal, ManyExact);
 
     auto program = [&](const std::string &figure, const std::string &unavailable, double value, int decimals,
                        const std::string &goal, bool met) {
@@ -132,9 +133,9 @@ void TBenchReport::Print(std::ostream &out, const std::string &heading) const {
     };
     const double startup = Percentile(program_.startupMs, 50);
     program("start-up to the window shown, median of " + std::to_string(program_.startupMs.size()) + ", ms",
-            program_.startupUnavailable, startup, 1, "<= 150 ms", startup <= 150.0);
+            program_.startupUnavailable, startup, 1, kStartupGoal.text, kStartupGoal.Met(startup));
     program("peak memory (VmHWM) through the 30-sample demo, MB", program_.memoryUnavailable, program_.peakRssMb, 1,
-            "<= 60 MB", program_.peakRssMb <= 60.0);
+            kPeakMemoryGoal.text, kPeakMemoryGoal.Met(program_.peakRssMb));
 
     std::vector<std::size_t> width(header.size(), 0);
     for (std::size_t c = 0; c < header.size(); ++c) width[c] = header[c].size();

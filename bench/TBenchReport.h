@@ -15,6 +15,8 @@ public:
         : ours_(std::move(ours)), peers_(std::move(peers)), program_(std::move(program)) {}
 
     void AddNote(std::string note) { notes_.push_back(std::move(note)); }
+    // For a short run whose figures say nothing: no figure is held to its goal.
+    void LeaveUnjudged() { judged_ = false; }
     void Print(std::ostream &out, const std::string &heading) const;
 
 private:
@@ -22,4 +24,5 @@ private:
     std::vector<TReaderFigures> peers_;
     TProgramFigures program_;
     std::vector<std::string> notes_;
+    bool judged_ = true;
 };

@@ -23,11 +23,11 @@ public:
     ~TTimedSerialPort() override;
 
     const std::string &Device() const override { return inner_->Device(); }
-    int GetCommState(TDeviceControlBlock &dcb) override { return inner_->GetCommState(dcb); }
-    int SetCommState(const TDeviceControlBlock &dcb) override { return inner_->SetCommState(dcb); }
-    int GetCommTimeouts(TCommTimeouts &timeouts) override { return inner_->GetCommTimeouts(timeouts); }
-    int SetCommTimeouts(const TCommTimeouts &timeouts) override { return inner_->SetCommTimeouts(timeouts); }
-    int SetupComm(unsigned long inQueue, unsigned long outQueue) override { return inner_->SetupComm(inQueue, outQueue); }
+    void GetCommState(TDeviceControlBlock &dcb) override { inner_->GetCommState(dcb); }
+    void SetCommState(const TDeviceControlBlock &dcb) override { inner_->SetCommState(dcb); }
+    void GetCommTimeouts(TCommTimeouts &timeouts) override { inner_->GetCommTimeouts(timeouts); }
+    void SetCommTimeouts(const TCommTimeouts &timeouts) override { inner_->SetCommTimeouts(timeouts); }
+    void SetupComm(unsigned long inQueue, unsigned long outQueue) override { inner_->SetupComm(inQueue, outQueue); }
     TReadResult Read(char *buffer, std::size_t size, const TWakeEvent &wake) override;
     TWriteResult Write(const char *data, std::size_t size) override { return inner_->Write(data, size); }
     TWriteResult WaitWrite(unsigned long timeoutMs) override { return inner_->WaitWrite(timeoutMs); }

@@ -75,10 +75,8 @@ void Configure(TComThread &com) {
 class TReaderChild {
 public:
     explicit TReaderChild(const std::string &device)
-        : opener_([this](const std::string &path, int &error) -> std::unique_ptr<TSerialPort> {
-              auto port = TPosixSerialPort::Open(path, error);
-              if (!port) return nullptr;
-              return std::make_unique<TTimedSerialPort>(std::move(port), clocks_);
+        : opener_([this](const std::string &path) -> std::unique_ptr<TSerialPort> {
+              return std::make_unique<TTimedSerialPort>(TPosixSerialPort::Open(path), clocks_);
           }) {
         TMainThreadDispatcher::SetCurrent(&dispatcher_);
         TSerialPorts::AssignDevice("COM2", device);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoals.h"
 #include "TBenchReport.h"
 #include "TProgramBench.h"
 #include "TReaderSession.h"
@@ -125,6 +126,7 @@ int main(int argc, char **argv) {
     std::string roundness, probe, programNa;
     std::vector<std::string> notes;
     int startupRuns = 20;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -154,6 +156,7 @@ int main(int argc, char **argv) {
         else if (a == "--quick") {
             options = TBenchOptions{3, 30, 100, 6, 20, 2};
             startupRuns = 3;
+            quick = true;
         } else {
             std::cerr << Usage();
             return 2;
@@ -222,6 +225,7 @@ int main(int argc, char **argv) {
     }
 
     TBenchReport report(ours, peerFigures, program);
+    if (quick) report.LeaveUnjudged();
     report.AddNote("load average before the run " + loadBefore + ", after it " + loadAverage() +
                    " (a shared 2-core machine: other work shows up in the tails)");
     for (const auto &n : notes) report.AddNote(n);
@@ -259,8 +263,9 @@ int main(int argc, char **argv) {
         for (const auto &p : peerFigures)
             if (p.unavailable.empty()) all.push_back(&p);
         for (std::size_t i = 0; i < all.size(); ++i)
-            tails += (i ? std::string("; ") : std::string()) + all[i]->name + " " + over(all[i]->latencyMs, 2.0) + ", " +
-                     over(all[i]->stopPendingMs, 5.0) + " and " + over(all[i]->stopStreamingMs, 5.0);
+            tails += (i ? std::string("; ") : std::string()) + all[i]->name + " " + over(all[i]->latencyMs, kDeliveryP99Goal.limit) +
+                     ", " + over(all[i]->stopPendingMs, kStopP99Goal.limit) + " and " +
+                     over(all[i]->stopStreamingMs, kStopP99Goal.limit);
         report.AddNote(tails);
     }
     if (!ours.latencyReadMs.empty())

@@ -1,7 +1,5 @@
 #include "TComThread.h"
 
-#include <cstring>
-
 #include "SysUtils.h"
 #include "TComponentPalette.h"
 #include "TSerialPorts.h"
@@ -10,13 +8,6 @@ namespace ComThread {
 
 namespace {
 constexpr const char *kStopBitsCombination = "1.5 Stop Bits with 6,7, or 8 Data Bits is an invalid combination";
-
-// Raised inside OpenPort; the system's reason goes with the fixed message.
-class EPortFailure : public Exception {
-public:
-    EPortFailure(const char *message, AnsiString detail) : Exception(message), Detail(std::move(detail)) {}
-    AnsiString Detail;
-};
 }  // namespace
 
 TComThread::TComThread(TComponent *AOwner) : TComponent(AOwner) {
@@ -99,37 +90,44 @@ void TComThread::ComInit() {
 }
 
 void TComThread::OpenPort() {
+    // The step under way names a failure of the port; the port says why.
+    const char *step = "Comport Unavailable.";
     try {
         const AnsiString name = "COM" + IntToStr(FPort);
         FDevice = AnsiString(TSerialPorts::DeviceFor(name));
-        int error = 0;
-        PortHandle = TSerialPorts::Open(name, error);
-        auto detail = [this](int code) { return FDevice + ": " + AnsiString(std::strerror(code)); };
-        if (!PortHandle) throw EPortFailure("Comport Unavailable.", FDevice.IsEmpty() ? name + ": no such port" : detail(error));
+        PortHandle = TSerialPorts::Open(name);
 
         TDeviceControlBlock dcb;
-        if (int e = PortHandle->GetCommState(dcb)) throw EPortFailure("GetCommState Failed.", detail(e));
+        step = "GetCommState Failed.";
+        PortHandle->GetCommState(dcb);
         dcb.BaudRate = FBaud;
         dcb.ByteSize = static_cast<std::uint8_t>(FDataBits & 0xFF);
         dcb.Parity = static_cast<std::uint8_t>(FParity);
         dcb.StopBits = static_cast<std::uint8_t>(FStopBits);
-        if (int e = PortHandle->SetCommState(dcb)) throw EPortFailure("SetCommState Failed.", detail(e));
+        step = "SetCommState Failed.";
+        PortHandle->SetCommState(dcb);
 
         TCommTimeouts timeouts;
-        if (int e = PortHandle->GetCommTimeouts(timeouts)) throw EPortFailure("GetCommTimeouts Failed.", detail(e));
+        step = "GetCommTimeouts Failed.";
+        PortHandle->GetCommTimeouts(timeouts);
         timeouts.ReadIntervalTimeout = FTimeout / 10 + 1;
         timeouts.ReadTotalTimeoutMultiplier = FTimeout / 10 + 1;
         timeouts.ReadTotalTimeoutConstant = FTimeout;
-        if (int e = PortHandle->SetCommTimeouts(timeouts)) throw EPortFailure("SetCommTimeouts Failed.", detail(e));
+        step = "SetCommTimeouts Failed.";
+        PortHandle->SetCommTimeouts(timeouts);
 
-        if (int e = PortHandle->SetupComm(FBufSize, FBufSize))
-            throw EPortFailure("SetupComm Failed - try reducing buffer size.", detail(e));
+        step = "SetupComm Failed - try reducing buffer size.";
+        PortHandle->SetupComm(FBufSize, FBufSize);
         FConnected = true;
+    } catch (const ESerialError &e) {
+        PortHandle.reset();
+        FErrorText = step;
+        FErrorDetail = e.Message();
+        FConnected = false;
     } catch (const Exception &e) {
         PortHandle.reset();
         FErrorText = e.Message();
-        const auto *failure = dynamic_cast<const EPortFailure *>(&e);
-        FErrorDetail = failure ? failure->Detail : AnsiString();
+        FErrorDetail = AnsiString();
         FConnected = false;
     }
 }
@@ -152,17 +150,23 @@ void TComThread::ComSend(const AnsiString &text) {
         return;
     }
     const auto length = static_cast<unsigned long>(text.Length());
-    const TWriteResult started = PortHandle->Write(text.c_str(), length);
-    if (started.status == TWriteResult::Status::Completed) return;
-    int error = started.error;
-    if (started.status == TWriteResult::Status::Pending) {
-        const TWriteResult waited = PortHandle->WaitWrite(3 * length);
-        if (waited.status == TWriteResult::Status::Completed) return;
-        PortHandle->PurgeOutput();
-        if (waited.status == TWriteResult::Status::TimedOut) throw Exception("Send Timeout");
-        error = waited.error;
+    TWriteResult result;
+    try {
+        result = PortHandle->Write(text.c_str(), length);
+    } catch (const ESerialError &e) {
+        // Refused at once: nothing is pending, nothing to purge.
+        throw Exception("Send Error: " + IntToStr(e.Code()));
     }
-    throw Exception("Send Error: " + IntToStr(error));
+    if (result.status == TWriteResult::Status::Completed) return;
+    try {
+        result = PortHandle->WaitWrite(3 * length);
+    } catch (const ESerialError &e) {
+        PortHandle->PurgeOutput();
+        throw Exception("Send Error: " + IntToStr(e.Code()));
+    }
+    if (result.status == TWriteResult::Status::Completed) return;
+    PortHandle->PurgeOutput();
+    throw Exception("Send Timeout");
 }
 
 void TComThread::ReaderFailed(const AnsiString &message) {

@@ -62,12 +62,17 @@ void TComport::Execute() {
 
 void TComport::ReadLoop() {
     while (!Terminated()) {
-        const TReadResult r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
-        if (Terminated()) break;
-        if (r.status == TReadResult::Status::Failed) {
-            if (r.count > 0) FCutOff = AnsiString(ReceiveBuffer.get(), r.count);
-            throw Exception("Read Error: " + IntToStr(r.error));
+        TReadResult r;
+        try {
+            r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
+        } catch (const ESerialError &e) {
+            if (Terminated()) break;
+            // The bytes of a read cut off by a hang-up are no packet: only
+            // the head of a reading the gauge never finished.
+            if (e.Received() > 0) FCutOff = AnsiString(ReceiveBuffer.get(), e.Received());
+            throw Exception("Read Error: " + IntToStr(e.Code()));
         }
+        if (Terminated()) break;
         // Only a stop signals the event, and it stays signalled: the stop
         // flag set just before it is seen on the next turn.
         if (r.status == TReadResult::Status::Woken) continue;

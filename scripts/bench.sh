@@ -6,10 +6,12 @@
 # (Release) and runs everything; about 10 minutes on 2 cores.
 #
 #   scripts/bench.sh            the full run
-#   scripts/bench.sh --quick    short counts, to try the machinery (figures rough)
+#   scripts/bench.sh --quick    our reader only, short counts, nothing judged:
+#                               a few seconds that keep the machinery working
+#                               (CI runs it)
 #
-# Figures only: the benchmark never fails on a figure. Setup output goes to
-# build-bench/bench-setup.log.
+# Figures only: the benchmark never fails on a figure; it fails when it does
+# not build or run. Setup output goes to build-bench/bench-setup.log.
 set -u
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -18,6 +20,8 @@ mkdir -p "$build"
 log="$build/bench-setup.log"
 : >"$log"
 say() { echo "bench: $*" >&2; }
+quick=no
+for arg in "$@"; do [ "$arg" = --quick ] && quick=yes; done
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo -n "$@"; fi; }
 apt_updated=no
@@ -31,25 +35,30 @@ apt_install() {
 # Debian's python3 (not a pyenv or venv one): python3-serial installs for it.
 python=/usr/bin/python3
 pyserial_na=""
-if ! "$python" -c 'import serial' >/dev/null 2>&1; then
+node_na=""
+if [ "$quick" = yes ]; then
+    pyserial_na="not run with --quick"
+    node_na="not run with --quick"
+elif ! "$python" -c 'import serial' >/dev/null 2>&1; then
     say "installing python3-serial"
     apt_install python3-serial || true
     "$python" -c 'import serial' >/dev/null 2>&1 || pyserial_na="python3-serial could not be installed (see $log)"
 fi
 
-node_na=""
-if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    say "installing nodejs and npm"
-    apt_install nodejs npm || true
-fi
-if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    node_na="nodejs/npm could not be installed (see $log)"
-elif ! (cd bench/node && node -e "require('serialport')") >/dev/null 2>&1; then
-    say "installing the npm serialport package into bench/node"
-    # Exactly what package-lock.json names; the native part comes prebuilt in the package.
-    (cd bench/node && npm ci --no-audit --no-fund) >>"$log" 2>&1 || true
-    (cd bench/node && node -e "require('serialport')") >>"$log" 2>&1 ||
-        node_na="the npm serialport package could not be installed or loaded (see $log)"
+if [ "$quick" = no ]; then
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        say "installing nodejs and npm"
+        apt_install nodejs npm || true
+    fi
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        node_na="nodejs/npm could not be installed (see $log)"
+    elif ! (cd bench/node && node -e "require('serialport')") >/dev/null 2>&1; then
+        say "installing the npm serialport package into bench/node"
+        # Exactly what package-lock.json names; the native part comes prebuilt in the package.
+        (cd bench/node && npm ci --no-audit --no-fund) >>"$log" 2>&1 || true
+        (cd bench/node && node -e "require('serialport')") >>"$log" 2>&1 ||
+            node_na="the npm serialport package could not be installed or loaded (see $log)"
+    fi
 fi
 
 generator=()
@@ -61,8 +70,10 @@ configure() {
 jobs=$(nproc 2>/dev/null || echo 2)
 ui_na=""
 say "configuring and building in build-bench (Release)"
+program_targets=(roundness roundness_shown_probe)
+[ "$quick" = yes ] && program_targets=()
 if configure -DROUNDNESS_BUILD_UI=ON &&
-    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader roundness roundness_shown_probe bench_reconnect_wait >>"$log" 2>&1; then
+    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_reconnect_wait "${program_targets[@]}" >>"$log" 2>&1; then
     :
 else
     ui_na="the Qt program did not configure or build in this tree (ROUNDNESS_BUILD_UI=OFF used; see $log)"
@@ -88,7 +99,9 @@ if [ -z "$node_na" ]; then
 else
     args+=(--peer-na node "$node_na")
 fi
-if [ -z "$ui_na" ]; then
+if [ "$quick" = yes ]; then
+    args+=(--program-na "not run with --quick")
+elif [ -z "$ui_na" ]; then
     args+=(--roundness "$build/main/roundness" --probe "$build/bench/libroundness_shown_probe.so")
 else
     args+=(--program-na "$ui_na")

@@ -9,8 +9,7 @@
 void TFakeSerialPort::Script::QueueRead(std::string data) {
     {
         std::lock_guard lock(mutex);
-        reads.push_back({TReadResult::Status::Completed, data.size(), 0});
-        readData.push_back(std::move(data));
+        reads.push_back({std::move(data), 0});
     }
     readQueued.notify_all();
 }
@@ -18,8 +17,7 @@ void TFakeSerialPort::Script::QueueRead(std::string data) {
 void TFakeSerialPort::Script::QueueReadError(int error) {
     {
         std::lock_guard lock(mutex);
-        reads.push_back({TReadResult::Status::Failed, 0, error});
-        readData.emplace_back();
+        reads.push_back({std::string(), error});
     }
     readQueued.notify_all();
 }
@@ -30,59 +28,53 @@ TFakeSerialPort::~TFakeSerialPort() {
     script_->calls.push_back("Close");
 }
 
-int TFakeSerialPort::GetCommState(TDeviceControlBlock &dcb) {
+void TFakeSerialPort::GetCommState(TDeviceControlBlock &dcb) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("GetCommState");
     dcb = script_->dcb;
-    return script_->getStateError;
+    FailWith(script_->getStateError);
 }
 
-int TFakeSerialPort::SetCommState(const TDeviceControlBlock &dcb) {
+void TFakeSerialPort::SetCommState(const TDeviceControlBlock &dcb) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("SetCommState");
-    if (script_->setStateError) return script_->setStateError;
+    FailWith(script_->setStateError);
     script_->dcb = dcb;
-    return 0;
 }
 
-int TFakeSerialPort::GetCommTimeouts(TCommTimeouts &timeouts) {
+void TFakeSerialPort::GetCommTimeouts(TCommTimeouts &timeouts) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("GetCommTimeouts");
     timeouts = script_->timeouts;
-    return script_->getTimeoutsError;
+    FailWith(script_->getTimeoutsError);
 }
 
-int TFakeSerialPort::SetCommTimeouts(const TCommTimeouts &timeouts) {
+void TFakeSerialPort::SetCommTimeouts(const TCommTimeouts &timeouts) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("SetCommTimeouts");
-    if (script_->setTimeoutsError) return script_->setTimeoutsError;
+    FailWith(script_->setTimeoutsError);
     script_->timeouts = timeouts;
-    return 0;
 }
 
-int TFakeSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) {
+void TFakeSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("SetupComm");
-    if (script_->setupError) return script_->setupError;
+    FailWith(script_->setupError);
     script_->inQueue = inQueue;
     script_->outQueue = outQueue;
-    return 0;
 }
 
 TReadResult TFakeSerialPort::Read(char *buffer, std::size_t size, const TWakeEvent &wake) {
     std::unique_lock lock(script_->mutex);
     for (;;) {
-        if (wake.IsSet()) return {TReadResult::Status::Woken, 0, 0};
+        if (wake.IsSet()) return {TReadResult::Status::Woken, 0};
         if (!script_->reads.empty()) {
-            TReadResult r = script_->reads.front();
-            std::string data = std::move(script_->readData.front());
+            Script::Read next = std::move(script_->reads.front());
             script_->reads.pop_front();
-            script_->readData.pop_front();
-            if (r.status == TReadResult::Status::Completed) {
-                r.count = std::min(size, data.size());
-                std::memcpy(buffer, data.data(), r.count);
-            }
-            return r;
+            FailWith(next.error);
+            const std::size_t count = std::min(size, next.data.size());
+            std::memcpy(buffer, next.data.data(), count);
+            return {TReadResult::Status::Completed, count};
         }
         // The wake-up event is an fd, not a condition: look at it often.
         script_->readQueued.wait_for(lock, std::chrono::milliseconds(1));
@@ -92,15 +84,17 @@ TReadResult TFakeSerialPort::Read(char *buffer, std::size_t size, const TWakeEve
 TWriteResult TFakeSerialPort::Write(const char *data, std::size_t size) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("Write");
+    FailWith(script_->writeError);
     if (script_->writeStart == TWriteResult::Status::Completed) script_->written.append(data, size);
-    return {script_->writeStart, script_->writeStart == TWriteResult::Status::Failed ? script_->writeError : 0};
+    return {script_->writeStart};
 }
 
 TWriteResult TFakeSerialPort::WaitWrite(unsigned long timeoutMs) {
     std::lock_guard lock(script_->mutex);
     script_->calls.push_back("WaitWrite");
     script_->waitTimeouts.push_back(timeoutMs);
-    return {script_->waitResult, script_->waitResult == TWriteResult::Status::Failed ? script_->writeError : 0};
+    FailWith(script_->waitError);
+    return {script_->waitResult};
 }
 
 void TFakeSerialPort::PurgeOutput() {

@@ -16,19 +16,23 @@
 class TFakeSerialPort : public TSerialPort {
 public:
     struct Script {
-        // Error code each configuration step returns; 0 succeeds.
+        // Error code each configuration step fails with; 0 succeeds.
         int getStateError = 0, setStateError = 0, getTimeoutsError = 0, setTimeoutsError = 0, setupError = 0;
 
-        // How writes behave: Completed at once, Failed at once with
-        // writeError, or Pending and then waitResult (with writeError).
+        // How writes behave: a write fails at once with writeError, or
+        // starts as writeStart (Completed or Pending); the wait for a pending
+        // one fails with waitError, or ends as waitResult.
         TWriteResult::Status writeStart = TWriteResult::Status::Completed;
         TWriteResult::Status waitResult = TWriteResult::Status::Completed;
-        int writeError = 0;
+        int writeError = 0, waitError = 0;
 
-        // Reads hand out these in order; once empty a read waits for the
-        // wake-up event.
-        std::deque<TReadResult> reads;
-        std::deque<std::string> readData;
+        // Reads hand out these in order, data or a failure with the error
+        // code; once empty a read waits for the wake-up event.
+        struct Read {
+            std::string data;
+            int error = 0;
+        };
+        std::deque<Read> reads;
 
         // What the port saw.
         bool closed = false;
@@ -51,17 +55,22 @@ public:
     ~TFakeSerialPort() override;
 
     const std::string &Device() const override { return device_; }
-    int GetCommState(TDeviceControlBlock &dcb) override;
-    int SetCommState(const TDeviceControlBlock &dcb) override;
-    int GetCommTimeouts(TCommTimeouts &timeouts) override;
-    int SetCommTimeouts(const TCommTimeouts &timeouts) override;
-    int SetupComm(unsigned long inQueue, unsigned long outQueue) override;
+    void GetCommState(TDeviceControlBlock &dcb) override;
+    void SetCommState(const TDeviceControlBlock &dcb) override;
+    void GetCommTimeouts(TCommTimeouts &timeouts) override;
+    void SetCommTimeouts(const TCommTimeouts &timeouts) override;
+    void SetupComm(unsigned long inQueue, unsigned long outQueue) override;
     TReadResult Read(char *buffer, std::size_t size, const TWakeEvent &wake) override;
     TWriteResult Write(const char *data, std::size_t size) override;
     TWriteResult WaitWrite(unsigned long timeoutMs) override;
     void PurgeOutput() override;
 
 private:
+    // Fails as the system would with the code, unless it is 0.
+    void FailWith(int code) const {
+        if (code) throw ESerialError::For(code, device_);
+    }
+
     std::shared_ptr<Script> script_;
     std::string device_;
 };

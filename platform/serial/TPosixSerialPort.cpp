@@ -22,28 +22,16 @@ timespec ToTimespec(Clock::duration d) {
 }
 }  // namespace
 
-std::unique_ptr<TPosixSerialPort> TPosixSerialPort::Open(const std::string &device, int &error) {
+std::unique_ptr<TPosixSerialPort> TPosixSerialPort::Open(const std::string &device) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return nullptr;
-    }
-    if (!isatty(fd)) {
-        error = ENOTTY;
+    if (fd < 0) throw ESerialError::FromErrno(device);
+    auto refuse = [&](int code) {
         ::close(fd);
-        return nullptr;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = errno == EWOULDBLOCK ? EBUSY : errno;
-        ::close(fd);
-        return nullptr;
-    }
-    if (ioctl(fd, TIOCEXCL) != 0) {
-        error = errno;
-        ::close(fd);
-        return nullptr;
-    }
-    error = 0;
+        throw ESerialError::For(code, device);
+    };
+    if (!isatty(fd)) refuse(ENOTTY);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) refuse(errno == EWOULDBLOCK ? EBUSY : errno);
+    if (ioctl(fd, TIOCEXCL) != 0) refuse(errno);
     return std::unique_ptr<TPosixSerialPort>(new TPosixSerialPort(fd, device));
 }
 
@@ -54,9 +42,9 @@ TPosixSerialPort::~TPosixSerialPort() {
     ::close(fd_);
 }
 
-int TPosixSerialPort::GetCommState(TDeviceControlBlock &dcb) {
+void TPosixSerialPort::GetCommState(TDeviceControlBlock &dcb) {
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0) return errno;
+    if (tcgetattr(fd_, &tio) != 0) Fail(errno);
     dcb.BaudRate = TTermiosLineSettings::BaudOf(cfgetospeed(&tio));
     switch (tio.c_cflag & CSIZE) {
         case CS5: dcb.ByteSize = 5; break;
@@ -71,38 +59,29 @@ int TPosixSerialPort::GetCommState(TDeviceControlBlock &dcb) {
     else
         dcb.Parity = (tio.c_cflag & PARODD) ? 1 : 2;
     dcb.StopBits = (tio.c_cflag & CSTOPB) ? (dcb.ByteSize == 5 ? 1 : 2) : 0;
-    return 0;
 }
 
-int TPosixSerialPort::SetCommState(const TDeviceControlBlock &dcb) {
+void TPosixSerialPort::SetCommState(const TDeviceControlBlock &dcb) {
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0) return errno;
-    if (const int err = TTermiosLineSettings::Apply(tio, dcb)) return err;
+    if (tcgetattr(fd_, &tio) != 0) Fail(errno);
+    if (const int err = TTermiosLineSettings::Apply(tio, dcb)) Fail(err);
     const int setError = tcsetattr(fd_, TCSANOW, &tio) == 0 ? 0 : errno;
-    if (setError != 0 && setError != EINVAL) return setError;
+    if (setError != 0 && setError != EINVAL) Fail(setError);
     // Drivers take what they can: tcsetattr succeeds when any one change
     // took, and fails with EINVAL when none did (a pseudo-terminal, which
     // always keeps 8 bits without parity, asked for the same again). The
     // speed decides: a driver that did not take ours has refused the line.
     termios now{};
-    if (tcgetattr(fd_, &now) != 0) return errno;
-    if (cfgetospeed(&now) != cfgetospeed(&tio) || cfgetispeed(&now) != cfgetispeed(&tio)) return EINVAL;
-    return 0;
+    if (tcgetattr(fd_, &now) != 0) Fail(errno);
+    if (cfgetospeed(&now) != cfgetospeed(&tio) || cfgetispeed(&now) != cfgetispeed(&tio)) Fail(EINVAL);
 }
 
-int TPosixSerialPort::GetCommTimeouts(TCommTimeouts &timeouts) {
-    timeouts = timeouts_;
-    return 0;
-}
+void TPosixSerialPort::GetCommTimeouts(TCommTimeouts &timeouts) { timeouts = timeouts_; }
 
-int TPosixSerialPort::SetCommTimeouts(const TCommTimeouts &timeouts) {
-    timeouts_ = timeouts;
-    return 0;
-}
+void TPosixSerialPort::SetCommTimeouts(const TCommTimeouts &timeouts) { timeouts_ = timeouts; }
 
-int TPosixSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) {
-    if (inQueue == 0 || outQueue == 0 || inQueue > kMaxQueue || outQueue > kMaxQueue) return EINVAL;
-    return 0;
+void TPosixSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) {
+    if (inQueue == 0 || outQueue == 0 || inQueue > kMaxQueue || outQueue > kMaxQueue) Fail(EINVAL);
 }
 
 TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEvent &wake) {
@@ -121,7 +100,7 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
             if (!deadline || gapEnd < *deadline) deadline = gapEnd;
         }
         const auto now = Clock::now();
-        if (deadline && now >= *deadline) return {TReadResult::Status::Completed, count, 0};
+        if (deadline && now >= *deadline) return {TReadResult::Status::Completed, count};
 
         pollfd fds[2] = {{fd_, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
         timespec wait{};
@@ -129,9 +108,9 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
         const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return {TReadResult::Status::Failed, 0, errno};
+            Fail(errno);
         }
-        if (fds[1].revents & POLLIN) return {TReadResult::Status::Woken, 0, 0};
+        if (fds[1].revents & POLLIN) return {TReadResult::Status::Woken, 0};
         if (ready == 0) continue;
 
         if (fds[0].revents & POLLIN) {
@@ -139,34 +118,34 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
             if (n > 0) {
                 count += static_cast<std::size_t>(n);
                 lastByte = Clock::now();
-                if (count == size) return {TReadResult::Status::Completed, count, 0};
+                if (count == size) return {TReadResult::Status::Completed, count};
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            if (n < 0 && errno != EIO) return {TReadResult::Status::Failed, 0, errno};
+            if (n < 0 && errno != EIO) Fail(errno);
             // End of file or EIO: the line hung up.
         } else if (!(fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             continue;
         }
         // The line hung up: the read fails, and what came before is only the
         // head of a reading the gauge never finished.
-        return {TReadResult::Status::Failed, count, (fds[0].revents & POLLNVAL) ? EBADF : EIO};
+        throw ESerialError::For((fds[0].revents & POLLNVAL) ? EBADF : EIO, device_).WithReceived(count);
     }
 }
 
 TWriteResult TPosixSerialPort::Write(const char *data, std::size_t size) {
     std::lock_guard lock(writeMutex_);
     unwritten_.clear();
-    if (size == 0) return {TWriteResult::Status::Completed, 0};
+    if (size == 0) return {TWriteResult::Status::Completed};
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
-        if (errno != EAGAIN) return {TWriteResult::Status::Failed, errno};
+        if (errno != EAGAIN) Fail(errno);
         unwritten_.assign(data, size);
-        return {TWriteResult::Status::Pending, 0};
+        return {TWriteResult::Status::Pending};
     }
-    if (static_cast<std::size_t>(n) == size) return {TWriteResult::Status::Completed, 0};
+    if (static_cast<std::size_t>(n) == size) return {TWriteResult::Status::Completed};
     unwritten_.assign(data + n, size - static_cast<std::size_t>(n));
-    return {TWriteResult::Status::Pending, 0};
+    return {TWriteResult::Status::Pending};
 }
 
 TWriteResult TPosixSerialPort::WaitWrite(unsigned long timeoutMs) {
@@ -174,24 +153,24 @@ TWriteResult TPosixSerialPort::WaitWrite(unsigned long timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!unwritten_.empty()) {
         const auto now = Clock::now();
-        if (now >= deadline) return {TWriteResult::Status::TimedOut, 0};
+        if (now >= deadline) return {TWriteResult::Status::TimedOut};
         pollfd p{fd_, POLLOUT, 0};
         timespec wait = ToTimespec(deadline - now);
         const int ready = ppoll(&p, 1, &wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return {TWriteResult::Status::Failed, errno};
+            Fail(errno);
         }
         if (ready == 0) continue;
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return {TWriteResult::Status::Failed, EIO};
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Fail(EIO);
         const ssize_t n = ::write(fd_, unwritten_.data(), unwritten_.size());
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
-            return {TWriteResult::Status::Failed, errno};
+            Fail(errno);
         }
         unwritten_.erase(0, static_cast<std::size_t>(n));
     }
-    return {TWriteResult::Status::Completed, 0};
+    return {TWriteResult::Status::Completed};
 }
 
 void TPosixSerialPort::PurgeOutput() {

@@ -13,16 +13,16 @@
 // open in this process, which TIOCEXCL lets through.
 class TPosixSerialPort : public TSerialPort {
 public:
-    // Null with the system error code when the device cannot be had.
-    static std::unique_ptr<TPosixSerialPort> Open(const std::string &device, int &error);
+    // Raises ESerialError when the device cannot be had.
+    static std::unique_ptr<TPosixSerialPort> Open(const std::string &device);
     ~TPosixSerialPort() override;
 
     const std::string &Device() const override { return device_; }
-    int GetCommState(TDeviceControlBlock &dcb) override;
-    int SetCommState(const TDeviceControlBlock &dcb) override;
-    int GetCommTimeouts(TCommTimeouts &timeouts) override;
-    int SetCommTimeouts(const TCommTimeouts &timeouts) override;
-    int SetupComm(unsigned long inQueue, unsigned long outQueue) override;
+    void GetCommState(TDeviceControlBlock &dcb) override;
+    void SetCommState(const TDeviceControlBlock &dcb) override;
+    void GetCommTimeouts(TCommTimeouts &timeouts) override;
+    void SetCommTimeouts(const TCommTimeouts &timeouts) override;
+    void SetupComm(unsigned long inQueue, unsigned long outQueue) override;
     TReadResult Read(char *buffer, std::size_t size, const TWakeEvent &wake) override;
     TWriteResult Write(const char *data, std::size_t size) override;
     TWriteResult WaitWrite(unsigned long timeoutMs) override;
@@ -36,6 +36,7 @@ public:
 
 private:
     TPosixSerialPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {}
+    [[noreturn]] void Fail(int code) const { throw ESerialError::For(code, device_); }
 
     int fd_;
     std::string device_;

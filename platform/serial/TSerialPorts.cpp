@@ -42,19 +42,16 @@ void TSerialPorts::ClearAssignments() {
     assigned.clear();
 }
 
-std::unique_ptr<TSerialPort> TSerialPorts::Open(const AnsiString &name, int &error) {
+std::unique_ptr<TSerialPort> TSerialPorts::Open(const AnsiString &name) {
     const std::string device = DeviceFor(name);
-    if (device.empty()) {
-        error = ENOENT;
-        return nullptr;
-    }
+    if (device.empty()) throw ESerialError(ENOENT, name + ": no such port");
     Opener custom;
     {
         std::lock_guard lock(mutex);
         custom = opener;
     }
-    if (custom) return custom(device, error);
-    return TPosixSerialPort::Open(device, error);
+    if (custom) return custom(device);
+    return TPosixSerialPort::Open(device);
 }
 
 TSerialPorts::ScopedOpener::ScopedOpener(Opener replacement) {

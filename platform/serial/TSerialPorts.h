@@ -12,14 +12,15 @@
 // of their own in place of the real one.
 class TSerialPorts {
 public:
-    using Opener = std::function<std::unique_ptr<TSerialPort>(const std::string &device, int &error)>;
+    using Opener = std::function<std::unique_ptr<TSerialPort>(const std::string &device)>;
 
     static std::string DeviceFor(const AnsiString &name);
     static void AssignDevice(const AnsiString &name, const std::string &device);
     static void ClearAssignments();
 
-    // Null with the system error code when the port cannot be had.
-    static std::unique_ptr<TSerialPort> Open(const AnsiString &name, int &error);
+    // Raises ESerialError when the port cannot be had; a name that is no
+    // port fails with ENOENT.
+    static std::unique_ptr<TSerialPort> Open(const AnsiString &name);
 
     // Replaces the real opener while it lives.
     class ScopedOpener {

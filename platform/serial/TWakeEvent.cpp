@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "Exception.h"
+#include "ESerialError.h"
 #include "SysUtils.h"
 
 TWakeEvent::TWakeEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (fd_ < 0) throw Exception("CreateEvent Failed: " + IntToStr(errno));
+    if (fd_ < 0) throw ESerialError(errno, "CreateEvent Failed: " + IntToStr(errno));
 }
 
 TWakeEvent::~TWakeEvent() { close(fd_); }

@@ -5,7 +5,7 @@
 // reads.
 class TWakeEvent {
 public:
-    TWakeEvent();  // raises Exception when the system has no event left
+    TWakeEvent();  // raises ESerialError when the system has no event left
     ~TWakeEvent();
     TWakeEvent(const TWakeEvent &) = delete;
     TWakeEvent &operator=(const TWakeEvent &) = delete;

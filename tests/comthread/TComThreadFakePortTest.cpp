@@ -27,10 +27,9 @@ protected:
 
     // Every open gets a fresh port on the shared script; opened counts them.
     TSerialPorts::Opener FakeOpener() {
-        return [this](const std::string &device, int &error) -> std::unique_ptr<TSerialPort> {
+        return [this](const std::string &device) -> std::unique_ptr<TSerialPort> {
             ++opened;
             openedDevice = device;
-            error = 0;
             return std::make_unique<TFakeSerialPort>(script, device);
         };
     }
@@ -164,15 +163,15 @@ TEST_F(TComThreadFakePortTest, ComSendWaitsThreeMillisecondsACharacterThenPurges
     const struct {
         const char *what;
         TWriteResult::Status start, wait;
-        int error;
+        int writeError, waitError;
         const char *raised;  // nullptr: no error
         int purges;
     } rows[] = {
-        {"completes at once", TWriteResult::Status::Completed, TWriteResult::Status::Completed, 0, nullptr, 0},
-        {"completes after a wait", TWriteResult::Status::Pending, TWriteResult::Status::Completed, 0, nullptr, 0},
-        {"times out", TWriteResult::Status::Pending, TWriteResult::Status::TimedOut, 0, "Send Timeout", 1},
-        {"fails while pending", TWriteResult::Status::Pending, TWriteResult::Status::Failed, EIO, "Send Error: 5", 1},
-        {"refused at once", TWriteResult::Status::Failed, TWriteResult::Status::Completed, 6, "Send Error: 6", 0},
+        {"completes at once", TWriteResult::Status::Completed, TWriteResult::Status::Completed, 0, 0, nullptr, 0},
+        {"completes after a wait", TWriteResult::Status::Pending, TWriteResult::Status::Completed, 0, 0, nullptr, 0},
+        {"times out", TWriteResult::Status::Pending, TWriteResult::Status::TimedOut, 0, 0, "Send Timeout", 1},
+        {"fails while pending", TWriteResult::Status::Pending, TWriteResult::Status::Completed, 0, EIO, "Send Error: 5", 1},
+        {"refused at once", TWriteResult::Status::Completed, TWriteResult::Status::Completed, 6, 0, "Send Error: 6", 0},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
@@ -180,7 +179,8 @@ TEST_F(TComThreadFakePortTest, ComSendWaitsThreeMillisecondsACharacterThenPurges
             std::lock_guard lock(script->mutex);
             script->writeStart = r.start;
             script->waitResult = r.wait;
-            script->writeError = r.error;
+            script->writeError = r.writeError;
+            script->waitError = r.waitError;
             script->purges = 0;
             script->waitTimeouts.clear();
         }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "GaugeLine.h"
 #include "GaugeSimulator.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string TempFolder() {
 class ProgramOnALine : public testing::Test {
 protected:
     void SetUp() override {
-        gauge.SetCharTime(GaugeSimulator::CharTimeFor(9600, 11));
+        gauge.SetCharTime(GaugeLine::CharTime());
         std::vector<std::string> readings;
         for (double d : GaugeSimulator::GeneratePart(30, 9)) readings.push_back(GaugeSimulator::FormatReading(d));
         gauge.StartStreaming(readings, 40ms, true);

@@ -86,11 +86,8 @@ protected:
     void OpenScripted(const std::string &device, int openError) {
         TForm1::StrictReadings = GetParam().strict;
         opener = std::make_unique<TSerialPorts::ScopedOpener>(
-            [this, openError](const std::string &path, int &error) -> std::unique_ptr<TSerialPort> {
-                if (openError) {
-                    error = openError;
-                    return nullptr;
-                }
+            [this, openError](const std::string &path) -> std::unique_ptr<TSerialPort> {
+                if (openError) throw ESerialError::For(openError, path);
                 return std::make_unique<TFakeSerialPort>(script, path);
             });
         OpenWindow(device);
@@ -132,9 +129,8 @@ using Form1StatusWords = Form1Fixture;
 TEST_F(Form1StatusWords, ALongPathIsShortenedInTheMiddle) {
     const std::string device = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0" + std::string(40, 'x') +
                                "/the-end-of-a-long-device-path";
-    TSerialPorts::ScopedOpener opener([](const std::string &, int &error) -> std::unique_ptr<TSerialPort> {
-        error = EACCES;
-        return nullptr;
+    TSerialPorts::ScopedOpener opener([](const std::string &path) -> std::unique_ptr<TSerialPort> {
+        throw ESerialError::For(EACCES, path);
     });
     OpenWindow(device);
     Form1->Show();
@@ -159,7 +155,7 @@ TEST_F(Form1StatusWords, ALongPathIsShortenedInTheMiddle) {
 // The system's reason behind the code of a resource the port could not get.
 TEST_F(Form1StatusWords, RunningOutOfFileHandlesIsSaidInWords) {
     auto script = std::make_shared<TFakeSerialPort::Script>();
-    TSerialPorts::ScopedOpener opener([script](const std::string &path, int &) -> std::unique_ptr<TSerialPort> {
+    TSerialPorts::ScopedOpener opener([script](const std::string &path) -> std::unique_ptr<TSerialPort> {
         return std::make_unique<TFakeSerialPort>(script, path);
     });
     // The next descriptor is the last one allowed: the scripted port needs

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -17,19 +18,27 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The system error code a call fails with; 0 when it succeeds.
+int CodeOf(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const ESerialError &e) {
+        return e.Code();
+    }
+    return 0;
+}
+
 class TPosixSerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        int error = 0;
-        port = TPosixSerialPort::Open(gauge.DevicePath(), error);
-        ASSERT_TRUE(port) << "open " << gauge.DevicePath() << ": " << error;
+        ASSERT_NO_THROW(port = TPosixSerialPort::Open(gauge.DevicePath()));
     }
     void SetTimeouts(unsigned long interval, unsigned long multiplier, unsigned long constant) {
         TCommTimeouts t;
         t.ReadIntervalTimeout = interval;
         t.ReadTotalTimeoutMultiplier = multiplier;
         t.ReadTotalTimeoutConstant = constant;
-        ASSERT_EQ(port->SetCommTimeouts(t), 0);
+        ASSERT_NO_THROW(port->SetCommTimeouts(t));
     }
     std::string ReadOnce(std::size_t size) {
         std::string buffer(size, '\0');
@@ -46,23 +55,23 @@ protected:
 
 TEST_F(TPosixSerialPortTest, TakesTheGaugesSpeedAndReadsItBack) {
     TDeviceControlBlock dcb;
-    ASSERT_EQ(port->GetCommState(dcb), 0);
+    ASSERT_NO_THROW(port->GetCommState(dcb));
     dcb.BaudRate = 9600;
     dcb.ByteSize = 7;
     dcb.Parity = 2;
     dcb.StopBits = 2;
-    ASSERT_EQ(port->SetCommState(dcb), 0);
+    ASSERT_NO_THROW(port->SetCommState(dcb));
     TDeviceControlBlock back;
-    ASSERT_EQ(port->GetCommState(back), 0);
+    ASSERT_NO_THROW(port->GetCommState(back));
     // A pseudo-terminal keeps 8 bits and no parity; the speed is what it keeps.
     EXPECT_EQ(back.BaudRate, 9600u);
     // The same settings again change nothing on a pseudo-terminal, which the
     // kernel answers with EINVAL; the line is still what was asked for.
-    EXPECT_EQ(port->SetCommState(dcb), 0);
+    EXPECT_EQ(CodeOf([&] { port->SetCommState(dcb); }), 0);
 
     dcb.BaudRate = 9601;
-    EXPECT_EQ(port->SetCommState(dcb), EINVAL);
-    ASSERT_EQ(port->GetCommState(back), 0);
+    EXPECT_EQ(CodeOf([&] { port->SetCommState(dcb); }), EINVAL);
+    ASSERT_NO_THROW(port->GetCommState(back));
     EXPECT_EQ(back.BaudRate, 9600u) << "a refused speed leaves the line as it was";
 }
 
@@ -121,9 +130,7 @@ TEST_F(TPosixSerialPortTest, AHangUpIsAReadErrorWithEio) {
     SetTimeouts(21, 21, 200);
     gauge.HangUp();
     char buffer[80];
-    const TReadResult r = port->Read(buffer, 80, wake);
-    EXPECT_EQ(r.status, TReadResult::Status::Failed);
-    EXPECT_EQ(r.error, EIO);
+    EXPECT_EQ(CodeOf([&] { port->Read(buffer, 80, wake); }), EIO);
 }
 
 TEST_F(TPosixSerialPortTest, AHangUpInTheMiddleOfAReadFailsAndSaysWhatItHadCollected) {
@@ -144,12 +151,9 @@ TEST_F(TPosixSerialPortTest, AHangUpInTheMiddleOfAReadFailsAndSaysWhatItHadColle
 }
 
 TEST_F(TPosixSerialPortTest, ASecondOpenOfABusyPortIsRefused) {
-    int error = 0;
-    EXPECT_FALSE(TPosixSerialPort::Open(gauge.DevicePath(), error));
-    EXPECT_EQ(error, EBUSY);
+    EXPECT_EQ(CodeOf([&] { TPosixSerialPort::Open(gauge.DevicePath()); }), EBUSY);
     port.reset();
-    auto again = TPosixSerialPort::Open(gauge.DevicePath(), error);
-    EXPECT_TRUE(again) << "closing gives the port back";
+    EXPECT_EQ(CodeOf([&] { TPosixSerialPort::Open(gauge.DevicePath()); }), 0) << "closing gives the port back";
 }
 
 TEST_F(TPosixSerialPortTest, AnotherProcessCannotOpenABusyPortEvenAsRoot) {
@@ -157,9 +161,8 @@ TEST_F(TPosixSerialPortTest, AnotherProcessCannotOpenABusyPortEvenAsRoot) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int error = 0;
-        auto other = TPosixSerialPort::Open(gauge.DevicePath(), error);
-        _exit(other ? 1 : (error == EBUSY ? 0 : 2));
+        const int error = CodeOf([&] { TPosixSerialPort::Open(gauge.DevicePath()); });
+        _exit(error == 0 ? 1 : (error == EBUSY ? 0 : 2));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -168,11 +171,8 @@ TEST_F(TPosixSerialPortTest, AnotherProcessCannotOpenABusyPortEvenAsRoot) {
 }
 
 TEST_F(TPosixSerialPortTest, OpeningSomethingThatIsNotATerminalFails) {
-    int error = 0;
-    EXPECT_FALSE(TPosixSerialPort::Open("/dev/null", error));
-    EXPECT_EQ(error, ENOTTY);
-    EXPECT_FALSE(TPosixSerialPort::Open("/nonexistent/ttyS1", error));
-    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(CodeOf([] { TPosixSerialPort::Open("/dev/null"); }), ENOTTY);
+    EXPECT_EQ(CodeOf([] { TPosixSerialPort::Open("/nonexistent/ttyS1"); }), ENOENT);
 }
 
 TEST_F(TPosixSerialPortTest, WritesReachTheGauge) {
@@ -183,10 +183,10 @@ TEST_F(TPosixSerialPortTest, WritesReachTheGauge) {
 }
 
 TEST_F(TPosixSerialPortTest, QueueSizesBeyondWhatTheLineBuffersAreRefused) {
-    EXPECT_EQ(port->SetupComm(128, 128), 0);
-    EXPECT_EQ(port->SetupComm(TPosixSerialPort::kMaxQueue, TPosixSerialPort::kMaxQueue), 0);
-    EXPECT_EQ(port->SetupComm(TPosixSerialPort::kMaxQueue + 1, 128), EINVAL);
-    EXPECT_EQ(port->SetupComm(0, 0), EINVAL);
+    EXPECT_EQ(CodeOf([&] { port->SetupComm(128, 128); }), 0);
+    EXPECT_EQ(CodeOf([&] { port->SetupComm(TPosixSerialPort::kMaxQueue, TPosixSerialPort::kMaxQueue); }), 0);
+    EXPECT_EQ(CodeOf([&] { port->SetupComm(TPosixSerialPort::kMaxQueue + 1, 128); }), EINVAL);
+    EXPECT_EQ(CodeOf([&] { port->SetupComm(0, 0); }), EINVAL);
 }
 
 }  // namespace

@@ -31,23 +31,32 @@ TEST(TSerialPorts, OpensThroughAScopedOpenerAndReportsMissingPorts) {
     auto script = std::make_shared<TFakeSerialPort::Script>();
     std::string asked;
     {
-        TSerialPorts::ScopedOpener fake([&](const std::string &device, int &error) -> std::unique_ptr<TSerialPort> {
+        TSerialPorts::ScopedOpener fake([&](const std::string &device) -> std::unique_ptr<TSerialPort> {
             asked = device;
-            error = 0;
             return std::make_unique<TFakeSerialPort>(script, device);
         });
-        int error = -1;
-        auto port = TSerialPorts::Open("COM5", error);
+        auto port = TSerialPorts::Open("COM5");
         ASSERT_TRUE(port);
         EXPECT_EQ(asked, "/dev/ttyS4");
         EXPECT_EQ(port->Device(), "/dev/ttyS4");
     }
-    int error = 0;
-    EXPECT_FALSE(TSerialPorts::Open("LPT1", error));
-    EXPECT_EQ(error, ENOENT);
+    const struct {
+        const char *name;
+        const char *message;
+    } missing[] = {
+        {"LPT1", "LPT1: no such port"},
+        {"COM9", "/nonexistent/tty: No such file or directory"},
+    };
     TSerialPorts::AssignDevice("COM9", "/nonexistent/tty");
-    EXPECT_FALSE(TSerialPorts::Open("COM9", error));
-    EXPECT_EQ(error, ENOENT);
+    for (const auto &m : missing) {
+        try {
+            TSerialPorts::Open(m.name);
+            ADD_FAILURE() << m.name << " opened";
+        } catch (const ESerialError &e) {
+            EXPECT_EQ(e.Code(), ENOENT) << m.name;
+            EXPECT_EQ(e.Message().str(), m.message);
+        }
+    }
     TSerialPorts::ClearAssignments();
 }
 
