@@ -13,6 +13,7 @@
 
 #include "GaugeSimulator.h"
 #include "PortWaiter.h"
+#include "ESerialError.h"
 #include "TPosixSerialPort.h"
 
 namespace {
@@ -47,9 +48,12 @@ int main(int argc, char **argv) {
     std::unique_ptr<TPosixSerialPort> port;
     PortWaiter waiter([&] { return link.string(); },
                       [&] {
-                          int error = 0;
-                          port = TPosixSerialPort::Open(link.string(), error);
-                          return static_cast<bool>(port);
+                          try {
+                              port = TPosixSerialPort::Open(link.string());
+                          } catch (const ESerialError &) {
+                              return false;
+                          }
+                          return true;
                       });
     waiter.Start();
     RunFor(200);  // settle

@@ -142,12 +142,18 @@ TEST_F(TPosixSerialPortTest, AHangUpInTheMiddleOfAReadFailsAndSaysWhatItHadColle
         gauge.HangUp();
     });
     char buffer[80];
-    const TReadResult r = port->Read(buffer, 80, wake);
+    std::size_t received = 0;
+    int code = 0;
+    try {
+        port->Read(buffer, 80, wake);
+    } catch (const ESerialError &e) {
+        code = e.Code();
+        received = e.Received();
+    }
     unplug.join();
-    EXPECT_EQ(r.status, TReadResult::Status::Failed);
-    EXPECT_EQ(r.error, EIO);
-    ASSERT_EQ(r.count, 5u);
-    EXPECT_EQ(std::string(buffer, r.count), "14.92");
+    EXPECT_EQ(code, EIO);
+    ASSERT_EQ(received, 5u);
+    EXPECT_EQ(std::string(buffer, received), "14.92");
 }
 
 TEST_F(TPosixSerialPortTest, ASecondOpenOfABusyPortIsRefused) {
