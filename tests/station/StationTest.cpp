@@ -152,8 +152,8 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
             seen.emplace_back(action->text().toStdString(), action->shortcut().toString().toStdString());
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
-        {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""},
-        {"Form of the part…", "Ctrl+H"}, {"Part report (PDF)", "Ctrl+P"}, {"Port", ""}, {"About", ""}};
+        {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""}, {"Port", ""},
+        {"Form of the part…", "Ctrl+H"}, {"Part report (PDF)", "Ctrl+P"}, {"About", ""}};
     EXPECT_EQ(seen, expected);
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;
