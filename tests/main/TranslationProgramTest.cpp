@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,8 @@ const HelpCase kHelp[] = {
     {"English", {{"LANG", "en_US.UTF-8"}}, false},
     {"Unset", {}, false},
 };
+
+void PrintTo(const HelpCase &c, std::ostream *os) { *os << c.name; }
 
 class TranslationProgramTest : public testing::TestWithParam<HelpCase> {};
 

@@ -2,10 +2,14 @@
 // program installs (Translations::Install), on the real window offscreen.
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPushButton>
+#include <ostream>
 
 #include "StationFixture.h"
 #include "Translations.h"
@@ -19,22 +23,26 @@ struct LanguageCase {
     QStringList menu;  // the context menu's items, "" for a separator
     QString part;      // the status line's part word
     QString roundness; // the roundness button's status word
+    QString question;  // the Part ID dialog's question
     QString cancel;    // a dialog button, from Qt's own translations
 };
 
 const LanguageCase kLanguages[] = {
     {"TraditionalChinese", QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), true,
      {"新零件", "捨棄最後一筆讀數", "零件編號…", "公差…", "", "儲存圖片…", "開啟紀錄資料夾", "", "關於"},
-     "零件 1", "真圓度 ", "取消"},
+     "零件 1", "真圓度 ", "第 1 個零件的編號（輸入或掃描）：", "取消"},
     {"C", QLocale::c(), false,
      {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "",
       "About"},
-     "Part 1", "Roundness ", "Cancel"},
+     "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
     {"English", QLocale(QLocale::English, QLocale::UnitedStates), false,
      {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "",
       "About"},
-     "Part 1", "Roundness ", "Cancel"},
+     "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name; }
 
 class TranslationTest : public StationFixture, public testing::WithParamInterface<LanguageCase> {
 protected:
@@ -73,13 +81,28 @@ TEST_P(TranslationTest, MenuStatusLineAndDialogButtonsFollowTheLanguage) {
     // The shortcuts are the same keys in every language.
     EXPECT_EQ(Form1->Widget()->actions().at(0)->shortcut(), QKeySequence("Ctrl+N"));
 
-    EXPECT_TRUE(QString::fromStdString(Status()).startsWith(c.part)) << Status();
+    EXPECT_TRUE(QString::fromStdString(Status()).contains(" | " + c.part)) << Status();
     Send("14.9250\r\n14.9300\r\n", 2);
     Form1->Button4->Click();
-    EXPECT_TRUE(QString::fromStdString(Status()).contains(c.roundness + "0.005 mm")) << Status();
+    EXPECT_TRUE(QString::fromStdString(Status()).contains(" | " + c.roundness + "0.0025 mm")) << Status();
 
-    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), c.cancel);
+    // The Part ID dialog as the command opens it: our question, Qt's buttons.
+    QString question, cancel;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) question += label->text();
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == c.cancel) cancel = button->text();
+        dialog->grab().save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/part-id-%1.png").arg(QLatin1String(c.name)));
+        dialog->reject();
+    });
+    poll.start(10);
+    Form1->Widget()->actions().at(2)->trigger();
+    EXPECT_EQ(question, c.question);
+    EXPECT_EQ(cancel, c.cancel) << "Qt's own button text";
 
     QMenu shown;
     const QImage picture = MenuPicture(shown);
@@ -87,7 +110,9 @@ TEST_P(TranslationTest, MenuStatusLineAndDialogButtonsFollowTheLanguage) {
     EXPECT_GT(picture.height(), 7 * 15) << "seven items and two separators";
     EXPECT_GT(TextPixels(picture), 300) << "the items' texts are drawn";
     // Without a face for the script the items would be boxes.
-    if (c.translated) EXPECT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty());
+    if (c.translated) {
+        EXPECT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty());
+    }
     // Kept beside the test program for a look by eye.
     picture.save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/menu-%1.png").arg(QLatin1String(c.name)));
 }
