@@ -92,7 +92,8 @@ void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QSt
     const QString line =
         QStringLiteral("roundness: ") +
         // Qt is not up yet: the translation is looked up directly.
-        Translations::Text("main", QT_TRANSLATE_NOOP("main", "cannot reach the display '%1': no window system answers there (unset DISPLAY to run without a window)"))
+        Translations::Text("main", QT_TRANSLATE_NOOP("main", "cannot reach the display '%1': no window system answers "
+                                                             "there (unset DISPLAY to run without a window)"))
             .arg(display) +
         QLatin1Char('\n');
     std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -128,18 +129,25 @@ void SnapshotWhenComplete(const std::string &file, int &exitCode) {
         poll->stop();
         poll->deleteLater();
         if (!complete) {
-            std::cerr << "roundness: " << QCoreApplication::translate("main", "the simulated gauge sent no complete part").toStdString() << '\n';
+            std::cerr << "roundness: "
+                      << QCoreApplication::translate("main", "the simulated gauge sent no complete part").toStdString()
+                      << '\n';
             exitCode = 1;
         } else {
             for (TButton *button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5})
                 button->Click();
             QFile out(QString::fromStdString(file));
             if (out.open(QIODevice::WriteOnly) && Form1->Widget()->grab().save(&out, "PNG") && out.flush()) {
+                const QString written = QString::fromStdString(std::filesystem::absolute(file).string());
                 std::cout << "roundness: "
-                          << QCoreApplication::translate("main", "wrote the window to %1").arg(QString::fromStdString(std::filesystem::absolute(file).string())).toStdString()
+                          << QCoreApplication::translate("main", "wrote the window to %1").arg(written).toStdString()
                           << std::endl;
             } else {
-                std::cerr << "roundness: " << QCoreApplication::translate("main", "cannot write %1: %2").arg(QString::fromStdString(file), out.errorString()).toStdString() << '\n';
+                std::cerr << "roundness: "
+                          << QCoreApplication::translate("main", "cannot write %1: %2")
+                                 .arg(QString::fromStdString(file), out.errorString())
+                                 .toStdString()
+                          << '\n';
                 exitCode = 1;
             }
         }
@@ -178,7 +186,11 @@ int main(int argc, char *argv[]) {
         if (!WhyNotWritable(snapshot).empty()) {
             return SayBeforeQt(argc, argv, [&] {
                 const QString why = QString::fromStdString(WhyNotWritable(snapshot));
-                std::cerr << program << ": " << QCoreApplication::translate("main", "cannot write %1: %2").arg(QString::fromStdString(snapshot), why).toStdString() << '\n';
+                std::cerr << program << ": "
+                          << QCoreApplication::translate("main", "cannot write %1: %2")
+                                 .arg(QString::fromStdString(snapshot), why)
+                                 .toStdString()
+                          << '\n';
                 return 1;
             });
         }
@@ -198,7 +210,11 @@ int main(int argc, char *argv[]) {
     } catch (const std::exception &e) {
         const std::string why = e.what();
         return SayBeforeQt(argc, argv, [&] {
-            std::cerr << program << ": " << QCoreApplication::translate("main", "cannot start the simulated gauge: %1").arg(QString::fromStdString(why)).toStdString() << '\n';
+            std::cerr << program << ": "
+                      << QCoreApplication::translate("main", "cannot start the simulated gauge: %1")
+                             .arg(QString::fromStdString(why))
+                             .toStdString()
+                      << '\n';
             return 1;
         });
     }

@@ -15,7 +15,8 @@ bool English(const QLocale &locale) { return locale.language() == QLocale::C || 
 bool Add(const QLocale &locale, const QString &name, const QString &folder) {
     auto *translator = new QTranslator(QCoreApplication::instance());
     translator->setObjectName(QLatin1String(kInstalled));
-    if (!translator->load(locale, name, QStringLiteral("_"), folder) || !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(locale, name, QStringLiteral("_"), folder) ||
+        !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
@@ -26,7 +27,8 @@ bool Add(const QLocale &locale, const QString &name, const QString &folder) {
 bool Translations::Install(const QLocale &locale) {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application) return false;
-    for (QTranslator *old : application->findChildren<QTranslator *>(QLatin1String(kInstalled), Qt::FindDirectChildrenOnly)) {
+    const auto installed = application->findChildren<QTranslator *>(QLatin1String(kInstalled), Qt::FindDirectChildrenOnly);
+    for (QTranslator *old : installed) {
         QCoreApplication::removeTranslator(old);
         delete old;
     }
@@ -38,7 +40,8 @@ bool Translations::Install(const QLocale &locale) {
 
 QString Translations::Text(const char *context, const char *source, const QLocale &locale) {
     QTranslator translator;
-    if (!English(locale) && translator.load(locale, QStringLiteral("roundness"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    if (!English(locale) &&
+        translator.load(locale, QStringLiteral("roundness"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
         const QString text = translator.translate(context, source);
         if (!text.isEmpty()) return text;
     }
