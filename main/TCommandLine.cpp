@@ -4,6 +4,15 @@
 
 #include "Tolerance.h"
 
+namespace {
+// Empty of translations until the program installs them (Translations).
+std::string Tr(const char *source) { return QCoreApplication::translate("TCommandLine", source).toStdString(); }
+
+std::string Tr(const char *source, const std::string &arg) {
+    return QCoreApplication::translate("TCommandLine", source).arg(QString::fromStdString(arg)).toStdString();
+}
+}  // namespace
+
 TCommandLine TCommandLine::Parse(int argc, char **argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -42,29 +51,29 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         } else if (arg == "--strict") {
             result.strict = true;
         } else if (is("--port")) {
-            if (!value("--port", result.port) || result.port.empty()) return fail("option '--port' needs a device");
+            if (!value("--port", result.port) || result.port.empty()) return fail(Tr("option '--port' needs a device"));
         } else if (is("--snapshot")) {
             if (!value("--snapshot", result.snapshot) || result.snapshot.empty())
-                return fail("option '--snapshot' needs a file name");
+                return fail(Tr("option '--snapshot' needs a file name"));
         } else if (is("--records")) {
             std::string folder;
-            if (!value("--records", folder) || folder.empty()) return fail("option '--records' needs a folder");
+            if (!value("--records", folder) || folder.empty()) return fail(Tr("option '--records' needs a folder"));
             result.records = folder;
         } else if (arg == "--no-records") {
             result.noRecords = true;
         } else if (is("--tolerance")) {
             std::string text;
-            if (!value("--tolerance", text)) return fail("option '--tolerance' needs a value in mm");
+            if (!value("--tolerance", text)) return fail(Tr("option '--tolerance' needs a value in mm"));
             Tolerance tolerance;
             std::string error;
-            if (!Tolerance::Parse(text, tolerance, error)) return fail("option '--tolerance': " + error);
+            if (!Tolerance::Parse(text, tolerance, error)) return fail(Tr("option '--tolerance': %1", error));
             result.tolerance = tolerance.Text();
         } else if (arg == "--auto-next") {
             result.autoNext = true;
         } else if (arg.rfind("-", 0) == 0) {
-            return fail("unknown option '" + arg + "'");
+            return fail(Tr("unknown option '%1'", arg));
         } else {
-            return fail("unexpected argument '" + arg + "'");
+            return fail(Tr("unexpected argument '%1'", arg));
         }
     }
     if (help) {
@@ -74,58 +83,54 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
     } else if (listPorts) {
         result.action = Action::ListPorts;
     } else if (!result.snapshot.empty() && !result.demo) {
-        return fail("option '--snapshot' only works with '--demo'");
+        return fail(Tr("option '--snapshot' only works with '--demo'"));
     } else if (result.demo && !result.port.empty()) {
-        return fail("options '--demo' and '--port' exclude each other");
+        return fail(Tr("options '--demo' and '--port' exclude each other"));
     } else if (result.records && result.noRecords) {
-        return fail("options '--records' and '--no-records' exclude each other");
+        return fail(Tr("options '--records' and '--no-records' exclude each other"));
     }
     return result;
 }
 
+// One text per option, so a new option adds one entry to translate.
 std::string TCommandLine::Usage(const std::string &program) {
-    const std::string strict =
-        QCoreApplication::translate("TCommandLine",
-                                    "  --strict         take only a number with a point and at least four decimals\n"
-                                    "                   within 14.9000...14.9999 as a reading; say why another\n"
-                                    "                   is turned down\n")
-            .toStdString();
-    return "Usage: " + program +
-           " [OPTION]...\n"
-           "Reads a roundness gauge on a serial line, charts the readings and shows the roundness.\n"
-           "\n"
-           "  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a\n"
-           "                   /dev/serial/by-id/ name) for this run instead of the port\n"
-           "                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)\n"
-           "  --list-ports     list the serial ports present, one a line: stable name,\n"
-           "                   device, description; then exit\n"
-           "  --demo           read a simulated gauge on a pseudo-terminal that sends one\n"
-           "                   30-sample part\n"
-           "  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
-           "                   write the window to the PNG file FILE and exit\n" +
-           strict +
-           "  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of\n"
-           "                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)\n"
-           "  --no-records     keep no records for this run\n"
-           "  --tolerance MM   judge each complete part: PASS when its roundness is at most\n"
-           "                   MM (above 0, below 0.1); empty for none\n"
-           "  --auto-next      start the next part with the first reading after a\n"
-           "                   complete one\n"
-           "  -h, --help       show this help and exit\n"
-           "  -V, --version    show the version and exit\n"
-           "\n"
-           "Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"
-           "--demo then writes roundness-demo.png in the current folder, and without a\n"
-           "display every finished part is printed as a line on standard output.\n"
-           "--demo keeps no records unless --records is given.\n"
-           "\n"
-           "A port that goes away or cannot be opened (missing, busy, no permission) is\n"
-           "opened again as soon as it is back; the part in progress keeps its samples.\n"
-           "\n"
-           "Settings (tolerance, auto_next, strict, records_folder, port) are read from\n"
-           "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
-           "the options above override them for one run and are not saved.\n"
-           "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
-           "reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),\n"
-           "and Port, which opens the port chosen at once and remembers it.\n";
+    return Tr("Usage: %1 [OPTION]...\n"
+              "Reads a roundness gauge on a serial line, charts the readings and shows the roundness.\n"
+              "\n",
+              program) +
+           Tr("  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a\n"
+              "                   /dev/serial/by-id/ name) for this run instead of the port\n"
+              "                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)\n") +
+           Tr("  --list-ports     list the serial ports present, one a line: stable name,\n"
+              "                   device, description; then exit\n") +
+           Tr("  --demo           read a simulated gauge on a pseudo-terminal that sends one\n"
+              "                   30-sample part\n") +
+           Tr("  --snapshot FILE  with --demo: once the part is read, press the five buttons,\n"
+              "                   write the window to the PNG file FILE and exit\n") +
+           Tr("  --strict         take only a number with a point and at least four decimals\n"
+              "                   within 14.9000...14.9999 as a reading; say why another\n"
+              "                   is turned down\n") +
+           Tr("  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of\n"
+              "                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)\n") +
+           Tr("  --no-records     keep no records for this run\n") +
+           Tr("  --tolerance MM   judge each complete part: PASS when its roundness is at most\n"
+              "                   MM (above 0, below 0.1); empty for none\n") +
+           Tr("  --auto-next      start the next part with the first reading after a\n"
+              "                   complete one\n") +
+           Tr("  -h, --help       show this help and exit\n") + Tr("  -V, --version    show the version and exit\n") +
+           "\n" +
+           Tr("Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"
+              "--demo then writes roundness-demo.png in the current folder, and without a\n"
+              "display every finished part is printed as a line on standard output.\n"
+              "--demo keeps no records unless --records is given.\n") +
+           "\n" +
+           Tr("A port that goes away or cannot be opened (missing, busy, no permission) is\n"
+              "opened again as soon as it is back; the part in progress keeps its samples.\n") +
+           "\n" +
+           Tr("Settings (tolerance, auto_next, strict, report, records_folder, port) are read from\n"
+              "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
+              "the options above override them for one run and are not saved.\n"
+              "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
+              "reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),\n"
+              "Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).\n");
 }

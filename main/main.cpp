@@ -28,6 +28,7 @@
 #include "TCommandLine.h"
 #include "TForm1.h"
 #include "UdevPortSource.h"
+#include "Translations.h"
 
 #ifndef ROUNDNESS_VERSION
 #define ROUNDNESS_VERSION "0"
@@ -50,7 +51,14 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-QString Tr(const char *source) { return QCoreApplication::translate("main", source); }
+// What is said before the window starts comes from a short-lived core
+// application that carries the user's translations.
+template <class Say>
+int SayBeforeQt(int &argc, char **argv, Say say) {
+    QCoreApplication application(argc, argv);
+    Translations::Install();
+    return say();
+}
 
 // Whether FILE can be written, found out before the demo runs; empty when it
 // can, else the system's reason. A file made to find out is removed again.
@@ -64,7 +72,7 @@ std::string WhyNotWritable(const std::string &file) {
     struct stat info {};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
-    return regular ? std::string() : Tr("not a regular file").toStdString();
+    return regular ? std::string() : QCoreApplication::translate("main", "not a regular file").toStdString();
 }
 
 // Qt ends the process with abort() when the window system it was pointed at
@@ -86,7 +94,9 @@ void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QSt
     if (display.isEmpty()) display = variable("DISPLAY");
     const QString line =
         QStringLiteral("roundness: ") +
-        Tr("cannot reach the display '%1': no window system answers there (unset DISPLAY to run without a window)")
+        // Qt is not up yet: the translation is looked up directly.
+        Translations::Text("main", QT_TRANSLATE_NOOP("main", "cannot reach the display '%1': no window system answers "
+                                                             "there (unset DISPLAY to run without a window)"))
             .arg(display) +
         QLatin1Char('\n');
     std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -122,16 +132,25 @@ void SnapshotWhenComplete(const std::string &file, int &exitCode) {
         poll->stop();
         poll->deleteLater();
         if (!complete) {
-            std::cerr << "roundness: the simulated gauge sent no complete part\n";
+            std::cerr << "roundness: "
+                      << QCoreApplication::translate("main", "the simulated gauge sent no complete part").toStdString()
+                      << '\n';
             exitCode = 1;
         } else {
             for (TButton *button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5})
                 button->Click();
             QFile out(QString::fromStdString(file));
             if (out.open(QIODevice::WriteOnly) && Form1->Widget()->grab().save(&out, "PNG") && out.flush()) {
-                std::cout << "roundness: wrote the window to " << std::filesystem::absolute(file).string() << std::endl;
+                const QString written = QString::fromStdString(std::filesystem::absolute(file).string());
+                std::cout << "roundness: "
+                          << QCoreApplication::translate("main", "wrote the window to %1").arg(written).toStdString()
+                          << std::endl;
             } else {
-                std::cerr << "roundness: cannot write " << file << ": " << out.errorString().toStdString() << '\n';
+                std::cerr << "roundness: "
+                          << QCoreApplication::translate("main", "cannot write %1: %2")
+                                 .arg(QString::fromStdString(file), out.errorString())
+                                 .toStdString()
+                          << '\n';
                 exitCode = 1;
             }
         }
@@ -161,12 +180,20 @@ int main(int argc, char *argv[]) {
     const std::string program = "roundness";
     const TCommandLine options = TCommandLine::Parse(argc, argv);
     switch (options.action) {
-        case TCommandLine::Action::Help: std::cout << TCommandLine::Usage(program); return 0;
+        case TCommandLine::Action::Help:
+            return SayBeforeQt(argc, argv, [&] {
+                std::cout << TCommandLine::Usage(program);
+                return 0;
+            });
         case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
         case TCommandLine::Action::ListPorts: return ListPorts(program);
         case TCommandLine::Action::Error:
-            std::cerr << program << ": " << options.error << '\n' << TCommandLine::Usage(program);
-            return 2;
+            return SayBeforeQt(argc, argv, [&] {
+                // Parsed again, now that the error can be said in the user's language.
+                std::cerr << program << ": " << TCommandLine::Parse(argc, argv).error << '\n'
+                          << TCommandLine::Usage(program);
+                return 2;
+            });
         case TCommandLine::Action::Run: break;
     }
 
@@ -175,10 +202,16 @@ int main(int argc, char *argv[]) {
     std::string snapshot = options.snapshot;
     if (options.demo && snapshot.empty() && headless) snapshot = "roundness-demo.png";
     if (!snapshot.empty()) {
-        const std::string why = WhyNotWritable(snapshot);
-        if (!why.empty()) {
-            std::cerr << program << ": " << Tr("cannot write %1: %2").arg(QString::fromStdString(snapshot), QString::fromStdString(why)).toStdString() << '\n';
-            return 1;
+        if (!WhyNotWritable(snapshot).empty()) {
+            return SayBeforeQt(argc, argv, [&] {
+                const QString why = QString::fromStdString(WhyNotWritable(snapshot));
+                std::cerr << program << ": "
+                          << QCoreApplication::translate("main", "cannot write %1: %2")
+                                 .arg(QString::fromStdString(snapshot), why)
+                                 .toStdString()
+                          << '\n';
+                return 1;
+            });
         }
     }
     TForm1::StrictReadings = options.strict;
@@ -194,12 +227,20 @@ int main(int argc, char *argv[]) {
             TForm1::PortDevice = options.port;
         }
     } catch (const std::exception &e) {
-        std::cerr << program << ": cannot start the simulated gauge: " << e.what() << '\n';
-        return 1;
+        const std::string why = e.what();
+        return SayBeforeQt(argc, argv, [&] {
+            std::cerr << program << ": "
+                      << QCoreApplication::translate("main", "cannot start the simulated gauge: %1")
+                             .arg(QString::fromStdString(why))
+                             .toStdString()
+                      << '\n';
+            return 1;
+        });
     }
 
     try {
         InitializeOrSayWhy(argc, argv);
+        Translations::Install();
         Station::Options stationOptions;
         // The port chosen in the window last time, unless --port names one.
         if (TForm1::PortDevice.empty())

@@ -10,7 +10,7 @@
 #include "TQtText.h"
 
 AnsiString StatusWords::Tr(const char *source) {
-    return TQtText::FromQString(QCoreApplication::translate("TForm1", source));
+    return TQtText::FromQString(QCoreApplication::translate("StatusWords", source));
 }
 
 AnsiString StatusWords::WithReason(const AnsiString &errorText) {
@@ -44,12 +44,12 @@ AnsiString StatusWords::Escaped(const AnsiString &text) {
 
 AnsiString StatusWords::Roundness(const AnsiString &decimal) {
     return TQtText::FromQString(
-        QCoreApplication::translate("TForm1", "Roundness %1 mm").arg(TQtText::ToQString(decimal)));
+        QCoreApplication::translate("StatusWords", "Roundness %1 mm").arg(TQtText::ToQString(decimal)));
 }
 
 AnsiString StatusWords::Garbled(const AnsiString &lineSettings) {
     return TQtText::FromQString(
-        QCoreApplication::translate("TForm1", "The line looks garbled: check the gauge's speed and framing (%1)")
+        QCoreApplication::translate("StatusWords", "The line looks garbled: check the gauge's speed and framing (%1)")
             .arg(TQtText::ToQString(lineSettings)));
 }
 
@@ -57,12 +57,12 @@ AnsiString StatusWords::Rejected(StrictReading::Verdict verdict, const AnsiStrin
     const char *source = "";
     switch (verdict) {
         case StrictReading::Verdict::Reading: return AnsiString();
-        case StrictReading::Verdict::NotANumber: source = "'%1' is not a number"; break;
-        case StrictReading::Verdict::NoPoint: source = "'%1' has no decimal point"; break;
-        case StrictReading::Verdict::FewerDecimals: source = "'%1' has fewer than four decimals"; break;
-        case StrictReading::Verdict::OutOfRange: source = "'%1' is outside 14.9000\u202614.9999"; break;
+        case StrictReading::Verdict::NotANumber: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is not a number"); break;
+        case StrictReading::Verdict::NoPoint: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has no decimal point"); break;
+        case StrictReading::Verdict::FewerDecimals: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has fewer than four decimals"); break;
+        case StrictReading::Verdict::OutOfRange: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999"); break;
     }
     const AnsiString shown = TMeasurement::Visible(StrictReading::WithoutLineEnd(reading));
-    const QString text = translated ? QCoreApplication::translate("TForm1", source) : QString::fromUtf8(source);
+    const QString text = translated ? QCoreApplication::translate("StatusWords", source) : QString::fromUtf8(source);
     return TQtText::FromQString(text.arg(TQtText::ToQString(shown)));
 }

@@ -5,7 +5,7 @@
 
 // The window's own words on its status line: the system's reason behind an
 // error code of the component, and the texts of the window's own checks.
-// They go through Qt's translation (context "TForm1"); the component's
+// They go through Qt's translation (context "StatusWords"); the component's
 // messages themselves stay as they are.
 class StatusWords {
 public:

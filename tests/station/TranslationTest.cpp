@@ -1,0 +1,123 @@
+// The station's words in the operator's language: the translations the
+// program installs (Translations::Install), on the real window offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTimer>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QPushButton>
+#include <ostream>
+
+#include "StationFixture.h"
+#include "Translations.h"
+
+namespace {
+
+struct LanguageCase {
+    const char *name;
+    QLocale locale;
+    bool translated;
+    QStringList menu;  // the context menu's items, "" for a separator
+    QString part;      // the status line's part word
+    QString roundness; // the roundness button's status word
+    QString question;  // the Part ID dialog's question
+    QString cancel;    // a dialog button, from Qt's own translations
+};
+
+const LanguageCase kLanguages[] = {
+    {"TraditionalChinese", QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), true,
+     {"新零件", "捨棄最後一筆讀數", "零件編號…", "公差…", "", "儲存圖片…", "開啟紀錄資料夾", "", "關於"},
+     "零件 1", "真圓度 ", "第 1 個零件的編號（輸入或掃描）：", "取消"},
+    {"C", QLocale::c(), false,
+     {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "",
+      "About"},
+     "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
+    {"English", QLocale(QLocale::English, QLocale::UnitedStates), false,
+     {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "",
+      "About"},
+     "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name; }
+
+class TranslationTest : public StationFixture, public testing::WithParamInterface<LanguageCase> {
+protected:
+    void TearDown() override {
+        Translations::Install(QLocale::c());
+        StationFixture::TearDown();
+    }
+};
+
+// The menu as the operator opens it, drawn offscreen.
+QImage MenuPicture(QMenu &menu) {
+    menu.addActions(Form1->Widget()->actions());
+    menu.ensurePolished();
+    menu.adjustSize();
+    return menu.grab().toImage();
+}
+
+// Pixels much darker than the menu's background: the item texts.
+int TextPixels(const QImage &image) {
+    const int background = qGray(image.pixel(image.width() / 2, 1));
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < background - 100;
+    return n;
+}
+
+TEST_P(TranslationTest, MenuStatusLineAndDialogButtonsFollowTheLanguage) {
+    const LanguageCase &c = GetParam();
+    EXPECT_EQ(Translations::Install(c.locale), c.translated);
+    Open();
+    CountReadings();
+
+    QStringList menu;
+    for (const QAction *action : Form1->Widget()->actions()) menu << (action->isSeparator() ? QString() : action->text());
+    EXPECT_EQ(menu, c.menu);
+    // The shortcuts are the same keys in every language.
+    EXPECT_EQ(Form1->Widget()->actions().at(0)->shortcut(), QKeySequence("Ctrl+N"));
+
+    EXPECT_TRUE(QString::fromStdString(Status()).contains(" | " + c.part)) << Status();
+    Send("14.9250\r\n14.9300\r\n", 2);
+    Form1->Button4->Click();
+    EXPECT_TRUE(QString::fromStdString(Status()).contains(" | " + c.roundness + "0.0025 mm")) << Status();
+
+    // The Part ID dialog as the command opens it: our question, Qt's buttons.
+    QString question, cancel;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) question += label->text();
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == c.cancel) cancel = button->text();
+        dialog->grab().save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/part-id-%1.png").arg(QLatin1String(c.name)));
+        dialog->reject();
+    });
+    poll.start(10);
+    Form1->Widget()->actions().at(2)->trigger();
+    EXPECT_EQ(question, c.question);
+    EXPECT_EQ(cancel, c.cancel) << "Qt's own button text";
+
+    QMenu shown;
+    const QImage picture = MenuPicture(shown);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.height(), 7 * 15) << "seven items and two separators";
+    EXPECT_GT(TextPixels(picture), 300) << "the items' texts are drawn";
+    // Without a face for the script the items would be boxes.
+    if (c.translated) {
+        EXPECT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty());
+    }
+    // Kept beside the test program for a look by eye.
+    picture.save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/menu-%1.png").arg(QLatin1String(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest, testing::ValuesIn(kLanguages),
+                         [](const testing::TestParamInfo<LanguageCase> &p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,351 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>Station</name>
+    <message>
+        <source>Tolerance ignored: %1</source>
+        <translation>已忽略公差：%1</translation>
+    </message>
+    <message>
+        <source>New part</source>
+        <translation>新零件</translation>
+    </message>
+    <message>
+        <source>Discard last reading</source>
+        <translation>捨棄最後一筆讀數</translation>
+    </message>
+    <message>
+        <source>Part ID…</source>
+        <translation>零件編號…</translation>
+    </message>
+    <message>
+        <source>Tolerance…</source>
+        <translation>公差…</translation>
+    </message>
+    <message>
+        <source>Save picture…</source>
+        <translation>儲存圖片…</translation>
+    </message>
+    <message>
+        <source>Open records folder</source>
+        <translation>開啟紀錄資料夾</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Nothing to discard: the part has no samples.</source>
+        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
+    </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>Part ID</source>
+        <translation>零件編號</translation>
+    </message>
+    <message>
+        <source>ID of part %1 (type or scan):</source>
+        <translation>第 %1 個零件的編號（輸入或掃描）：</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>公差</translation>
+    </message>
+    <message>
+        <source>Largest roundness that passes, in mm (empty for none):</source>
+        <translation>合格的最大真圓度，單位 mm（留空表示不判定）：</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>儲存圖片</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG 圖片 (*.png)</translation>
+    </message>
+    <message>
+        <source>Picture saved: %1</source>
+        <translation>圖片已儲存：%1</translation>
+    </message>
+    <message>
+        <source>Picture not saved: %1 cannot be written</source>
+        <translation>圖片未儲存：無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>No file manager opened %1</source>
+        <translation>沒有檔案管理員開啟 %1</translation>
+    </message>
+    <message>
+        <source>not kept (--no-records)</source>
+        <translation>不保存（--no-records）</translation>
+    </message>
+    <message>
+        <source>About roundness</source>
+        <translation>關於 roundness</translation>
+    </message>
+    <message>
+        <source>roundness %1
+Reads a roundness gauge on a serial line, part after part.
+
+Records: %2
+Settings: %3</source>
+        <translation>roundness %1
+經由序列埠讀取真圓度量規，逐一量測零件。
+
+紀錄：%2
+設定：%3</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StationSettings</name>
+    <message>
+        <source>Settings not read: %1 is not a readable file</source>
+        <translation>未讀取設定：%1 不是可讀取的檔案</translation>
+    </message>
+    <message>
+        <source>Settings not read: %1 is not an INI file</source>
+        <translation>未讀取設定：%1 不是 INI 檔案</translation>
+    </message>
+    <message>
+        <source>Setting tolerance ignored: %1</source>
+        <translation>已忽略設定 tolerance：%1</translation>
+    </message>
+    <message>
+        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false</source>
+        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false</translation>
+    </message>
+    <message>
+        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path</source>
+        <translation>已忽略設定 records_folder：「%1」不是絕對路徑</translation>
+    </message>
+    <message>
+        <source>Settings not saved: %1 cannot be written</source>
+        <translation>設定未儲存：無法寫入 %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWords</name>
+    <message>
+        <source>: gauge unplugged?</source>
+        <translation>：量規是否已拔除？</translation>
+    </message>
+    <message>
+        <source>Roundness %1 mm</source>
+        <translation>真圓度 %1 mm</translation>
+    </message>
+    <message>
+        <source>The line looks garbled: check the gauge&apos;s speed and framing (%1)</source>
+        <translation>序列埠資料似乎是亂碼：請檢查量規的傳輸速率與資料格式（%1）</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number</source>
+        <translation>「%1」不是數字</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has no decimal point</source>
+        <translation>「%1」沒有小數點</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has fewer than four decimals</source>
+        <translation>「%1」的小數少於四位</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is outside 14.9000…14.9999</source>
+        <translation>「%1」超出 14.9000…14.9999</translation>
+    </message>
+</context>
+<context>
+    <name>TCommandLine</name>
+    <message>
+        <source>option &apos;--port&apos; needs a device</source>
+        <translation>選項 &apos;--port&apos; 需要一個裝置</translation>
+    </message>
+    <message>
+        <source>option &apos;--snapshot&apos; needs a file name</source>
+        <translation>選項 &apos;--snapshot&apos; 需要一個檔名</translation>
+    </message>
+    <message>
+        <source>option &apos;--records&apos; needs a folder</source>
+        <translation>選項 &apos;--records&apos; 需要一個資料夾</translation>
+    </message>
+    <message>
+        <source>option &apos;--tolerance&apos; needs a value in mm</source>
+        <translation>選項 &apos;--tolerance&apos; 需要一個以 mm 為單位的值</translation>
+    </message>
+    <message>
+        <source>option &apos;--tolerance&apos;: %1</source>
+        <translation>選項 &apos;--tolerance&apos;：%1</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>未知的選項 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>非預期的引數 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>option &apos;--snapshot&apos; only works with &apos;--demo&apos;</source>
+        <translation>選項 &apos;--snapshot&apos; 只能與 &apos;--demo&apos; 一起使用</translation>
+    </message>
+    <message>
+        <source>options &apos;--demo&apos; and &apos;--port&apos; exclude each other</source>
+        <translation>選項 &apos;--demo&apos; 與 &apos;--port&apos; 不能同時使用</translation>
+    </message>
+    <message>
+        <source>options &apos;--records&apos; and &apos;--no-records&apos; exclude each other</source>
+        <translation>選項 &apos;--records&apos; 與 &apos;--no-records&apos; 不能同時使用</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]...
+Reads a roundness gauge on a serial line, charts the readings and shows the roundness.
+
+</source>
+        <translation>用法：%1 [選項]...
+經由序列埠讀取真圓度量規，繪出讀數圖表並顯示真圓度。
+
+</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0) instead of the
+                   stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    從 DEVICE（例如 /dev/ttyUSB0）讀取量規，而不是預設的
+                   序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+                   30-sample part
+</source>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+                   30 個樣本的零件
+</translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+                   write the window to the PNG file FILE and exit
+</source>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+                   將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+                   within 14.9000...14.9999 as a reading; say why another
+                   is turned down
+</source>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+                   14.9000...14.9999 之間的數字作為讀數；其他讀數
+                   會說明拒收原因
+</translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+                   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
+    </message>
+    <message>
+        <source>  --no-records     keep no records for this run
+</source>
+        <translation>  --no-records     本次執行不保存紀錄
+</translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+                   MM (above 0, below 0.1); empty for none
+</source>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+                   （大於 0、小於 0.1）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+                   complete one
+</source>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+                   下一個零件
+</translation>
+    </message>
+    <message>
+        <source>  -h, --help       show this help and exit
+</source>
+        <translation>  -h, --help       顯示此說明並結束
+</translation>
+    </message>
+    <message>
+        <source>  -V, --version    show the version and exit
+</source>
+        <translation>  -V, --version    顯示版本並結束
+</translation>
+    </message>
+    <message>
+        <source>Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;
+--demo then writes roundness-demo.png in the current folder, and without a
+display every finished part is printed as a line on standard output.
+--demo keeps no records unless --records is given.
+</source>
+        <translation>沒有顯示器時（未設定 DISPLAY 或 WAYLAND_DISPLAY），視窗在螢幕外繪製；
+此時 --demo 會在目前資料夾寫入 roundness-demo.png，而且沒有顯示器時
+每個完成的零件都會以一行印在標準輸出上。
+除非指定 --records，否則 --demo 不保存紀錄。
+</translation>
+    </message>
+    <message>
+        <source>Settings (tolerance, auto_next, strict, records_folder) are read from
+$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);
+the options above override them for one run and are not saved.
+Right-click the window for the commands: New part (Ctrl+N), Discard last
+reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S).
+</source>
+        <translation>設定（tolerance、auto_next、strict、records_folder）讀自
+$XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf）；
+上述選項僅在本次執行中覆寫設定，不會儲存。
+在視窗上按右鍵可使用指令：新零件（Ctrl+N）、捨棄最後一筆
+讀數（Ctrl+Z）、零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）。
+</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是一般檔案</translation>
+    </message>
+    <message>
+        <source>cannot reach the display &apos;%1&apos;: no window system answers there (unset DISPLAY to run without a window)</source>
+        <translation>無法連線到顯示器 &apos;%1&apos;：該處沒有視窗系統回應（取消設定 DISPLAY 即可不開視窗執行）</translation>
+    </message>
+    <message>
+        <source>the simulated gauge sent no complete part</source>
+        <translation>模擬量規沒有送出完整的零件</translation>
+    </message>
+    <message>
+        <source>wrote the window to %1</source>
+        <translation>已將視窗寫入 %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>無法寫入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot start the simulated gauge: %1</source>
+        <translation>無法啟動模擬量規：%1</translation>
+    </message>
+</context>
+</TS>
