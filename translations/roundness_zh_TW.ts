@@ -2,6 +2,174 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>FormAnalysis</name>
+    <message>
+        <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
+        <translation>量測方式：量規在半圈內每隔 6° 於 30 個角度量取兩點直徑。所示半徑皆為直徑的一半，因此真圓度（最大半徑減最小半徑）是兩點法真圓度，不受零件定心誤差影響。</translation>
+    </message>
+    <message>
+        <source>The same diameters carry the even harmonics of the form: 2, 4, 6 ... 30 undulations per revolution (UPR). The bars show their amplitudes in the radius, in µm; UPR 2 is the ovality.</source>
+        <translation>同一組直徑也帶有形狀的偶次諧波：每轉 2、4、6 … 30 個波（UPR）。長條顯示其在半徑上的振幅，單位 µm；UPR 2 即橢圓度。</translation>
+    </message>
+    <message>
+        <source>Odd-lobed form (3, 5, 7 ... UPR, a shape of constant width) has the same diameter in every direction. It is invisible to this and to any two-point method: such a part shows no even harmonics and a roundness of 0 while it is not round. A V-block or a rotary-table (radial) measurement finds it.</source>
+        <translation>奇數稜形（3、5、7 … UPR，定寬形狀）在每個方向的直徑都相同。本方法及任何兩點法都看不到它：這種零件沒有偶次諧波，真圓度顯示為 0，但實際上並不圓。需用 V 型塊或旋轉台（徑向）量測才能發現。</translation>
+    </message>
+</context>
+<context>
+    <name>FormTexts</name>
+    <message>
+        <source>%1 µm</source>
+        <translation>%1 µm</translation>
+    </message>
+    <message>
+        <source>The form analysis needs a complete part: %1 of %2 diameters so far.</source>
+        <translation>形狀分析需要完整的零件：目前有 %1／%2 個直徑。</translation>
+    </message>
+    <message>
+        <source>The form analysis needs a complete part of %1 diameters, not %2.</source>
+        <translation>形狀分析需要 %1 個直徑的完整零件，而不是 %2 個。</translation>
+    </message>
+    <message>
+        <source>The form analysis needs %1 diameters that are numbers.</source>
+        <translation>形狀分析需要 %1 個為數值的直徑。</translation>
+    </message>
+    <message>
+        <source>No even form: all %1 diameters are equal (odd-lobed form is not seen, see the note).</source>
+        <translation>無偶次形狀：%1 個直徑全部相等（看不到奇數稜形，請見說明）。</translation>
+    </message>
+    <message>
+        <source>Dominant form: %1 UPR, amplitude %2.</source>
+        <translation>主要形狀：%1 UPR，振幅 %2。</translation>
+    </message>
+    <message>
+        <source>Ovality (UPR 2): %1.</source>
+        <translation>橢圓度（UPR 2）：%1。</translation>
+    </message>
+    <message>
+        <source>Amplitude (µm)</source>
+        <translation>振幅（µm）</translation>
+    </message>
+    <message>
+        <source>Undulations per revolution (UPR)</source>
+        <translation>每轉波數（UPR）</translation>
+    </message>
+</context>
+<context>
+    <name>FormWindow</name>
+    <message>
+        <source>Form of the part</source>
+        <translation>零件形狀</translation>
+    </message>
+</context>
+<context>
+    <name>PartReport</name>
+    <message>
+        <source>Report not written: a part has at most %1 readings, not %2.</source>
+        <translation>報告未寫入：一個零件最多 %1 筆讀數，而不是 %2 筆。</translation>
+    </message>
+    <message>
+        <source>Report not written: reading %1 (%2) is not a gauge reading: %3</source>
+        <translation>報告未寫入：第 %1 筆讀數（%2）不是量規讀數：%3</translation>
+    </message>
+    <message>
+        <source>Report not written: %1: %2</source>
+        <translation>報告未寫入：%1：%2</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1: cannot draw the page</source>
+        <translation>報告未寫入：%1：無法繪製頁面</translation>
+    </message>
+    <message>
+        <source>Roundness report · part %1</source>
+        <translation>真圓度報告 · 零件 %1</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <translation>零件</translation>
+    </message>
+    <message>
+        <source>Part ID</source>
+        <translation>零件編號</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>序列埠</translation>
+    </message>
+    <message>
+        <source>Readings</source>
+        <translation>讀數</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1／%2</translation>
+    </message>
+    <message>
+        <source>Maximum radius</source>
+        <translation>最大半徑</translation>
+    </message>
+    <message>
+        <source>Minimum radius</source>
+        <translation>最小半徑</translation>
+    </message>
+    <message>
+        <source>Average radius</source>
+        <translation>平均半徑</translation>
+    </message>
+    <message>
+        <source>Roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>公差</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>判定</translation>
+    </message>
+    <message>
+        <source>Trend chart and polar plot</source>
+        <translation>趨勢圖與極座標圖</translation>
+    </message>
+    <message>
+        <source>Diameters</source>
+        <translation>直徑</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Diameter (mm)</source>
+        <translation>直徑（mm）</translation>
+    </message>
+    <message>
+        <source>Form: even harmonics of the radius</source>
+        <translation>形狀：半徑的偶次諧波</translation>
+    </message>
+    <message>
+        <source>Report not written: %1: cannot finish the page</source>
+        <translation>報告未寫入：%1：無法完成頁面</translation>
+    </message>
+</context>
+<context>
     <name>Station</name>
     <message>
         <source>Tolerance ignored: %1</source>
@@ -107,6 +275,38 @@ Settings: %3</source>
         <source>Records not saved: %1</source>
         <translation>紀錄未儲存：%1</translation>
     </message>
+    <message>
+        <source>Form of the part…</source>
+        <translation>零件形狀…</translation>
+    </message>
+    <message>
+        <source>Part report (PDF)</source>
+        <translation>零件報告（PDF）</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>序列埠</translation>
+    </message>
+    <message>
+        <source>Ports not listed: %1</source>
+        <translation>無法列出序列埠：%1</translation>
+    </message>
+    <message>
+        <source>No serial ports found</source>
+        <translation>找不到序列埠</translation>
+    </message>
+    <message>
+        <source>No report: the part has no samples.</source>
+        <translation>沒有報告：此零件沒有取樣。</translation>
+    </message>
+    <message>
+        <source>Report written: %1</source>
+        <translation>報告已寫入：%1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1</source>
+        <translation>報告未寫入：%1</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -133,6 +333,10 @@ Settings: %3</source>
     <message>
         <source>Settings not saved: %1 cannot be written</source>
         <translation>設定未儲存：無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>Setting port ignored: &apos;%1&apos; is not an absolute path</source>
+        <translation>已忽略設定 port：「%1」不是絕對路徑</translation>
     </message>
 </context>
 <context>
@@ -219,14 +423,6 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
 </translation>
     </message>
     <message>
-        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0) instead of the
-                   stored port COM2 (/dev/ttyS1)
-</source>
-        <translation>  --port DEVICE    從 DEVICE（例如 /dev/ttyUSB0）讀取量規，而不是預設的
-                   序列埠 COM2（/dev/ttyS1）
-</translation>
-    </message>
-    <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
                    30-sample part
 </source>
@@ -307,18 +503,53 @@ display every finished part is printed as a line on standard output.
 </translation>
     </message>
     <message>
-        <source>Settings (tolerance, auto_next, strict, records_folder) are read from
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+                   /dev/serial/by-id/ name) for this run instead of the port
+                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+                   下的名稱）讀取量規，而非視窗中選定的序列埠，
+                   或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+                   device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+                   然後結束
+</translation>
+    </message>
+    <message>
+        <source>A port that goes away or cannot be opened (missing, busy, no permission) is
+opened again as soon as it is back; the part in progress keeps its samples.
+</source>
+        <translation>序列埠消失或無法開啟（不存在、被佔用、沒有權限）時，一旦恢復就會
+重新開啟；進行中的零件保留其取樣。
+</translation>
+    </message>
+    <message>
+        <source>Settings (tolerance, auto_next, strict, report, records_folder, port) are read from
 $XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);
 the options above override them for one run and are not saved.
 Right-click the window for the commands: New part (Ctrl+N), Discard last
-reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S).
+reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),
+Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).
 </source>
-        <translation>設定（tolerance、auto_next、strict、records_folder）讀自
+        <translation>設定（tolerance、auto_next、strict、report、records_folder、port）讀自
 $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf）；
-上述選項僅在本次執行中覆寫設定，不會儲存。
-在視窗上按右鍵可使用指令：新零件（Ctrl+N）、捨棄最後一筆
-讀數（Ctrl+Z）、零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）。
+上列選項僅在本次執行時覆蓋設定，不會儲存。
+在視窗上按右鍵使用指令：新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、
+零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）、
+序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
 </translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>waiting:</source>
+        <translation>等待中：</translation>
     </message>
 </context>
 <context>
@@ -346,6 +577,10 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
     <message>
         <source>cannot start the simulated gauge: %1</source>
         <translation>無法啟動模擬量規：%1</translation>
+    </message>
+    <message>
+        <source>No serial ports found.</source>
+        <translation>找不到序列埠。</translation>
     </message>
 </context>
 </TS>
