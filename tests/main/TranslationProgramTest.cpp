@@ -56,7 +56,7 @@ TEST_P(TranslationProgramTest, HelpAndErrorsSpeakTheLocalesLanguage) {
     EXPECT_EQ(wrong.ExitCode(), 2);
     if (GetParam().chinese) {
         EXPECT_EQ(help.Stdout().rfind("用法：roundness [選項]...\n", 0), 0u) << help.Stdout();
-        EXPECT_NE(help.Stdout().find("  --port DEVICE    從 DEVICE"), std::string::npos) << help.Stdout();
+        EXPECT_NE(help.Stdout().find("  --port DEVICE    本次執行從 DEVICE"), std::string::npos) << help.Stdout();
         EXPECT_EQ(wrong.Stderr().rfind("roundness: 未知的選項 '--bogus'\n用法：", 0), 0u) << wrong.Stderr();
     } else {
         // Byte for byte the English text the manual page is made from.

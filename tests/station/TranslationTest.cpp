@@ -29,15 +29,16 @@ struct LanguageCase {
 
 const LanguageCase kLanguages[] = {
     {"TraditionalChinese", QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), true,
-     {"新零件", "捨棄最後一筆讀數", "零件編號…", "公差…", "", "儲存圖片…", "開啟紀錄資料夾", "", "關於"},
+     {"新零件", "捨棄最後一筆讀數", "零件編號…", "公差…", "", "儲存圖片…", "開啟紀錄資料夾", "序列埠", "", "零件形狀…",
+      "零件報告（PDF）", "", "關於"},
      "零件 1", "真圓度 ", "第 1 個零件的編號（輸入或掃描）：", "取消"},
     {"C", QLocale::c(), false,
-     {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "",
-      "About"},
+     {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "Port",
+      "", "Form of the part…", "Part report (PDF)", "", "About"},
      "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
     {"English", QLocale(QLocale::English, QLocale::UnitedStates), false,
-     {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "",
-      "About"},
+     {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "Port",
+      "", "Form of the part…", "Part report (PDF)", "", "About"},
      "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
 };
 
