@@ -17,8 +17,8 @@ bool PacketLog::Take(const std::string &line) {
     packet.ns = std::stoll(line.substr(2, s1 - 2));
     const std::size_t length = std::stoul(line.substr(s1 + 1, s2 - s1 - 1));
     const auto s3 = s2 == std::string::npos ? s2 : line.find(' ', s2 + 1);
-    const std::string hex = s2 == std::string::npos ? std::string()
-                                                    : line.substr(s2 + 1, s3 == std::string::npos ? s3 : s3 - s2 - 1);
+    const std::string hex =
+        s2 == std::string::npos ? std::string() : line.substr(s2 + 1, s3 == std::string::npos ? s3 : s3 - s2 - 1);
     if (s3 != std::string::npos) packet.readNs = std::stoll(line.substr(s3 + 1));
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         packet.bytes += static_cast<char>(FromHex(hex[i]) * 16 + FromHex(hex[i + 1]));

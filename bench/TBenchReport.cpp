@@ -56,8 +56,12 @@ std::string ManyCell(const TReaderFigures &f) {
 }
 
 bool BurstExact(const TReaderFigures &f) { return f.burstSizes == std::vector<std::size_t>{80, 20}; }
-bool TwoExact(const TReaderFigures &f) { return f.twoPackets.size() == 2 && f.twoPackets[0].size() == 9 && f.twoPackets[1].size() == 9; }
-bool ManyExact(const TReaderFigures &f) { return f.latencyPackets == f.latencyReadings && f.latencyExact == f.latencyReadings; }
+bool TwoExact(const TReaderFigures &f) {
+    return f.twoPackets.size() == 2 && f.twoPackets[0].size() == 9 && f.twoPackets[1].size() == 9;
+}
+bool ManyExact(const TReaderFigures &f) {
+    return f.latencyPackets == f.latencyReadings && f.latencyExact == f.latencyReadings;
+}
 
 }  // namespace
 
@@ -83,45 +87,63 @@ void TBenchReport::Print(std::ostream &out, const std::string &heading) const {
     };
     auto yes = [this](bool b) { return std::string(!judged_ ? "not judged" : b ? "yes" : "NO"); };
 
-    numeric("delivery latency p50, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 50); }, 3, "", nullptr);
-    numeric("delivery latency p99, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 99); }, 3,
-            kDeliveryP99Goal.text, [&](double v) { return yes(kDeliveryP99Goal.Met(v)); });
-    numeric("stop during a pending read p50, ms", [](const auto &f) { return Percentile(f.stopPendingMs, 50); }, 3, "", nullptr);
-    numeric("stop during a pending read p99, ms", [](const auto &f) { return Percentile(f.stopPendingMs, 99); }, 3,
-            kStopP99Goal.text, [&](double v) { return yes(kStopP99Goal.Met(v)); });
-    numeric("stop while the gauge streams p50, ms", [](const auto &f) { return Percentile(f.stopStreamingMs, 50); }, 3, "", nullptr);
-    numeric("stop while the gauge streams p99, ms", [](const auto &f) { return Percentile(f.stopStreamingMs, 99); }, 3,
-            kStopP99Goal.text, [&](double v) { return yes(kStopP99Goal.Met(v)); });
-    numeric("CPU per 10,000 packets, s (user+sys)",
-            [](const auto &f) {
-                return f.cpuPackets && f.cpuSeconds >= 0 ? f.cpuSeconds * 10000.0 / static_cast<double>(f.cpuPackets) : std::nan("");
-            },
-            2, kCpuGoalText, [&](double) {
-                bool met = true, any = false;
-                for (const auto &p : peers_) {
-                    if (!Available(p) || !p.cpuPackets || p.cpuSeconds <= 0) continue;
-                    any = true;
-                    const double theirs = p.cpuSeconds * 10000.0 / static_cast<double>(p.cpuPackets);
-                    const double ours = ours_.cpuSeconds * 10000.0 / static_cast<double>(ours_.cpuPackets);
-                    met = met && ours <= theirs / kCpuPeerDivisor;
-                }
-                return any ? yes(met) : std::string("n/a (no peer)");
-            });
-    numeric("idle wake-ups in 10 s of silence (voluntary switches)", [](const auto &f) { return static_cast<double>(f.idleWakeups); }, 0,
-            kIdleWakeupsGoal.text, [&](double v) { return yes(kIdleWakeupsGoal.Met(v)); });
+    numeric(
+        "delivery latency p50, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 50); },
+        3, "", nullptr);
+    numeric(
+        "delivery latency p99, ms after the 21 ms interval", [](const auto &f) { return Percentile(f.latencyMs, 99); },
+        3, kDeliveryP99Goal.text, [&](double v) { return yes(kDeliveryP99Goal.Met(v)); });
+    numeric(
+        "stop during a pending read p50, ms", [](const auto &f) { return Percentile(f.stopPendingMs, 50); }, 3, "",
+        nullptr);
+    numeric(
+        "stop during a pending read p99, ms", [](const auto &f) { return Percentile(f.stopPendingMs, 99); }, 3,
+        kStopP99Goal.text, [&](double v) { return yes(kStopP99Goal.Met(v)); });
+    numeric(
+        "stop while the gauge streams p50, ms", [](const auto &f) { return Percentile(f.stopStreamingMs, 50); }, 3, "",
+        nullptr);
+    numeric(
+        "stop while the gauge streams p99, ms", [](const auto &f) { return Percentile(f.stopStreamingMs, 99); }, 3,
+        kStopP99Goal.text, [&](double v) { return yes(kStopP99Goal.Met(v)); });
+    numeric(
+        "CPU per 10,000 packets, s (user+sys)",
+        [](const auto &f) {
+            return f.cpuPackets && f.cpuSeconds >= 0 ? f.cpuSeconds * 10000.0 / static_cast<double>(f.cpuPackets)
+                                                     : std::nan("");
+        },
+        2, kCpuGoalText,
+        [&](double) {
+            bool met = true, any = false;
+            for (const auto &p : peers_) {
+                if (!Available(p) || !p.cpuPackets || p.cpuSeconds <= 0) continue;
+                any = true;
+                const double theirs = p.cpuSeconds * 10000.0 / static_cast<double>(p.cpuPackets);
+                const double ours = ours_.cpuSeconds * 10000.0 / static_cast<double>(ours_.cpuPackets);
+                met = met && ours <= theirs / kCpuPeerDivisor;
+            }
+            return any ? yes(met) : std::string("n/a (no peer)");
+        });
+    numeric(
+        "idle wake-ups in 10 s of silence (voluntary switches)",
+        [](const auto &f) { return static_cast<double>(f.idleWakeups); }, 0, kIdleWakeupsGoal.text,
+        [&](double v) { return yes(kIdleWakeupsGoal.Met(v)); });
 
     auto framing = [&](const std::string &figure, const std::function<std::string(const TReaderFigures &)> &cell,
                        const std::string &goal, bool (*exact)(const TReaderFigures &)) {
         std::vector<std::string> row = {figure, Cell(ours_, cell)};
-        for (const auto &p : peers_) row.push_back(Cell(p, [&](const auto &f) { return cell(f) + (exact(f) ? "" : " *"); }));
+        for (const auto &p : peers_)
+            row.push_back(Cell(p, [&](const auto &f) { return cell(f) + (exact(f) ? "" : " *"); }));
         for (std::size_t i = 0; i < peers_.size(); ++i) row.push_back("-");
         row.push_back(goal);
         row.push_back(Available(ours_) ? yes(exact(ours_)) : "n/a");
         rows.push_back(row);
     };
-    framing("framing: 100-byte burst, packet sizes", [](const auto &f) { return Join(f.burstSizes); }, kBurstFramingGoal, BurstExact);
+    framing(
+        "framing: 100-byte burst, packet sizes", [](const auto &f) { return Join(f.burstSizes); }, kBurstFramingGoal,
+        BurstExact);
     framing("framing: two readings 50 ms apart", TwoCell, kTwoFramingGoal, TwoExact);
-    framing("framing: " + std::to_string(ours_.latencyReadings) + " readings 100 ms apart", ManyCell, kManyFramingGoal, ManyExact);
+    framing("framing: " + std::to_string(ours_.latencyReadings) + " readings 100 ms apart", ManyCell, kManyFramingGoal,
+            ManyExact);
 
     auto program = [&](const std::string &figure, const std::string &unavailable, double value, int decimals,
                        const std::string &goal, bool met) {

@@ -42,7 +42,8 @@ void TPollDispatcher::PumpFor(std::chrono::nanoseconds duration) {
         const auto now = Clock::now();
         if (now >= deadline) break;
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-        const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+        const timespec wait{static_cast<time_t>(left.count() / 1000000000),
+                            static_cast<long>(left.count() % 1000000000)};
         pollfd p{fd_, POLLIN, 0};
         const int ready = ppoll(&p, 1, &wait, nullptr);
         if (ready < 0 && errno != EINTR) break;

@@ -49,6 +49,4 @@ TProcSample TProcSample::Of(pid_t pid) {
     return s;
 }
 
-long TProcSample::PeakRssKb(pid_t pid) {
-    return StatusField("/proc/" + std::to_string(pid) + "/status", "VmHWM");
-}
+long TProcSample::PeakRssKb(pid_t pid) { return StatusField("/proc/" + std::to_string(pid) + "/status", "VmHWM"); }

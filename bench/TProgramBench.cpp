@@ -47,7 +47,8 @@ void TProgramBench::MeasureStartup(TProgramFigures &figures, int runs) const {
         const std::int64_t start = MonotonicNs();
         std::unique_ptr<ChildProcess> child;
         try {
-            child = std::make_unique<ChildProcess>(std::vector<std::string>{program_, "--port", gauge.DevicePath()}, options);
+            child = std::make_unique<ChildProcess>(std::vector<std::string>{program_, "--port", gauge.DevicePath()},
+                                                   options);
         } catch (const std::exception &e) {
             figures.startupUnavailable = e.what();
             return;
@@ -60,7 +61,8 @@ void TProgramBench::MeasureStartup(TProgramFigures &figures, int runs) const {
             }
         child->Stop(10s);
         if (!shown) {
-            figures.startupUnavailable = "the window was not shown (" + Describe(child->Status()) + "): " + Shorten(child->Stderr());
+            figures.startupUnavailable =
+                "the window was not shown (" + Describe(child->Status()) + "): " + Shorten(child->Stderr());
             return;
         }
         figures.startupMs.push_back(static_cast<double>(std::stoll(shown->substr(22)) - start) / 1e6);

@@ -35,7 +35,7 @@ struct TReaderFigures {
     std::size_t cpuPackets = 0;
     std::size_t cpuBytes = 0;
     double cpuWallSeconds = 0;
-    long cpuWakeups = 0;  // voluntary switches of its live threads in the CPU phase
+    long cpuWakeups = 0;                              // voluntary switches of its live threads in the CPU phase
     double cpuUserSeconds = 0, cpuSystemSeconds = 0;  // the child's getrusage split
 
     long idleWakeups = -1;

@@ -61,7 +61,8 @@ std::optional<std::string> TReaderSession::NextReplyOf(const std::vector<std::st
                                                        std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() < 0) return std::nullopt;
         auto line = child_->NextLine(left);
         if (!line) return std::nullopt;
@@ -160,7 +161,8 @@ void TReaderSession::LatencyRound(int count, int periodMs, unsigned seed) {
         for (; k < endOffset.size() && endOffset[k] <= cumulative; ++k) {
             figures_.latencyMs.push_back(static_cast<double>(packets[j].ns - lastByteNs[k]) / 1e6 - kIntervalMs);
             if (packets[j].readNs > 0) {
-                figures_.latencyReadMs.push_back(static_cast<double>(packets[j].readNs - lastByteNs[k]) / 1e6 - kIntervalMs);
+                figures_.latencyReadMs.push_back(static_cast<double>(packets[j].readNs - lastByteNs[k]) / 1e6 -
+                                                 kIntervalMs);
                 figures_.latencyHandoverMs.push_back(static_cast<double>(packets[j].ns - packets[j].readNs) / 1e6);
             }
         }
@@ -205,7 +207,8 @@ void TReaderSession::Close() {
 
 void TReaderSession::StopRound(int count, const std::string &mode) {
     if (!Available()) return;
-    Progress("stop latency, " + std::to_string(count) + (mode == "stream" ? " stops while the gauge streams" : " stops during a pending read"));
+    Progress("stop latency, " + std::to_string(count) +
+             (mode == "stream" ? " stops while the gauge streams" : " stops during a pending read"));
     const bool streaming = mode == "stream";
     if (streaming) gauge_.StartStreaming(Readings(60, 9), 0ms, true);
     child_->Send("stops " + std::to_string(count) + " " + mode + (streaming ? " 20 60" : " 30 30"));
@@ -239,7 +242,8 @@ void TReaderSession::Finish() {
     child_->Send("quit");
     child_->Stop(10s);
     if (reopenRetries_)
-        figures_.notes.push_back(std::to_string(reopenRetries_) + " reopens in the stop rounds found the port still "
+        figures_.notes.push_back(std::to_string(reopenRetries_) +
+                                 " reopens in the stop rounds found the port still "
                                  "locked right after close() had called back, and were retried (untimed)");
     for (const auto &line : skipped_)
         if ((line.rfind("note", 0) == 0 || line.rfind("error", 0) == 0) && figures_.notes.size() < 8)

@@ -61,7 +61,8 @@ int main(int argc, char **argv) {
     QElapsedTimer timer;
     timer.start();
     RunFor(seconds * 1000);
-    const double wakeups = static_cast<double>(VoluntarySwitches() - before) * 1000.0 / static_cast<double>(timer.elapsed());
+    const double wakeups =
+        static_cast<double>(VoluntarySwitches() - before) * 1000.0 / static_cast<double>(timer.elapsed());
 
     gauge_sim::GaugeSimulator gauge;
     QElapsedTimer back;
@@ -80,12 +81,12 @@ int main(int argc, char **argv) {
     fs::remove_all(dir);
 
     std::printf("| figure | ours | goal | ours meets it |\n|---|---|---|---|\n");
-    std::printf("| wake-ups a second while waiting for a missing port (voluntary switches, %d s) | %.2f | <= 2 | %s |\n",
-                seconds, wakeups, wakeups <= 2.0 ? "yes" : "NO");
+    std::printf(
+        "| wake-ups a second while waiting for a missing port (voluntary switches, %d s) | %.2f | <= 2 | %s |\n",
+        seconds, wakeups, wakeups <= 2.0 ? "yes" : "NO");
     if (reopened)
         std::printf("| port open again after its link came back, ms | %.1f | <= 2000 | %s |\n", reopenMs,
                     reopenMs <= 2000.0 ? "yes" : "NO");
-    else
-        std::printf("| port open again after its link came back, ms | not within 10 s | <= 2000 | NO |\n");
+    else std::printf("| port open again after its link came back, ms | not within 10 s | <= 2000 | NO |\n");
     return 0;
 }

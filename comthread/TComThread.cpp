@@ -197,14 +197,12 @@ void TComThread::WriteProperty(const AnsiString &name, const TStoredValue &value
         for (int i = 0; i < 3; ++i)
             if (id == names[i]) return SetStopBits(static_cast<TStopBits>(i));
         throw Exception("Invalid property value " + id + " for StopBits");
-    } else
-        TComponent::WriteProperty(name, value);
+    } else TComponent::WriteProperty(name, value);
 }
 
 void TComThread::WriteEvent(const AnsiString &name, const std::any &method) {
     if (name == "OnPacketReceived") OnPacketReceived = EventFromMethod<TPacketEvent>(name, method);
-    else
-        TComponent::WriteEvent(name, method);
+    else TComponent::WriteEvent(name, method);
 }
 
 void Register() { TComponentPalette::RegisterComponents("Extras", {"TComThread"}); }

@@ -36,8 +36,9 @@ QString FormTexts::Ovality(const FormAnalysis &form) {
 }
 
 QString FormTexts::MethodNote() {
-    return QString::fromStdString(FormAnalysis::MethodNote(
-        [](const char *context, const char *source) { return QCoreApplication::translate(context, source).toStdString(); }));
+    return QString::fromStdString(FormAnalysis::MethodNote([](const char *context, const char *source) {
+        return QCoreApplication::translate(context, source).toStdString();
+    }));
 }
 
 QString FormTexts::AmplitudeAxis() { return Tr("Amplitude (\u00b5m)"); }

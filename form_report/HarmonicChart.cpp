@@ -101,8 +101,7 @@ void HarmonicChart::Paint(QPainter &painter, const QRectF &area, const FormAnaly
     for (int m = 1; m <= FormAnalysis::Harmonics; ++m) {
         const int upr = 2 * m;
         const QRectF bar = BarRect(area, form, textPixels, upr);
-        if (!bar.isEmpty())
-            painter.fillRect(bar, upr == form.DominantUpr() ? DominantColor() : BarColor());
+        if (!bar.isEmpty()) painter.fillRect(bar, upr == form.DominantUpr() ? DominantColor() : BarColor());
         painter.setPen(QPen(Qt::black, line));
         painter.drawText(QRectF(plot.left() + (m - 1) * slot, plot.bottom() + textPixels * 0.2, slot, metrics.height()),
                          Qt::AlignHCenter | Qt::AlignTop, QString::number(upr));

@@ -99,8 +99,7 @@ QString PartReport::Write(const QString &path) const {
     const PartFigures figures(digits);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Tr("Report not written: %1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return Tr("Report not written: %1: %2").arg(path, file.errorString());
 
     {
         QPdfWriter writer(&file);
@@ -140,14 +139,13 @@ QString PartReport::Write(const QString &path) const {
             {Tr("Port"), OrDash(port)},
             {Tr("Readings"), Tr("%1 of %2").arg(readings.size()).arg(TMeasurement::MaxSamples)},
         };
-        const auto mm = [](const QString &value) { return value.isEmpty() ? OrDash(value) : value + QStringLiteral(" mm"); };
+        const auto mm = [](const QString &value) {
+            return value.isEmpty() ? OrDash(value) : value + QStringLiteral(" mm");
+        };
         const QList<QPair<QString, QString>> right = {
-            {Tr("Maximum radius"), mm(maxRadiusMm)},
-            {Tr("Minimum radius"), mm(minRadiusMm)},
-            {Tr("Average radius"), mm(avgRadiusMm)},
-            {Tr("Roundness"), mm(roundnessMm)},
-            {Tr("Tolerance"), mm(toleranceMm)},
-            {Tr("Verdict"), OrDash(verdict)},
+            {Tr("Maximum radius"), mm(maxRadiusMm)}, {Tr("Minimum radius"), mm(minRadiusMm)},
+            {Tr("Average radius"), mm(avgRadiusMm)}, {Tr("Roundness"), mm(roundnessMm)},
+            {Tr("Tolerance"), mm(toleranceMm)},      {Tr("Verdict"), OrDash(verdict)},
         };
         const double top = page.Y();
         for (int i = 0; i < left.size(); ++i) {

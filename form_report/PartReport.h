@@ -14,13 +14,13 @@
 // roundness, tolerance) come as the decimal texts the caller writes to its
 // records, so the page and the records agree to the digit.
 struct PartReport {
-    QString program;      // "roundness"
-    QString version;      // "1.0.0"
-    QString partNumber;   // "17"
-    QString partId;       // may be empty
-    QString started;      // times as the records write them
+    QString program;     // "roundness"
+    QString version;     // "1.0.0"
+    QString partNumber;  // "17"
+    QString partId;      // may be empty
+    QString started;     // times as the records write them
     QString finished;
-    QString port;         // device and line settings, "/dev/ttyS1 9600 7E2"
+    QString port;  // device and line settings, "/dev/ttyS1 9600 7E2"
     // The texts of the accepted readings, in the order they came (at most
     // 30); every one must decode as the gauge's reading.
     std::vector<std::string> readings;

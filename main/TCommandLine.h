@@ -14,10 +14,10 @@ public:
     static std::string Usage(const std::string &program);
 
     Action action = Action::Run;
-    std::string error;      // with Action::Error
-    std::string port;       // --port DEVICE
-    bool demo = false;      // --demo
-    std::string snapshot;   // --snapshot FILE
+    std::string error;                     // with Action::Error
+    std::string port;                      // --port DEVICE
+    bool demo = false;                     // --demo
+    std::string snapshot;                  // --snapshot FILE
     std::optional<std::string> records;    // --records DIR
     bool noRecords = false;                // --no-records
     std::optional<std::string> tolerance;  // --tolerance MM, "" for none

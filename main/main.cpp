@@ -95,8 +95,9 @@ void StartupMessage(QtMsgType type, const QMessageLogContext &context, const QSt
     const QString line =
         QStringLiteral("roundness: ") +
         // Qt is not up yet: the translation is looked up directly.
-        Translations::Text("main", QT_TRANSLATE_NOOP("main", "cannot reach the display '%1': no window system answers "
-                                                             "there (unset DISPLAY to run without a window)"))
+        Translations::Text("main", QT_TRANSLATE_NOOP("main",
+                                                     "cannot reach the display '%1': no window system answers "
+                                                     "there (unset DISPLAY to run without a window)"))
             .arg(display) +
         QLatin1Char('\n');
     std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -168,8 +169,7 @@ int ListPorts(const std::string &program) {
         std::cerr << program << ": " << e.what() << '\n';
         return 1;
     }
-    if (ports.empty())
-        std::cout << QCoreApplication::translate("main", "No serial ports found.").toStdString() << '\n';
+    if (ports.empty()) std::cout << QCoreApplication::translate("main", "No serial ports found.").toStdString() << '\n';
     for (const PortList::Port &port : ports) std::cout << PortList::Line(port) << '\n';
     return 0;
 }

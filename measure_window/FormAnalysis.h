@@ -22,10 +22,10 @@ public:
     static constexpr int Harmonics = 15;  // UPR 2, 4, ... 30
 
     enum class Status {
-        Complete,     // 30 finite diameters: analysed
-        TooFew,       // fewer than 30: nothing analysed
-        TooMany,      // more than 30: nothing analysed
-        NotANumber,   // a diameter is infinite or not a number
+        Complete,    // 30 finite diameters: analysed
+        TooFew,      // fewer than 30: nothing analysed
+        TooMany,     // more than 30: nothing analysed
+        NotANumber,  // a diameter is infinite or not a number
     };
 
     // Diameters D1 ... D30 in millimetres, in the order the gauge took them.

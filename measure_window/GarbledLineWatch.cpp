@@ -7,6 +7,4 @@ bool GarbledLineWatch::Note(bool rejected) {
     return Garbled();
 }
 
-bool GarbledLineWatch::Garbled() const {
-    return run_ >= RunLimit || static_cast<int>(last_.count()) >= WindowLimit;
-}
+bool GarbledLineWatch::Garbled() const { return run_ >= RunLimit || static_cast<int>(last_.count()) >= WindowLimit; }

@@ -57,10 +57,18 @@ AnsiString StatusWords::Rejected(StrictReading::Verdict verdict, const AnsiStrin
     const char *source = "";
     switch (verdict) {
         case StrictReading::Verdict::Reading: return AnsiString();
-        case StrictReading::Verdict::NotANumber: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is not a number"); break;
-        case StrictReading::Verdict::NoPoint: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has no decimal point"); break;
-        case StrictReading::Verdict::FewerDecimals: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has fewer than four decimals"); break;
-        case StrictReading::Verdict::OutOfRange: source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999"); break;
+        case StrictReading::Verdict::NotANumber:
+            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is not a number");
+            break;
+        case StrictReading::Verdict::NoPoint:
+            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has no decimal point");
+            break;
+        case StrictReading::Verdict::FewerDecimals:
+            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has fewer than four decimals");
+            break;
+        case StrictReading::Verdict::OutOfRange:
+            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999");
+            break;
     }
     const AnsiString shown = TMeasurement::Visible(StrictReading::WithoutLineEnd(reading));
     const QString text = translated ? QCoreApplication::translate("StatusWords", source) : QString::fromUtf8(source);

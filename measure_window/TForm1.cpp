@@ -17,8 +17,7 @@ namespace {
 void RegisterClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        TComponentClasses::Register("TComThread",
-                                    [](TComponent *owner) { return new ComThread::TComThread(owner); });
+        TComponentClasses::Register("TComThread", [](TComponent *owner) { return new ComThread::TComThread(owner); });
     });
 }
 
@@ -131,7 +130,8 @@ void TForm1::HandleReading(const AnsiString &reading) {
             ReadingRejected(StatusWords::Rejected(verdict, reading));
             // The records keep the reason in the program's own words.
             if (OnReadingHandled)
-                OnReadingHandled(reading, {TMeasurement::Outcome::Rejected, StatusWords::Rejected(verdict, reading, false)});
+                OnReadingHandled(reading,
+                                 {TMeasurement::Outcome::Rejected, StatusWords::Rejected(verdict, reading, false)});
             return;
         }
     }
@@ -148,8 +148,7 @@ void TForm1::HandleReading(const AnsiString &reading) {
             result.message = TMeasurement::Visible(result.message);
             ReadingRejected(result.message);
             break;
-        case TMeasurement::Outcome::Ignored:
-            break;
+        case TMeasurement::Outcome::Ignored: break;
     }
     if (OnReadingHandled) OnReadingHandled(reading, result);
 }
@@ -267,8 +266,9 @@ AnsiString TForm1::DeviceText() const {
 }
 
 AnsiString TForm1::StatusText() const {
-    AnsiString text = DeviceText() + (linkTarget_.IsEmpty() ? AnsiString() : " (" + StatusWords::Escaped(linkTarget_) + ")") +
-                      " " + LineSettings();
+    AnsiString text = DeviceText() +
+                      (linkTarget_.IsEmpty() ? AnsiString() : " (" + StatusWords::Escaped(linkTarget_) + ")") + " " +
+                      LineSettings();
     // A reader that ended on an error leaves the port marked connected.
     if (ComThread1->Connected() && !readerFailed_) {
         text += " connected";

@@ -154,10 +154,18 @@ bool TMeasurement::RoundnessDecimal(AnsiString &text, char decimalSeparator) con
 void TMeasurement::DrawPolarPlot(TCanvas &canvas) const {
     // The samples cover 6° to 180°; each is drawn again turned by 180° about
     // the centre to complete the turn.
-    auto px = [&](int i) { return static_cast<int>(static_cast<long double>(PolarX[i]) * kPolarPixelsPerUnit + PolarCenterX); };
-    auto py = [&](int i) { return static_cast<int>(static_cast<long double>(PolarY[i]) * kPolarPixelsPerUnit + PolarCenterY); };
-    auto qx = [&](int i) { return static_cast<int>(PolarCenterX - static_cast<long double>(PolarX[i]) * kPolarPixelsPerUnit); };
-    auto qy = [&](int i) { return static_cast<int>(PolarCenterY - static_cast<long double>(PolarY[i]) * kPolarPixelsPerUnit); };
+    auto px = [&](int i) {
+        return static_cast<int>(static_cast<long double>(PolarX[i]) * kPolarPixelsPerUnit + PolarCenterX);
+    };
+    auto py = [&](int i) {
+        return static_cast<int>(static_cast<long double>(PolarY[i]) * kPolarPixelsPerUnit + PolarCenterY);
+    };
+    auto qx = [&](int i) {
+        return static_cast<int>(PolarCenterX - static_cast<long double>(PolarX[i]) * kPolarPixelsPerUnit);
+    };
+    auto qy = [&](int i) {
+        return static_cast<int>(PolarCenterY - static_cast<long double>(PolarY[i]) * kPolarPixelsPerUnit);
+    };
 
     canvas.Pen->Color = clBlue;
     canvas.Pen->Width = 1;

@@ -22,8 +22,7 @@ std::vector<PortList::Port> PortList::List(const PortSource &source) {
         }
         ports.push_back(std::move(port));
     }
-    std::sort(ports.begin(), ports.end(),
-              [](const Port &a, const Port &b) { return a.stableName < b.stableName; });
+    std::sort(ports.begin(), ports.end(), [](const Port &a, const Port &b) { return a.stableName < b.stableName; });
     return ports;
 }
 

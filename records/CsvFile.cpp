@@ -66,7 +66,8 @@ long FirstNumberOfLines(const std::string &text, bool skipFirstLine) {
         if (end == std::string::npos) end = text.size();
         long value = 0;
         std::size_t i = start;
-        while (i < end && text[i] >= '0' && text[i] <= '9' && value < 100000000000L) value = value * 10 + (text[i++] - '0');
+        while (i < end && text[i] >= '0' && text[i] <= '9' && value < 100000000000L)
+            value = value * 10 + (text[i++] - '0');
         if (i > start && i < end && text[i] == ',' && value > largest) largest = value;
         start = end + 1;
     }
@@ -81,7 +82,9 @@ std::string CsvFile::Check() {
 }
 
 CsvFile::CsvFile(std::filesystem::path folder, std::string baseName, std::string header)
-    : folder_(std::move(folder)), baseName_(std::move(baseName)), header_(std::move(header)),
+    : folder_(std::move(folder)),
+      baseName_(std::move(baseName)),
+      header_(std::move(header)),
       path_(folder_ / (baseName_ + ".csv")) {}
 
 CsvFile::~CsvFile() { Close(); }
@@ -113,7 +116,8 @@ std::string CsvFile::Open() {
     if (ec) return folder_.string() + ": " + ec.message();
 
     for (int n = 1;; ++n) {
-        const std::filesystem::path path = folder_ / (n == 1 ? baseName_ + ".csv" : baseName_ + "-" + std::to_string(n) + ".csv");
+        const std::filesystem::path path =
+            folder_ / (n == 1 ? baseName_ + ".csv" : baseName_ + "-" + std::to_string(n) + ".csv");
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) return Fail(path.string(), errno);
         fd_ = fd;
@@ -132,8 +136,8 @@ std::string CsvFile::Open() {
         }
         std::string first;
         const std::size_t headerSize = header_.size() + 1;
-        const bool ours = static_cast<std::size_t>(st.st_size) >= headerSize &&
-                          ReadAt(fd_, 0, headerSize, first) && first == header_ + "\n";
+        const bool ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
+                          first == header_ + "\n";
         if (!ours) {
             notice_ = path.filename().string() + " has another header: rows go to " + baseName_ + "-" +
                       std::to_string(n + 1) + ".csv";

@@ -46,6 +46,4 @@ std::string PartFigures::AverageRadius() const {
 
 long long PartFigures::RoundnessHundredThousandths() const { return (max_ - min_) * 5; }
 
-std::string PartFigures::Roundness() const {
-    return steps_.empty() ? "" : Fixed(RoundnessHundredThousandths(), 5);
-}
+std::string PartFigures::Roundness() const { return steps_.empty() ? "" : Fixed(RoundnessHundredThousandths(), 5); }

@@ -16,9 +16,9 @@ std::string PartRow::Line() const {
     const PartFigures figures(digits);
     std::string line = std::to_string(part) + "," + CsvFile::Quote(id) + "," + CsvFile::Quote(started) + "," +
                        CsvFile::Quote(finished) + "," + CsvFile::Quote(device) + "," +
-                       std::to_string(figures.Samples()) + "," + (complete ? "yes" : "no") + "," +
-                       figures.MaxRadius() + "," + figures.MinRadius() + "," + figures.AverageRadius() + "," +
-                       figures.Roundness() + "," + tolerance.Text() + "," + Verdict();
+                       std::to_string(figures.Samples()) + "," + (complete ? "yes" : "no") + "," + figures.MaxRadius() +
+                       "," + figures.MinRadius() + "," + figures.AverageRadius() + "," + figures.Roundness() + "," +
+                       tolerance.Text() + "," + Verdict();
     for (int i = 0; i < kColumns; ++i) line += "," + (i < figures.Samples() ? figures.Diameter(i) : std::string());
     return line + "," + ovalityMm + "," + dominantUpr;
 }

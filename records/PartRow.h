@@ -11,7 +11,7 @@ struct PartRow {
     std::string id;
     std::string started, finished;  // LocalTime::Iso
     std::string device;
-    std::vector<int> digits;        // the gauge digits of the accepted readings, in order
+    std::vector<int> digits;  // the gauge digits of the accepted readings, in order
     bool complete = false;
     Tolerance tolerance;
     // The form of a complete part (empty otherwise): its ovality in mm and

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 Records::Records(std::filesystem::path folder)
-    : folder_(std::move(folder)), readings_(folder_, "readings", ReadingsHeader()),
+    : folder_(std::move(folder)),
+      readings_(folder_, "readings", ReadingsHeader()),
       parts_(folder_, "parts", PartsHeader()) {
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.

@@ -35,8 +35,12 @@ std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 }  // namespace
 
 Station::Station(TForm1 *form, const Options &options)
-    : form_(form), settings_(StationSettings::Load(options.settingsFile)), printParts_(options.printParts),
-      version_(options.version), reconnector_(options.reconnector), portSource_(options.portSource) {
+    : form_(form),
+      settings_(StationSettings::Load(options.settingsFile)),
+      printParts_(options.printParts),
+      version_(options.version),
+      reconnector_(options.reconnector),
+      portSource_(options.portSource) {
     QStringList problems = settings_.problems;
     tolerance_ = settings_.tolerance;
     if (options.tolerance) {
@@ -172,7 +176,8 @@ void Station::WritePart(bool complete) {
     row.started = started_.empty() ? LocalTime::Now() : started_;
     row.finished = LocalTime::Now();
     const AnsiString device = form_->ComThread1->Device();
-    row.device = device.IsEmpty() ? TSerialPorts::DeviceFor("COM" + IntToStr(form_->ComThread1->Port()).str()) : device.str();
+    row.device =
+        device.IsEmpty() ? TSerialPorts::DeviceFor("COM" + IntToStr(form_->ComThread1->Port()).str()) : device.str();
     row.digits = form_->Measurement.AcceptedDigits();
     row.complete = complete;
     row.tolerance = tolerance_;
@@ -181,8 +186,8 @@ void Station::WritePart(bool complete) {
         const FormAnalysis form(FormAnalysis::DiametersMm(row.digits));
         if (form.Complete()) {
             char text[32];
-            const auto end = std::to_chars(text, text + sizeof text, form.OvalityUm() / 1000.0,
-                                           std::chars_format::fixed, 5).ptr;
+            const auto end =
+                std::to_chars(text, text + sizeof text, form.OvalityUm() / 1000.0, std::chars_format::fixed, 5).ptr;
             row.ovalityMm.assign(text, end);
             row.dominantUpr = std::to_string(form.DominantUpr());
         }
@@ -193,7 +198,7 @@ void Station::WritePart(bool complete) {
     if (complete) {
         partWritten_ = true;
         verdictText_ = QString::fromStdString(verdict);
-        tone_ = verdict.empty() ? TForm1::StatusTone::Plain
+        tone_ = verdict.empty()     ? TForm1::StatusTone::Plain
                 : verdict == "PASS" ? TForm1::StatusTone::Pass
                                     : TForm1::StatusTone::Fail;
     }
@@ -283,8 +288,9 @@ void Station::SetPartId(const QString &id) {
 
 void Station::AskPartId() {
     bool ok = false;
-    const QString id = QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(part_),
-                                             QLineEdit::Normal, partId_, &ok);
+    const QString id =
+        QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(part_),
+                              QLineEdit::Normal, partId_, &ok);
     if (ok) SetPartId(id);
 }
 

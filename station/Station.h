@@ -25,11 +25,11 @@ class Station : public QObject {
 public:
     struct Options {
         QString settingsFile = StationSettings::DefaultFile();
-        std::optional<QString> recordsFolder;    // --records DIR
-        bool noRecords = false;                  // --no-records
-        std::optional<std::string> tolerance;    // --tolerance MM ("" for none)
-        bool autoNext = false;                   // --auto-next
-        bool printParts = false;                 // one line per part on standard output
+        std::optional<QString> recordsFolder;  // --records DIR
+        bool noRecords = false;                // --no-records
+        std::optional<std::string> tolerance;  // --tolerance MM ("" for none)
+        bool autoNext = false;                 // --auto-next
+        bool printParts = false;               // one line per part on standard output
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
@@ -104,13 +104,13 @@ private:
 
     long part_ = 1;
     QString partId_;
-    std::string started_;      // the first reading of the part
-    bool partWritten_ = false; // its row went to parts.csv as complete
+    std::string started_;       // the first reading of the part
+    bool partWritten_ = false;  // its row went to parts.csv as complete
     TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
     QString verdictText_;
-    QString message_;          // the last problem with settings or records
+    QString message_;  // the last problem with settings or records
     bool finished_ = false;
     FormWindow *formWindow_ = nullptr;  // owned by the measurement window
     bool reportEveryPart_ = false;
-    std::string finishedAt_;            // when the part completed
+    std::string finishedAt_;  // when the part completed
 };

@@ -24,7 +24,8 @@ bool TManualDispatcher::PumpUntil(const std::function<bool()> &pred, std::chrono
         ProcessPending();
         if (pred()) return true;
         std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)),
+        if (!posted_.wait_until(lock,
+                                std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)),
                                 [&] { return !queue_.empty(); }) &&
             std::chrono::steady_clock::now() >= deadline) {
             lock.unlock();

@@ -27,7 +27,8 @@ bool Add(const QLocale &locale, const QString &name, const QString &folder) {
 bool Translations::Install(const QLocale &locale) {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application) return false;
-    const auto installed = application->findChildren<QTranslator *>(QLatin1String(kInstalled), Qt::FindDirectChildrenOnly);
+    const auto installed =
+        application->findChildren<QTranslator *>(QLatin1String(kInstalled), Qt::FindDirectChildrenOnly);
     for (QTranslator *old : installed) {
         QCoreApplication::removeTranslator(old);
         delete old;

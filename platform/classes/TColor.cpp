@@ -8,10 +8,14 @@ struct Named {
     TColor color;
 };
 constexpr Named kNames[] = {
-    {"clBlack", clBlack},   {"clMaroon", clMaroon}, {"clGreen", clGreen},     {"clNavy", clNavy},
-    {"clGray", clGray},     {"clSilver", clSilver}, {"clRed", clRed},         {"clLime", clLime},
-    {"clYellow", clYellow}, {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-    {"clWhite", clWhite},   {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
+    {"clBlack", clBlack},     {"clMaroon", clMaroon},
+    {"clGreen", clGreen},     {"clNavy", clNavy},
+    {"clGray", clGray},       {"clSilver", clSilver},
+    {"clRed", clRed},         {"clLime", clLime},
+    {"clYellow", clYellow},   {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
+    {"clWhite", clWhite},     {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
 };
 }  // namespace
 

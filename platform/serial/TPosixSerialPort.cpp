@@ -52,12 +52,9 @@ void TPosixSerialPort::GetCommState(TDeviceControlBlock &dcb) {
         case CS7: dcb.ByteSize = 7; break;
         default: dcb.ByteSize = 8; break;
     }
-    if (!(tio.c_cflag & PARENB))
-        dcb.Parity = 0;
-    else if (tio.c_cflag & CMSPAR)
-        dcb.Parity = (tio.c_cflag & PARODD) ? 3 : 4;
-    else
-        dcb.Parity = (tio.c_cflag & PARODD) ? 1 : 2;
+    if (!(tio.c_cflag & PARENB)) dcb.Parity = 0;
+    else if (tio.c_cflag & CMSPAR) dcb.Parity = (tio.c_cflag & PARODD) ? 3 : 4;
+    else dcb.Parity = (tio.c_cflag & PARODD) ? 1 : 2;
     dcb.StopBits = (tio.c_cflag & CSTOPB) ? (dcb.ByteSize == 5 ? 1 : 2) : 0;
 }
 

@@ -18,8 +18,8 @@ constexpr int kSignificantDigits = 15;
 constexpr int kExactPrecision = 767;
 
 struct Decimal {
-    std::string digits; // d1..dn, d1 != '0', no trailing zeros
-    int exponent = 0;   // value = 0.d1..dn * 10^exponent
+    std::string digits;  // d1..dn, d1 != '0', no trailing zeros
+    int exponent = 0;    // value = 0.d1..dn * 10^exponent
 };
 
 // |value| rounded to 15 significant digits, a half away from zero.
@@ -65,12 +65,12 @@ Decimal roundTo15Digits(double magnitude) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 AnsiString FloatToStr(double value, char decimalSeparator) {
     if (std::isnan(value)) return AnsiString("NAN");
     if (std::isinf(value)) return AnsiString(value < 0 ? "-INF" : "INF");
-    if (value == 0) return AnsiString("0"); // also -0.0
+    if (value == 0) return AnsiString("0");  // also -0.0
 
     const Decimal d = roundTo15Digits(std::fabs(value));
     const int n = static_cast<int>(d.digits.size());

@@ -22,7 +22,7 @@ int hexDigit(char c) {
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-} // namespace
+}  // namespace
 
 int StrToInt(const AnsiString &text) {
     const std::string &s = text.str();

@@ -73,8 +73,7 @@ void TControl::ApplyFont() {
         widget_->setFont(TQtFont::ToQFont(font));
         QPalette palette = widget_->palette();
         const QColor color = TQtColor::ToQColor(font.Color);
-        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            palette.setColor(role, color);
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) palette.setColor(role, color);
         widget_->setPalette(palette);
     }
     FontChanged();

@@ -7,7 +7,6 @@
 #include "TComponent.h"
 #include "TFont.h"
 
-
 // A visible component over a Qt widget. Position and size are in pixels
 // relative to the parent's client area. A control with ParentFont shows its
 // parent's font and follows it when it changes; writing any part of its own

@@ -115,8 +115,7 @@ void TForm::ReadResource(const char *path) {
     QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly)) throw Exception(AnsiString("Resource ") + path + " not found");
     const QByteArray bytes = file.readAll();
-    TFormReader::Read(*this, ClassName(), AnsiString(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                      path);
+    TFormReader::Read(*this, ClassName(), AnsiString(bytes.constData(), static_cast<std::size_t>(bytes.size())), path);
     ApplyTabOrder();
 }
 

@@ -201,7 +201,8 @@ private:
 
         TComponent *component = &root_;
         if (!enclosing) {
-            if (className != rootClassName()) Fail("The resource is for a " + className + ", not a " + rootClassName(), line);
+            if (className != rootClassName())
+                Fail("The resource is for a " + className + ", not a " + rootClassName(), line);
             root_.Name = AnsiString(name);
         } else {
             if (root_.Name == AnsiString(name) || root_.FindComponent(AnsiString(name)))
@@ -215,7 +216,8 @@ private:
             created_.push_back(component);
             if (auto *control = dynamic_cast<TControl *>(component)) {
                 auto *parent = dynamic_cast<TControl *>(enclosing);
-                if (!parent) Fail(name + " cannot be placed on " + enclosing->Name.str() + ", which is not a control", line);
+                if (!parent)
+                    Fail(name + " cannot be placed on " + enclosing->Name.str() + ", which is not a control", line);
                 control->SetParent(parent);
             }
         }
@@ -232,8 +234,7 @@ private:
 
     void ReadProperty(TComponent &component) {
         const int line = token_.line;
-        if (token_.kind != Token::Kind::Identifier)
-            Fail("Expected a property name, found " + Describe(token_));
+        if (token_.kind != Token::Kind::Identifier) Fail("Expected a property name, found " + Describe(token_));
         const std::string property = token_.text;
         Advance();
         Expect("=", "after " + property);

@@ -19,7 +19,9 @@ void TPainterCanvas::LineTo(int x, int y) {
     penY_ = y;
 }
 
-void TPainterCanvas::TextOut(int x, int y, const AnsiString &text) { DrawText(painter_, *Font, BrushColor, {x, y}, text); }
+void TPainterCanvas::TextOut(int x, int y, const AnsiString &text) {
+    DrawText(painter_, *Font, BrushColor, {x, y}, text);
+}
 
 void TPainterCanvas::DrawLine(QPainter &painter, const TPen &pen, QPoint from, QPoint to) {
     painter.save();

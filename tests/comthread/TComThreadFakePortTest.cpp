@@ -170,7 +170,8 @@ TEST_F(TComThreadFakePortTest, ComSendWaitsThreeMillisecondsACharacterThenPurges
         {"completes at once", TWriteResult::Status::Completed, TWriteResult::Status::Completed, 0, 0, nullptr, 0},
         {"completes after a wait", TWriteResult::Status::Pending, TWriteResult::Status::Completed, 0, 0, nullptr, 0},
         {"times out", TWriteResult::Status::Pending, TWriteResult::Status::TimedOut, 0, 0, "Send Timeout", 1},
-        {"fails while pending", TWriteResult::Status::Pending, TWriteResult::Status::Completed, 0, EIO, "Send Error: 5", 1},
+        {"fails while pending", TWriteResult::Status::Pending, TWriteResult::Status::Completed, 0, EIO, "Send Error: 5",
+         1},
         {"refused at once", TWriteResult::Status::Completed, TWriteResult::Status::Completed, 6, 0, "Send Error: 6", 0},
     };
     for (const auto &r : rows) {

@@ -47,13 +47,21 @@ TEST(TComThreadSettings, WritersCheckTheStopBitsCombination) {
     const WriterRow rows[] = {
         {"1.5 stop bits with 5 data bits", [](TComThread &c) { c.SetDataBits(5); },
          [](TComThread &c) { c.SetStopBits(s1_5); }, nullptr, [](const TComThread &c) { return c.StopBits() == s1_5; }},
-        {"6 data bits with 1.5 stop bits", [](TComThread &c) { c.SetDataBits(5); c.SetStopBits(s1_5); },
+        {"6 data bits with 1.5 stop bits",
+         [](TComThread &c) {
+             c.SetDataBits(5);
+             c.SetStopBits(s1_5);
+         },
          [](TComThread &c) { c.SetDataBits(6); }, combo, [](const TComThread &c) { return c.DataBits() == 5; }},
         {"1.5 stop bits with 8 data bits", [](TComThread &) {}, [](TComThread &c) { c.SetStopBits(s1_5); }, combo,
          [](const TComThread &c) { return c.StopBits() == s1; }},
         {"2 stop bits with 8 data bits", [](TComThread &) {}, [](TComThread &c) { c.SetStopBits(s2); }, nullptr,
          [](const TComThread &c) { return c.StopBits() == s2; }},
-        {"5 data bits with 1.5 stop bits", [](TComThread &c) { c.SetDataBits(5); c.SetStopBits(s1_5); },
+        {"5 data bits with 1.5 stop bits",
+         [](TComThread &c) {
+             c.SetDataBits(5);
+             c.SetStopBits(s1_5);
+         },
          [](TComThread &c) { c.SetDataBits(5); }, nullptr, [](const TComThread &c) { return c.DataBits() == 5; }},
         // No range checks: the driver refuses what it cannot do.
         {"any speed", [](TComThread &) {}, [](TComThread &c) { c.SetBaud(12345); }, nullptr,

@@ -44,7 +44,8 @@ TEST_F(FormWindowTest, IsAWindowOfItsOwnWithTheMethodNote) {
 TEST_F(FormWindowTest, AnOvalPartShowsItsBarAtUprTwoAndSaysSo) {
     window.ShowPart(FormAnalysis::DiametersMm(Digits({{5.0, 2, 0.4}, {1.0, 8, 0.0}})));
 
-    EXPECT_TRUE(window.Dominant()->text().startsWith("Dominant form: 2 UPR, amplitude 5.0")) << window.Dominant()->text().toStdString();
+    EXPECT_TRUE(window.Dominant()->text().startsWith("Dominant form: 2 UPR, amplitude 5.0"))
+        << window.Dominant()->text().toStdString();
     EXPECT_TRUE(window.Ovality()->text().startsWith("Ovality (UPR 2): 5.0")) << window.Ovality()->text().toStdString();
     EXPECT_TRUE(window.Ovality()->text().endsWith(" \u00b5m."));
     EXPECT_FALSE(window.Ovality()->isHidden());
@@ -76,7 +77,8 @@ TEST_F(FormWindowTest, FollowsThePartAndAnalysesItOnlyWhenComplete) {
     EXPECT_EQ(PixelsOf(ChartImage(window), HarmonicChart::DominantColor()), 0);
 
     window.ShowPart(part);
-    EXPECT_TRUE(window.Dominant()->text().startsWith("Dominant form: 6 UPR")) << window.Dominant()->text().toStdString();
+    EXPECT_TRUE(window.Dominant()->text().startsWith("Dominant form: 6 UPR"))
+        << window.Dominant()->text().toStdString();
     EXPECT_GT(PixelsOf(ChartImage(window), HarmonicChart::DominantColor()), 100);
 }
 

@@ -73,16 +73,29 @@ TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
 
     EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
     const QString text = PageText(pdf);
-    const auto has = [&](const QString &part) { EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin: " << text.toStdString(); };
-    for (const QString &part :
-         {QString("Roundness report"), QString("part 17"), QString::fromUtf8("軸-4711-B"), QString("roundness 1.0.0"),
-          QString("2026-12-15T09:14:37.123+01:00"), QString("2026-12-15T09:15:02.456+01:00"),
-          QString("/dev/ttyS1 9600 7E2"), QString("30 of 30"), QString("Maximum radius 7.46750 mm"),
-          QString("Minimum radius 7.45750 mm"), QString("Average radius 7.4625000 mm"),
-          QString("Roundness 0.01000 mm"), QString("Tolerance 0.00800 mm"), QString("Verdict FAIL"),
-          QString("Dominant form: 2 UPR, amplitude 5.0"), QString("Ovality (UPR 2): 5.0"),
-          QString("two-point diameters"), QString("free of any error in centring"), QString("constant width"),
-          QString("invisible to this and to any two-point method")})
+    const auto has = [&](const QString &part) {
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin: " << text.toStdString();
+    };
+    for (const QString &part : {QString("Roundness report"),
+                                QString("part 17"),
+                                QString::fromUtf8("軸-4711-B"),
+                                QString("roundness 1.0.0"),
+                                QString("2026-12-15T09:14:37.123+01:00"),
+                                QString("2026-12-15T09:15:02.456+01:00"),
+                                QString("/dev/ttyS1 9600 7E2"),
+                                QString("30 of 30"),
+                                QString("Maximum radius 7.46750 mm"),
+                                QString("Minimum radius 7.45750 mm"),
+                                QString("Average radius 7.4625000 mm"),
+                                QString("Roundness 0.01000 mm"),
+                                QString("Tolerance 0.00800 mm"),
+                                QString("Verdict FAIL"),
+                                QString("Dominant form: 2 UPR, amplitude 5.0"),
+                                QString("Ovality (UPR 2): 5.0"),
+                                QString("two-point diameters"),
+                                QString("free of any error in centring"),
+                                QString("constant width"),
+                                QString("invisible to this and to any two-point method")})
         has(part);
     // The diameters with four decimals: D15 at 90° is the smallest (2 × 7.4575).
     const std::vector<int> digits = Digits({{5.0, 2, 0.0}});

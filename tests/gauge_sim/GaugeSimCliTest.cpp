@@ -15,48 +15,40 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 10s; // only ever waited out when a test fails
+constexpr auto kPatience = 10s;  // only ever waited out when a test fails
 
 // gauge-sim with the arguments, as a child process.
-ChildProcess Cli(std::vector<std::string> args)
-{
+ChildProcess Cli(std::vector<std::string> args) {
     args.insert(args.begin(), GAUGE_SIM_CLI);
     return ChildProcess(args);
 }
 
 // The next line it printed; empty when it printed no more.
-std::string ReadLine(ChildProcess &cli, std::chrono::milliseconds timeout)
-{
+std::string ReadLine(ChildProcess &cli, std::chrono::milliseconds timeout) {
     return cli.NextLine(timeout).value_or("");
 }
 
 // Its exit code once it ended, nothing while it still runs.
-std::optional<int> Exit(ChildProcess &cli, std::chrono::milliseconds timeout)
-{
-    if (!cli.Wait(timeout))
-        return std::nullopt;
+std::optional<int> Exit(ChildProcess &cli, std::chrono::milliseconds timeout) {
+    if (!cli.Wait(timeout)) return std::nullopt;
     return cli.ExitCode();
 }
 
-std::unique_ptr<PtyReader> OpenPrintedDevice(ChildProcess &cli)
-{
+std::unique_ptr<PtyReader> OpenPrintedDevice(ChildProcess &cli) {
     const std::string path = ReadLine(cli, kPatience);
     EXPECT_EQ(path.rfind("/dev/pts/", 0), 0u) << "first line: '" << path << "'";
     return std::make_unique<PtyReader>(path);
 }
 
-std::string Readings(const std::vector<double> &diameters)
-{
+std::string Readings(const std::vector<double> &diameters) {
     std::string text;
-    for (double diameter : diameters)
-        text += GaugeSimulator::FormatReading(diameter);
+    for (double diameter : diameters) text += GaugeSimulator::FormatReading(diameter);
     return text;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GaugeSimCli, PrintsTheDeviceFirstThenSends)
-{
+TEST(GaugeSimCli, PrintsTheDeviceFirstThenSends) {
     struct Case {
         const char *name;
         std::vector<std::string> args;
@@ -65,14 +57,15 @@ TEST(GaugeSimCli, PrintsTheDeviceFirstThenSends)
     const Case cases[] = {
         {"readings", {"--readings", "14.925,14.9123,14.9", "--period", "20"}, "14.9250\r\n14.9123\r\n14.9000\r\n"},
         {"readings unpaced", {"--readings=14.95", "--baud=0"}, "14.9500\r\n"},
-        {"part", {"--part", "5", "--seed", "7", "--period", "0", "--baud", "0"},
+        {"part",
+         {"--part", "5", "--seed", "7", "--period", "0", "--baud", "0"},
          Readings(GaugeSimulator::GeneratePart(5, 7))},
         {"raw with escapes", {"--raw", R"(A\r\n\0\x00\xff\x7\\\t.)"}, std::string("A\r\n\0\0\xff\x07\\\t.", 10)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--wait-ms", "0"}); // bytes wait in the line until the port is opened
+        args.insert(args.end(), {"--wait-ms", "0"});  // bytes wait in the line until the port is opened
         ChildProcess cli = Cli(args);
         auto reader = OpenPrintedDevice(cli);
         EXPECT_EQ(reader->ReadExactly(c.expected.size(), kPatience), c.expected);
@@ -81,20 +74,17 @@ TEST(GaugeSimCli, PrintsTheDeviceFirstThenSends)
     }
 }
 
-TEST(GaugeSimCli, BurstIsPrintableAndAtOnce)
-{
+TEST(GaugeSimCli, BurstIsPrintableAndAtOnce) {
     ChildProcess cli = Cli({"--burst", "100", "--wait-ms", "0"});
     auto reader = OpenPrintedDevice(cli);
     const std::string burst = reader->ReadExactly(100, kPatience);
     ASSERT_EQ(burst.size(), 100u);
-    for (char c : burst)
-        EXPECT_TRUE(c >= ' ' && c <= '~') << int(c);
+    for (char c : burst) EXPECT_TRUE(c >= ' ' && c <= '~') << int(c);
     EXPECT_EQ(Exit(cli, kPatience), 0);
 }
 
 // A normal end leaves time for the reader to take the last bytes...
-TEST(GaugeSimCli, WaitsForTheReaderBeforeLeaving)
-{
+TEST(GaugeSimCli, WaitsForTheReaderBeforeLeaving) {
     ChildProcess cli = Cli({"--raw", "X", "--baud", "0", "--wait-ms", "0"});
     auto reader = OpenPrintedDevice(cli);
     ASSERT_TRUE(reader->WaitReadable(kPatience) & POLLIN);
@@ -104,8 +94,7 @@ TEST(GaugeSimCli, WaitsForTheReaderBeforeLeaving)
 }
 
 // ...while --hangup pulls the cable right after the last byte.
-TEST(GaugeSimCli, HangupClosesTheLineWithoutWaiting)
-{
+TEST(GaugeSimCli, HangupClosesTheLineWithoutWaiting) {
     ChildProcess cli = Cli({"--raw", "X", "--baud", "0", "--hangup", "--wait-ms", "1000"});
     auto reader = OpenPrintedDevice(cli);
     EXPECT_EQ(Exit(cli, kPatience), 0);
@@ -114,11 +103,11 @@ TEST(GaugeSimCli, HangupClosesTheLineWithoutWaiting)
     EXPECT_LE(read(reader->Fd(), &byte, 1), 0);
 }
 
-TEST(GaugeSimCli, LoopRunsUntilSignalled)
-{
+TEST(GaugeSimCli, LoopRunsUntilSignalled) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        ChildProcess cli = Cli({"--readings", "14.9,14.91", "--loop", "--period", "10", "--baud", "0", "--wait-ms", "0"});
+        ChildProcess cli =
+            Cli({"--readings", "14.9,14.91", "--loop", "--period", "10", "--baud", "0", "--wait-ms", "0"});
         auto reader = OpenPrintedDevice(cli);
         const std::string expected = "14.9000\r\n14.9100\r\n14.9000\r\n14.9100\r\n14.9000\r\n";
         EXPECT_EQ(reader->ReadExactly(expected.size(), kPatience), expected);
@@ -128,8 +117,7 @@ TEST(GaugeSimCli, LoopRunsUntilSignalled)
     }
 }
 
-TEST(GaugeSimCli, SilentGaugeStaysConnectedUntilSignalled)
-{
+TEST(GaugeSimCli, SilentGaugeStaysConnectedUntilSignalled) {
     ChildProcess cli = Cli({"--wait-ms", "0"});
     auto reader = OpenPrintedDevice(cli);
     EXPECT_EQ(reader->ReadAvailable(200ms), "");
@@ -139,8 +127,7 @@ TEST(GaugeSimCli, SilentGaugeStaysConnectedUntilSignalled)
     EXPECT_EQ(Exit(cli, kPatience), 0);
 }
 
-TEST(GaugeSimCli, BadOptionsExitWithUsage)
-{
+TEST(GaugeSimCli, BadOptionsExitWithUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"stray"},
@@ -166,8 +153,7 @@ TEST(GaugeSimCli, BadOptionsExitWithUsage)
     }
 }
 
-TEST(GaugeSimCli, HelpPrintsUsage)
-{
+TEST(GaugeSimCli, HelpPrintsUsage) {
     ChildProcess cli = Cli({"--help"});
     EXPECT_EQ(ReadLine(cli, kPatience), "usage: gauge-sim [what to send] [options]");
     EXPECT_EQ(Exit(cli, kPatience), 0);

@@ -16,12 +16,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 5s; // only ever waited out when a test fails
+constexpr auto kPatience = 5s;  // only ever waited out when a test fails
 
-} // namespace
+}  // namespace
 
-TEST(GaugeSimulatorHangUp, ReaderSeesTheLineHangUp)
-{
+TEST(GaugeSimulatorHangUp, ReaderSeesTheLineHangUp) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     simulator.Send("14.9250\r\n");
@@ -39,12 +38,10 @@ TEST(GaugeSimulatorHangUp, ReaderSeesTheLineHangUp)
     // The device is gone: a program trying to reconnect cannot open it.
     const int again = open(simulator.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     EXPECT_LT(again, 0);
-    if (again >= 0)
-        close(again);
+    if (again >= 0) close(again);
 }
 
-TEST(GaugeSimulatorHangUp, LineIsUnusableAfterwards)
-{
+TEST(GaugeSimulatorHangUp, LineIsUnusableAfterwards) {
     const std::pair<const char *, std::function<void(GaugeSimulator &)>> operations[] = {
         {"Send", [](GaugeSimulator &s) { s.Send("x"); }},
         {"SendPaced", [](GaugeSimulator &s) { s.SendPaced("xy"); }},
@@ -68,8 +65,7 @@ TEST(GaugeSimulatorHangUp, LineIsUnusableAfterwards)
 }
 
 // A send waiting for a reader that stopped reading gives up with an error.
-TEST(GaugeSimulatorHangUp, EndsASendWaitingForRoom)
-{
+TEST(GaugeSimulatorHangUp, EndsASendWaitingForRoom) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     bool threw = false;

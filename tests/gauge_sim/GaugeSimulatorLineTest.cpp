@@ -15,32 +15,27 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 5s; // only ever waited out when a test fails
+constexpr auto kPatience = 5s;  // only ever waited out when a test fails
 
-std::string AllByteValues()
-{
+std::string AllByteValues() {
     std::string bytes;
-    for (int value = 0; value < 256; ++value)
-        bytes += static_cast<char>(value);
+    for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
     return bytes;
 }
 
-std::string RandomBytes(std::size_t count, unsigned seed)
-{
+std::string RandomBytes(std::size_t count, unsigned seed) {
     std::mt19937 rng(seed);
     std::string bytes;
-    for (std::size_t i = 0; i < count; ++i)
-        bytes += static_cast<char>(rng() & 0xff);
+    for (std::size_t i = 0; i < count; ++i) bytes += static_cast<char>(rng() & 0xff);
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GaugeSimulatorLine, DeviceIsAPseudoTerminal)
-{
+TEST(GaugeSimulatorLine, DeviceIsAPseudoTerminal) {
     GaugeSimulator simulator;
     EXPECT_EQ(simulator.DevicePath().rfind("/dev/pts/", 0), 0u) << simulator.DevicePath();
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(simulator.DevicePath().c_str(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     PtyReader reader(simulator.DevicePath());
@@ -52,8 +47,7 @@ TEST(GaugeSimulatorLine, DeviceIsAPseudoTerminal)
 
 // The reader must not have to undo echo or CR/LF translation: the line is raw
 // before it opens.
-TEST(GaugeSimulatorLine, LineIsRawBeforeTheReaderOpensIt)
-{
+TEST(GaugeSimulatorLine, LineIsRawBeforeTheReaderOpensIt) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     termios tio{};
@@ -64,8 +58,7 @@ TEST(GaugeSimulatorLine, LineIsRawBeforeTheReaderOpensIt)
     EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
 }
 
-TEST(GaugeSimulatorLine, BytesArriveUnchanged)
-{
+TEST(GaugeSimulatorLine, BytesArriveUnchanged) {
     struct Case {
         const char *name;
         std::string bytes;
@@ -88,8 +81,7 @@ TEST(GaugeSimulatorLine, BytesArriveUnchanged)
     }
 }
 
-TEST(GaugeSimulatorLine, ReadingArrivesByteExact)
-{
+TEST(GaugeSimulatorLine, ReadingArrivesByteExact) {
     GaugeSimulator simulator;
     simulator.SetCharTime(GaugeSimulator::CharTimeFor(9600));
     PtyReader reader(simulator.DevicePath());
@@ -100,8 +92,7 @@ TEST(GaugeSimulatorLine, ReadingArrivesByteExact)
 
 // Like a real line held by the gauge: what is sent while the port is closed
 // waits for the next open, and closing the port does not hang the line up.
-TEST(GaugeSimulatorLine, ReaderMayOpenLateAndReopen)
-{
+TEST(GaugeSimulatorLine, ReaderMayOpenLateAndReopen) {
     GaugeSimulator simulator;
     simulator.Send("early\r\n");
     {
@@ -120,8 +111,7 @@ TEST(GaugeSimulatorLine, ReaderMayOpenLateAndReopen)
     EXPECT_EQ(simulator.Receive(kPatience), "ok\r\n");
 }
 
-TEST(GaugeSimulatorLine, PacedSendingTakesACharTimePerCharacter)
-{
+TEST(GaugeSimulatorLine, PacedSendingTakesACharTimePerCharacter) {
     struct Case {
         const char *name;
         std::chrono::nanoseconds charTime;
@@ -140,10 +130,8 @@ TEST(GaugeSimulatorLine, PacedSendingTakesACharTimePerCharacter)
         simulator.SetCharTime(c.charTime);
         EXPECT_EQ(simulator.CharTime(), c.charTime);
         const auto start = std::chrono::steady_clock::now();
-        if (c.asReading)
-            simulator.SendReading(std::stod(c.bytes));
-        else
-            simulator.SendPaced(c.bytes);
+        if (c.asReading) simulator.SendReading(std::stod(c.bytes));
+        else simulator.SendPaced(c.bytes);
         const auto elapsed = std::chrono::steady_clock::now() - start;
         // Lower bound only: a busy machine may always take longer.
         EXPECT_GE(elapsed, static_cast<long>(c.bytes.size() - 1) * c.charTime);
@@ -151,8 +139,7 @@ TEST(GaugeSimulatorLine, PacedSendingTakesACharTimePerCharacter)
     }
 }
 
-TEST(GaugeSimulatorLine, ZeroCharTimeSendsUnpaced)
-{
+TEST(GaugeSimulatorLine, ZeroCharTimeSendsUnpaced) {
     GaugeSimulator simulator;
     simulator.SetCharTime(-5ms);
     EXPECT_EQ(simulator.CharTime(), 0ns);
@@ -161,8 +148,7 @@ TEST(GaugeSimulatorLine, ZeroCharTimeSendsUnpaced)
     EXPECT_EQ(reader.ReadExactly(9, kPatience), "unpaced\r\n");
 }
 
-TEST(GaugeSimulatorLine, ReceiveGetsWhatTheProgramWrote)
-{
+TEST(GaugeSimulatorLine, ReceiveGetsWhatTheProgramWrote) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     const std::string command("R\r\n\0\xff\n", 7);
@@ -171,8 +157,7 @@ TEST(GaugeSimulatorLine, ReceiveGetsWhatTheProgramWrote)
     EXPECT_EQ(simulator.Receive(20ms), "");
 }
 
-TEST(GaugeSimulatorLine, ReceiveWaitsForTheTimeoutWhenNothingComes)
-{
+TEST(GaugeSimulatorLine, ReceiveWaitsForTheTimeoutWhenNothingComes) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     const auto start = std::chrono::steady_clock::now();
@@ -180,8 +165,7 @@ TEST(GaugeSimulatorLine, ReceiveWaitsForTheTimeoutWhenNothingComes)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
 }
 
-TEST(GaugeSimulatorLine, DrainOutputWaitsForTheReader)
-{
+TEST(GaugeSimulatorLine, DrainOutputWaitsForTheReader) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     EXPECT_TRUE(simulator.DrainOutput(kPatience)) << "nothing sent yet";
@@ -198,8 +182,7 @@ TEST(GaugeSimulatorLine, DrainOutputWaitsForTheReader)
 
 // Bytes just written may still be on their way to the reader's queue; they
 // count as unread all the same.
-TEST(GaugeSimulatorLine, DrainOutputCountsBytesBeingHandedOver)
-{
+TEST(GaugeSimulatorLine, DrainOutputCountsBytesBeingHandedOver) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     for (int i = 0; i < 300; ++i) {

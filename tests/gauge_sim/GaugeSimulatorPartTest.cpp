@@ -12,8 +12,7 @@ using gauge_sim::GaugeSimulator;
 namespace {
 
 // Amplitude of one harmonic of a full revolution of samples.
-double HarmonicAmplitude(const std::vector<double> &samples, int order)
-{
+double HarmonicAmplitude(const std::vector<double> &samples, int order) {
     std::complex<double> sum;
     const double n = static_cast<double>(samples.size());
     for (std::size_t k = 0; k < samples.size(); ++k)
@@ -23,10 +22,9 @@ double HarmonicAmplitude(const std::vector<double> &samples, int order)
 
 const unsigned kSeeds[] = {0, 1, 2, 42, 12345, 4'000'000'000u};
 
-} // namespace
+}  // namespace
 
-TEST(GaugeSimulatorPart, SameSeedSamePartOtherSeedOtherPart)
-{
+TEST(GaugeSimulatorPart, SameSeedSamePartOtherSeedOtherPart) {
     for (unsigned seed : kSeeds) {
         SCOPED_TRACE(seed);
         const std::vector<double> part = GaugeSimulator::GeneratePart(60, seed);
@@ -38,14 +36,11 @@ TEST(GaugeSimulatorPart, SameSeedSamePartOtherSeedOtherPart)
     }
 }
 
-TEST(GaugeSimulatorPart, HasTheRequestedNumberOfSamples)
-{
-    for (unsigned count : {0u, 1u, 60u, 361u})
-        EXPECT_EQ(GaugeSimulator::GeneratePart(count, 7).size(), count) << count;
+TEST(GaugeSimulatorPart, HasTheRequestedNumberOfSamples) {
+    for (unsigned count : {0u, 1u, 60u, 361u}) EXPECT_EQ(GaugeSimulator::GeneratePart(count, 7).size(), count) << count;
 }
 
-TEST(GaugeSimulatorPart, ValuesAreInRangeWithFourDecimals)
-{
+TEST(GaugeSimulatorPart, ValuesAreInRangeWithFourDecimals) {
     for (unsigned seed : kSeeds) {
         SCOPED_TRACE(seed);
         for (double diameter : GaugeSimulator::GeneratePart(600, seed)) {
@@ -57,16 +52,14 @@ TEST(GaugeSimulatorPart, ValuesAreInRangeWithFourDecimals)
     }
 }
 
-TEST(GaugeSimulatorPart, IsOutOfRoundAroundTheNominal)
-{
+TEST(GaugeSimulatorPart, IsOutOfRoundAroundTheNominal) {
     for (unsigned seed : kSeeds) {
         SCOPED_TRACE(seed);
         const std::vector<double> part = GaugeSimulator::GeneratePart(60, seed);
         const auto [low, high] = std::minmax_element(part.begin(), part.end());
         EXPECT_GT(*high - *low, 0.005);
         double mean = 0.0;
-        for (double diameter : part)
-            mean += diameter / static_cast<double>(part.size());
+        for (double diameter : part) mean += diameter / static_cast<double>(part.size());
         EXPECT_NEAR(mean, 14.95, 0.002);
         // The shape, not noise, makes it out of round: the oval dominates
         // every harmonic a gauge would call noise.

@@ -13,24 +13,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 5s; // only ever waited out when a test fails
-constexpr auto kPrompt = 1s;   // stopping must not wait for a period to end
+constexpr auto kPatience = 5s;  // only ever waited out when a test fails
+constexpr auto kPrompt = 1s;    // stopping must not wait for a period to end
 
-bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = kPatience)
-{
+bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(2ms);
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GaugeSimulatorStreaming, SendsOneChunkPerPeriodTick)
-{
+TEST(GaugeSimulatorStreaming, SendsOneChunkPerPeriodTick) {
     const std::vector<std::string> chunks = {"14.9250\r\n", "14.9123\r\n", "14.9001\r\n"};
     constexpr auto kPeriod = 80ms;
     GaugeSimulator simulator;
@@ -53,8 +50,7 @@ TEST(GaugeSimulatorStreaming, SendsOneChunkPerPeriodTick)
 
 // Stopping lets the chunk on the line finish, so the reader never gets half a
 // reading and ChunksSent() counts exactly what arrived.
-TEST(GaugeSimulatorStreaming, LoopsUntilStoppedOnAChunkBoundary)
-{
+TEST(GaugeSimulatorStreaming, LoopsUntilStoppedOnAChunkBoundary) {
     // Back to back, so the stop always lands inside a chunk.
     const std::vector<std::string> chunks = {"14.9250\r\n", "14.9123\r\n"};
     GaugeSimulator simulator;
@@ -70,15 +66,13 @@ TEST(GaugeSimulatorStreaming, LoopsUntilStoppedOnAChunkBoundary)
 
     const std::size_t sent = simulator.ChunksSent();
     std::string expected;
-    for (std::size_t k = 0; k < sent; ++k)
-        expected += chunks[k % chunks.size()];
+    for (std::size_t k = 0; k < sent; ++k) expected += chunks[k % chunks.size()];
     EXPECT_EQ(reader.ReadExactly(expected.size(), kPatience), expected);
     EXPECT_EQ(reader.ReadAvailable(100ms), "");
     EXPECT_EQ(simulator.ChunksSent(), sent);
 }
 
-TEST(GaugeSimulatorStreaming, StopsPromptlyInTheMiddleOfALongPeriod)
-{
+TEST(GaugeSimulatorStreaming, StopsPromptlyInTheMiddleOfALongPeriod) {
     enum class Stop { StopStreaming, HangUp, Destroy };
     for (Stop how : {Stop::StopStreaming, Stop::HangUp, Stop::Destroy}) {
         SCOPED_TRACE(static_cast<int>(how));
@@ -89,17 +83,15 @@ TEST(GaugeSimulatorStreaming, StopsPromptlyInTheMiddleOfALongPeriod)
 
         const auto stopping = std::chrono::steady_clock::now();
         switch (how) {
-        case Stop::StopStreaming:
-            simulator->StopStreaming();
-            EXPECT_FALSE(simulator->Streaming());
-            break;
-        case Stop::HangUp:
-            simulator->HangUp();
-            EXPECT_FALSE(simulator->Streaming());
-            break;
-        case Stop::Destroy:
-            simulator.reset();
-            break;
+            case Stop::StopStreaming:
+                simulator->StopStreaming();
+                EXPECT_FALSE(simulator->Streaming());
+                break;
+            case Stop::HangUp:
+                simulator->HangUp();
+                EXPECT_FALSE(simulator->Streaming());
+                break;
+            case Stop::Destroy: simulator.reset(); break;
         }
         EXPECT_LT(std::chrono::steady_clock::now() - stopping, kPrompt);
     }
@@ -107,8 +99,7 @@ TEST(GaugeSimulatorStreaming, StopsPromptlyInTheMiddleOfALongPeriod)
 
 // A program that stops reading fills the line; the stream then waits for room
 // but must still stop when asked.
-TEST(GaugeSimulatorStreaming, StopsPromptlyWhenTheReaderStopsReading)
-{
+TEST(GaugeSimulatorStreaming, StopsPromptlyWhenTheReaderStopsReading) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     simulator.StartStreaming({std::string(4096, 'x')}, 0ms, true);
@@ -119,8 +110,7 @@ TEST(GaugeSimulatorStreaming, StopsPromptlyWhenTheReaderStopsReading)
         const std::size_t now = simulator.ChunksSent();
         const bool stuck = now > 0 && now == last;
         last = now;
-        if (!stuck)
-            std::this_thread::sleep_for(50ms);
+        if (!stuck) std::this_thread::sleep_for(50ms);
         return stuck;
     }));
     EXPECT_TRUE(simulator.Streaming());
@@ -132,8 +122,7 @@ TEST(GaugeSimulatorStreaming, StopsPromptlyWhenTheReaderStopsReading)
     EXPECT_EQ(simulator.StreamingError(), "");
 }
 
-TEST(GaugeSimulatorStreaming, EmptyListStartsNothing)
-{
+TEST(GaugeSimulatorStreaming, EmptyListStartsNothing) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     simulator.StartStreaming({}, 1ms, true);
@@ -142,8 +131,7 @@ TEST(GaugeSimulatorStreaming, EmptyListStartsNothing)
     EXPECT_EQ(reader.ReadAvailable(50ms), "");
 }
 
-TEST(GaugeSimulatorStreaming, StartingAgainReplacesTheStream)
-{
+TEST(GaugeSimulatorStreaming, StartingAgainReplacesTheStream) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());
     simulator.StartStreaming({"A\r\n", "never\r\n"}, 10min, true);
@@ -157,8 +145,7 @@ TEST(GaugeSimulatorStreaming, StartingAgainReplacesTheStream)
 }
 
 // The test thread talks to the line while the stream thread sends.
-TEST(GaugeSimulatorStreaming, ReceiveWorksWhileStreaming)
-{
+TEST(GaugeSimulatorStreaming, ReceiveWorksWhileStreaming) {
     GaugeSimulator simulator;
     simulator.SetCharTime(GaugeSimulator::CharTimeFor(9600));
     PtyReader reader(simulator.DevicePath());
@@ -168,7 +155,7 @@ TEST(GaugeSimulatorStreaming, ReceiveWorksWhileStreaming)
     EXPECT_EQ(simulator.Receive(kPatience), "PING\r\n");
     const std::size_t before = simulator.ChunksSent();
     EXPECT_TRUE(WaitFor([&] { return simulator.ChunksSent() > before + 2; }));
-    simulator.DrainOutput(10ms); // only to run it beside the stream thread; the answer depends on timing
+    simulator.DrainOutput(10ms);  // only to run it beside the stream thread; the answer depends on timing
     simulator.StopStreaming();
     EXPECT_EQ(reader.ReadExactly(9, kPatience), "14.9250\r\n");
 }

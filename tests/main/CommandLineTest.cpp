@@ -43,9 +43,27 @@ const Case kCases[] = {
     {"StrayArgument", {"COM2"}, Action::Error, "", false, "", "unexpected argument 'COM2'"},
     {"PortWithoutDevice", {"--port"}, Action::Error, "", false, "", "option '--port' needs a device"},
     {"PortEmpty", {"--port="}, Action::Error, "", false, "", "option '--port' needs a device"},
-    {"SnapshotWithoutFile", {"--demo", "--snapshot"}, Action::Error, "", true, "", "option '--snapshot' needs a file name"},
-    {"SnapshotWithoutDemo", {"--snapshot", "x.png"}, Action::Error, "", false, "x.png", "option '--snapshot' only works with '--demo'"},
-    {"DemoAndPort", {"--demo", "--port", "/dev/ttyS0"}, Action::Error, "/dev/ttyS0", true, "", "options '--demo' and '--port' exclude each other"},
+    {"SnapshotWithoutFile",
+     {"--demo", "--snapshot"},
+     Action::Error,
+     "",
+     true,
+     "",
+     "option '--snapshot' needs a file name"},
+    {"SnapshotWithoutDemo",
+     {"--snapshot", "x.png"},
+     Action::Error,
+     "",
+     false,
+     "x.png",
+     "option '--snapshot' only works with '--demo'"},
+    {"DemoAndPort",
+     {"--demo", "--port", "/dev/ttyS0"},
+     Action::Error,
+     "/dev/ttyS0",
+     true,
+     "",
+     "options '--demo' and '--port' exclude each other"},
 };
 
 class CommandLineTest : public testing::TestWithParam<Case> {};
@@ -95,8 +113,9 @@ TEST(CommandLineStationTest, RecordsToleranceAndAutoNext) {
 TEST(CommandLineUsageTest, NamesEveryOption) {
     const std::string usage = TCommandLine::Usage("roundness");
     EXPECT_EQ(usage.rfind("Usage: roundness ", 0), 0u);
-    for (const char *option : {"--port DEVICE", "--list-ports", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
-                               "--tolerance MM", "--auto-next", "--help", "--version", "roundness.conf"})
+    for (const char *option :
+         {"--port DEVICE", "--list-ports", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
+          "--tolerance MM", "--auto-next", "--help", "--version", "roundness.conf"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

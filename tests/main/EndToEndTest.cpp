@@ -86,15 +86,14 @@ TEST_F(EndToEndTest, ReadingsFromTheGaugeAreChartedInTheWindow) {
     gauge.SetCharTime(GaugeLine::CharTime());
 
     ChildProcess::Options options;
-    options.environment = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt},
-                           {"QT_QPA_PLATFORM", std::nullopt}};
+    options.environment = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
 #if defined(__SANITIZE_THREAD__)
     const char *tsan = std::getenv("TSAN_OPTIONS");
     options.environment["TSAN_OPTIONS"] =
         std::string(tsan ? tsan : "") + ":suppressions=" ROUNDNESS_QT_X11_TSAN_SUPPRESSIONS;
 #endif
-    program_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, options);
+    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{ROUNDNESS_BINARY, "--port", gauge.DevicePath()},
+                                              options);
 
     // The window is up once its colour shows where it should be.
     QImage screen;
@@ -108,8 +107,8 @@ TEST_F(EndToEndTest, ReadingsFromTheGaugeAreChartedInTheWindow) {
         }
         const std::string kept = "/tmp/roundness-e2e-last-screen.png";
         if (!screen.isNull()) screen.save(QString::fromStdString(kept));
-        FAIL() << what << " not seen on the screen in time (last screenshot: "
-               << (screen.isNull() ? "none" : kept) << ")\nroundness said: " << program_->Stderr();
+        FAIL() << what << " not seen on the screen in time (last screenshot: " << (screen.isNull() ? "none" : kept)
+               << ")\nroundness said: " << program_->Stderr();
     };
     waitFor("the window", [&](const QImage &s) { return At(s, 650, 400) == QColor(192, 192, 192); });
 

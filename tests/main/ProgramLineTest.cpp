@@ -48,8 +48,10 @@ protected:
 
     std::unique_ptr<ChildProcess> Start() {
         ChildProcess::Options options;
-        options.environment = {{"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt},
-                               {"QT_QPA_PLATFORM", std::nullopt},  {"XDG_DATA_HOME", folder + "/data"},
+        options.environment = {{"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"QT_QPA_PLATFORM", std::nullopt},
+                               {"XDG_DATA_HOME", folder + "/data"},
                                {"XDG_CONFIG_HOME", folder + "/config"},
                                {"XDG_RUNTIME_DIR", folder}};
         options.workingDirectory = folder;
@@ -118,8 +120,8 @@ int OpenAsAnotherUser(const std::string &device) {
     if (pid < 0) return errno;
     if (pid == 0) {
         // Only async-signal-safe calls: the test has other threads.
-        if (root && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                     setresuid(65534, 65534, 65534) != 0))
+        if (root &&
+            (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
             _exit(255);
         const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         _exit(fd < 0 ? errno : 0);
@@ -142,7 +144,8 @@ TEST_F(ProgramOnALine, AStopSignalClosesTheWindowAndReleasesTheLine) {
         const auto sent = std::chrono::steady_clock::now();
         program->Signal(signal);
         ASSERT_TRUE(program->Wait(5s));
-        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
         EXPECT_EQ(program->ExitCode(), 0) << program->Stderr();
         EXPECT_LT(tookMs, 1000);
         const int opened = OpenAsAnotherUser(gauge.DevicePath());

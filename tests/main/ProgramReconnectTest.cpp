@@ -35,9 +35,12 @@ protected:
 
     ChildProcess::Options Headless() const {
         ChildProcess::Options options;
-        options.environment = {{"DISPLAY", std::nullopt},        {"WAYLAND_DISPLAY", std::nullopt},
-                               {"QT_QPA_PLATFORM", std::nullopt}, {"XDG_CONFIG_HOME", (dir / "config").string()},
-                               {"XDG_DATA_HOME", (dir / "data").string()}, {"XDG_RUNTIME_DIR", std::nullopt}};
+        options.environment = {{"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"QT_QPA_PLATFORM", std::nullopt},
+                               {"XDG_CONFIG_HOME", (dir / "config").string()},
+                               {"XDG_DATA_HOME", (dir / "data").string()},
+                               {"XDG_RUNTIME_DIR", std::nullopt}};
         options.workingDirectory = dir.string();
         return options;
     }

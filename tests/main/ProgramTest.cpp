@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 // As on a machine without a display: the program must find its way alone.
 ChildProcess::Options Headless(const std::string &folder = {}) {
     ChildProcess::Options options;
-    options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                           {"QT_QPA_PLATFORM", std::nullopt}};
+    options.environment = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
     options.workingDirectory = folder;
     return options;
 }

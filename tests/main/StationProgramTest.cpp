@@ -25,8 +25,10 @@ protected:
 
     ChildProcess::Options Headless(const std::string &locale = "C.UTF-8") const {
         ChildProcess::Options options;
-        options.environment = {{"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt},
-                               {"QT_QPA_PLATFORM", std::nullopt},  {"LC_ALL", locale},
+        options.environment = {{"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"QT_QPA_PLATFORM", std::nullopt},
+                               {"LC_ALL", locale},
                                {"XDG_CONFIG_HOME", (dir / "config").string()},
                                {"XDG_DATA_HOME", (dir / "data").string()}};
         options.workingDirectory = dir.string();

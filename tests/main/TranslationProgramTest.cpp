@@ -19,9 +19,9 @@ using Environment = std::map<std::string, std::optional<std::string>>;
 // Only the variables of the case decide the language.
 ChildProcess::Options Locale(const Environment &variables) {
     ChildProcess::Options options;
-    options.environment = {{"DISPLAY", std::nullopt},     {"WAYLAND_DISPLAY", std::nullopt},
+    options.environment = {{"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
                            {"QT_QPA_PLATFORM", std::nullopt}, {"LC_ALL", std::nullopt},
-                           {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt},
+                           {"LC_MESSAGES", std::nullopt},     {"LANG", std::nullopt},
                            {"LANGUAGE", std::nullopt}};
     for (const auto &[name, value] : variables) options.environment[name] = value;
     return options;

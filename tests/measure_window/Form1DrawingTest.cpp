@@ -130,9 +130,9 @@ TEST_P(Form1ButtonTest, DrawsItsLevelLine) {
     AnsiString packet = "14.9400\r\n";
     for (int i = 0; i < 3; ++i) Form1->ComThread1PacketReceived(nullptr, packet);
     (Form1->*GetParam().button)->Click();
-    const double value = GetParam().color == QColor(0, 255, 255)   ? Form1->Measurement.MaxRadius
+    const double value = GetParam().color == QColor(0, 255, 255) ? Form1->Measurement.MaxRadius
                          : GetParam().color == QColor(0, 255, 0) ? Form1->Measurement.MinRadius
-                                                                   : Form1->Measurement.AverageRadius;
+                                                                 : Form1->Measurement.AverageRadius;
     const int row = static_cast<int>(150 - (static_cast<long double>(value) - 7.46L) * 2000);
     const QImage &image = Form1->Canvas->Image();
     EXPECT_EQ(QColor(image.pixel(200, row)), GetParam().color) << "row " << row;

@@ -141,15 +141,14 @@ TEST_F(Form1LayoutTest, ComponentsAreStoredInOrderAndBoundToThePublishedMembers)
     OpenWindow(MissingDevice);
     std::vector<std::string> names;
     for (TComponent *c : Form1->Components()) names.push_back(c->Name.str());
-    const std::vector<std::string> expected = {"ComThread1", "Label1",  "Label2",  "Label3",     "Label4", "Label5",
-                                               "Label6",     "Label7",  "Label8",  "Label9",     "Label10", "Button1",
-                                               "Button2",    "Button3", "Label11", "Edit1",      "Button4", "Button5",
-                                               "StatusLine"};
+    const std::vector<std::string> expected = {
+        "ComThread1", "Label1",  "Label2",  "Label3",  "Label4",  "Label5", "Label6",  "Label7",  "Label8",    "Label9",
+        "Label10",    "Button1", "Button2", "Button3", "Label11", "Edit1",  "Button4", "Button5", "StatusLine"};
     EXPECT_EQ(names, expected);
     const std::vector<TComponent *> members = {
-        Form1->ComThread1, Form1->Label1,  Form1->Label2,  Form1->Label3,  Form1->Label4,  Form1->Label5,
-        Form1->Label6,     Form1->Label7,  Form1->Label8,  Form1->Label9,  Form1->Label10, Form1->Button1,
-        Form1->Button2,    Form1->Button3, Form1->Label11, Form1->Edit1,   Form1->Button4, Form1->Button5};
+        Form1->ComThread1, Form1->Label1,  Form1->Label2,  Form1->Label3, Form1->Label4,  Form1->Label5,
+        Form1->Label6,     Form1->Label7,  Form1->Label8,  Form1->Label9, Form1->Label10, Form1->Button1,
+        Form1->Button2,    Form1->Button3, Form1->Label11, Form1->Edit1,  Form1->Button4, Form1->Button5};
     for (std::size_t i = 0; i < members.size(); ++i) EXPECT_EQ(members[i], Form1->Components()[i]) << expected[i];
 }
 

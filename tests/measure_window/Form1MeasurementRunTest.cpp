@@ -105,7 +105,8 @@ TEST_F(Form1MeasurementRun, ThirtyReadingsAMalformedOneAndTheFiveCommands) {
     EXPECT_EQ(QColor(image.pixel(350, avgRow)), kFuchsia);
 
     Form1->Button4->Click();
-    EXPECT_EQ(Form1->Edit1->Text(), FloatToStr(static_cast<double>(static_cast<long double>(m.MaxRadius) - m.MinRadius)));
+    EXPECT_EQ(Form1->Edit1->Text(),
+              FloatToStr(static_cast<double>(static_cast<long double>(m.MaxRadius) - m.MinRadius)));
 
     Form1->Button5->Click();
     for (int i = 0; i < 30; ++i) {

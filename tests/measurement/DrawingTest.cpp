@@ -31,7 +31,9 @@ const LevelCase kLevels[] = {
     {"average", &TMeasurement::DrawAverageLine, clFuchsia, 15069, 142},
 };
 
-std::vector<std::string> LevelLine(TColor color, int row) { return {Move(50, row, color, 1), Line(350, row, color, 1)}; }
+std::vector<std::string> LevelLine(TColor color, int row) {
+    return {Move(50, row, color, 1), Line(350, row, color, 1)};
+}
 
 TEST(LevelLines, SpanTheChartAtTheRowOfTheirValue) {
     for (const LevelCase &c : kLevels) {
@@ -113,7 +115,8 @@ TEST(Roundness, IsMaximumMinusMinimumOnceThereIsASample) {
 // The polar plot as drawn: the first half through P(0)..P(29), then the
 // second half through the points turned by 180°, Q(0)..Q(29). Slots without
 // a sample sit at the centre.
-std::vector<std::string> PolarPlot(const std::vector<std::pair<int, int>> &p, const std::vector<std::pair<int, int>> &q) {
+std::vector<std::string> PolarPlot(const std::vector<std::pair<int, int>> &p,
+                                   const std::vector<std::pair<int, int>> &q) {
     auto point = [](const std::vector<std::pair<int, int>> &points, std::size_t i) {
         return i < points.size() ? points[i] : std::pair{550, 150};
     };
@@ -138,10 +141,26 @@ TEST(PolarPlot, DrawsAllThirtySlotsAndTheirMirrorImages) {
         {"one sample", 1, {{557, 150}}, {{542, 149}}},
         {"ten samples",
          10,
-         {{557, 150}, {557, 151}, {557, 152}, {556, 153}, {556, 153},
-          {556, 154}, {555, 155}, {555, 155}, {554, 156}, {553, 156}},
-         {{542, 149}, {542, 148}, {542, 147}, {543, 146}, {543, 146},
-          {543, 145}, {544, 144}, {544, 144}, {545, 143}, {546, 143}}},
+         {{557, 150},
+          {557, 151},
+          {557, 152},
+          {556, 153},
+          {556, 153},
+          {556, 154},
+          {555, 155},
+          {555, 155},
+          {554, 156},
+          {553, 156}},
+         {{542, 149},
+          {542, 148},
+          {542, 147},
+          {543, 146},
+          {543, 146},
+          {543, 145},
+          {544, 144},
+          {544, 144},
+          {545, 143},
+          {546, 143}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,8 +110,8 @@ TEST(FormAnalysis, PureOvalityOfFiveMicrometres) {
 }
 
 TEST(FormAnalysis, MixOfHarmonicsIsTakenApart) {
-    const std::vector<Wave> mix = {{2.0, 2, 0.0}, {3.5, 4, 1.0}, {1.0, 10, 2.0}, {0.5, 22, 0.3}, {4.0, 3, 0.0},
-                                   {1.5, 7, 0.9}};
+    const std::vector<Wave> mix = {{2.0, 2, 0.0},  {3.5, 4, 1.0}, {1.0, 10, 2.0},
+                                   {0.5, 22, 0.3}, {4.0, 3, 0.0}, {1.5, 7, 0.9}};
     const FormAnalysis form(Diameters(mix));
     ExpectAmplitudes(form, {{2.0, 2, 0.0}, {3.5, 4, 0.0}, {1.0, 10, 0.0}, {0.5, 22, 0.0}}, 1e-9);
     EXPECT_EQ(form.DominantUpr(), 4);  // the 4-µm 3-lobe part is invisible

@@ -90,9 +90,9 @@ inline void PrintTo(const Snapshot &s, std::ostream *os) {
 }
 
 inline Snapshot SnapshotOf(const TMeasurement &m) {
-    Snapshot s{m.RawReading, m.CurrentRadius, m.RadiusSum, m.AverageRadius, m.MaxRadius, m.MinRadius,
-               m.SampleAngle, m.SampleCos,    m.SampleSin, {},          {},          m.TrendLastX,
-               m.TrendLastY};
+    Snapshot s{m.RawReading, m.CurrentRadius, m.RadiusSum, m.AverageRadius, m.MaxRadius,
+               m.MinRadius,  m.SampleAngle,   m.SampleCos, m.SampleSin,     {},
+               {},           m.TrendLastX,    m.TrendLastY};
     for (int i = 0; i < TMeasurement::MaxSamples; ++i) {
         s.polarX[static_cast<std::size_t>(i)] = m.PolarX[i];
         s.polarY[static_cast<std::size_t>(i)] = m.PolarY[i];

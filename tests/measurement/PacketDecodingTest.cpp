@@ -17,9 +17,9 @@ namespace {
 struct DecodeCase {
     std::string_view packet;
     Outcome outcome;
-    int reading;              // accepted: the decoded reading
-    std::string_view radius;  // accepted: the radius label
-    std::string_view message; // rejected: the conversion error
+    int reading;               // accepted: the decoded reading
+    std::string_view radius;   // accepted: the radius label
+    std::string_view message;  // rejected: the conversion error
 };
 
 void PrintTo(const DecodeCase &c, std::ostream *os) { *os << Quoted(c.packet); }
@@ -161,7 +161,9 @@ void PrintTo(const VisibleCase &c, std::ostream *os) { *os << Quoted(c.text); }
 const VisibleCase kVisibleCases[] = {
     {"'25\r' is not a valid integer value", "'25\\r' is not a valid integer value"},
     {"'\x01'", "'\\x01'"},
-    {"a\x1F" "b", "a\\x1Fb"},
+    {"a\x1F"
+     "b",
+     "a\\x1Fb"},
     {"\x7F", "\\x7F"},
     {std::string_view("a\0b", 3), "a\\x00b"},
     {"\t", "\\t"},

@@ -46,10 +46,11 @@ TEST(StrictReading, TakesOnlyANumberWithFourDecimalsWithinTheGaugesRange) {
         {".9250", Verdict::NotANumber},
         {"\r\n", Verdict::NotANumber},
         {"", Verdict::NotANumber},
-        {"14.9\xB2" "50", Verdict::NotANumber},
+        {"14.9\xB2"
+         "50",
+         Verdict::NotANumber},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(StrictReading::Check(c.reading), c.verdict) << Quoted(c.reading);
+    for (const auto &c : cases) EXPECT_EQ(StrictReading::Check(c.reading), c.verdict) << Quoted(c.reading);
     EXPECT_EQ(StrictReading::WithoutLineEnd("-14.9250\r\n"), AnsiString("-14.9250"));
     EXPECT_EQ(StrictReading::WithoutLineEnd("14.9\r5\n\r"), AnsiString("14.9\r5"));
 }

@@ -24,9 +24,9 @@ TEST(FirstSample, SetsEveryValueAndDrawsTheFirstTrendSegment) {
     EXPECT_EQ(LabelsOf(m), (Labels{"1", "7.4625", "7.4625", "7.4625", "7.4625"}));
     EXPECT_EQ(m.RawReading, 250);
     EXPECT_EQ(m.RadiusSum, m.CurrentRadius);
-    EXPECT_EQ(m.SampleAngle, 0x1.acee9f37bebd5p-4);  // 6°
-    EXPECT_NEAR(m.PolarX[0], 0.745891421526, 1e-12);  // 0.75 cos 6°
-    EXPECT_NEAR(m.PolarY[0], 0.0783963474508, 1e-12); // 0.75 sin 6°
+    EXPECT_EQ(m.SampleAngle, 0x1.acee9f37bebd5p-4);    // 6°
+    EXPECT_NEAR(m.PolarX[0], 0.745891421526, 1e-12);   // 0.75 cos 6°
+    EXPECT_NEAR(m.PolarY[0], 0.0783963474508, 1e-12);  // 0.75 sin 6°
     for (int i = 1; i < TMeasurement::MaxSamples; ++i) {
         EXPECT_EQ(m.PolarX[i], 0.0) << i;
         EXPECT_EQ(m.PolarY[i], 0.0) << i;
@@ -66,14 +66,12 @@ TEST(SampleStatistics, FollowEachPacket) {
 TEST(SampleStatistics, PlacesEachOfThirtySamplesAtItsAngle) {
     // 6n° with π as a double and 1/180 held in extended precision.
     const double angles[TMeasurement::MaxSamples] = {
-        0x1.acee9f37bebd5p-4, 0x1.acee9f37bebd5p-3, 0x1.41b2f769cf0ep-2,  0x1.acee9f37bebd5p-2,
-        0x1.0c152382d7365p-1, 0x1.41b2f769cf0ep-1,  0x1.7750cb50c6e5bp-1, 0x1.acee9f37bebd5p-1,
-        0x1.e28c731eb695p-1,  0x1.0c152382d7365p+0, 0x1.26e40d7653223p+0, 0x1.41b2f769cf0ep+0,
-        0x1.5c81e15d4af9dp+0, 0x1.7750cb50c6e5bp+0, 0x1.921fb54442d18p+0, 0x1.acee9f37bebd5p+0,
-        0x1.c7bd892b3aa93p+0, 0x1.e28c731eb695p+0,  0x1.fd5b5d123280dp+0, 0x1.0c152382d7365p+1,
-        0x1.197c987c952c4p+1, 0x1.26e40d7653223p+1, 0x1.344b827011181p+1, 0x1.41b2f769cf0ep+1,
-        0x1.4f1a6c638d03fp+1, 0x1.5c81e15d4af9dp+1, 0x1.69e9565708efcp+1, 0x1.7750cb50c6e5bp+1,
-        0x1.84b8404a84db9p+1, 0x1.921fb54442d18p+1,
+        0x1.acee9f37bebd5p-4, 0x1.acee9f37bebd5p-3, 0x1.41b2f769cf0ep-2,  0x1.acee9f37bebd5p-2, 0x1.0c152382d7365p-1,
+        0x1.41b2f769cf0ep-1,  0x1.7750cb50c6e5bp-1, 0x1.acee9f37bebd5p-1, 0x1.e28c731eb695p-1,  0x1.0c152382d7365p+0,
+        0x1.26e40d7653223p+0, 0x1.41b2f769cf0ep+0,  0x1.5c81e15d4af9dp+0, 0x1.7750cb50c6e5bp+0, 0x1.921fb54442d18p+0,
+        0x1.acee9f37bebd5p+0, 0x1.c7bd892b3aa93p+0, 0x1.e28c731eb695p+0,  0x1.fd5b5d123280dp+0, 0x1.0c152382d7365p+1,
+        0x1.197c987c952c4p+1, 0x1.26e40d7653223p+1, 0x1.344b827011181p+1, 0x1.41b2f769cf0ep+1,  0x1.4f1a6c638d03fp+1,
+        0x1.5c81e15d4af9dp+1, 0x1.69e9565708efcp+1, 0x1.7750cb50c6e5bp+1, 0x1.84b8404a84db9p+1, 0x1.921fb54442d18p+1,
     };
     const double pi = 3.141592653589793;
     TMeasurement m;
@@ -109,21 +107,20 @@ TEST(SampleStatistics, PutsTheRadiusOnItsChartRow) {
         int row;
     };
     const Case cases[] = {
-        {250, "7.4625", 144},   // 144.99999999999922
-        {360, "7.468", 133},    // 133.99999999999999
-        {0, "7.45", 169},       // 169.99999999999957
-        {999, "7.49995", 70},   // 70.09999999999970
-        {200, "7.46", 150},
-        {150, "7.4575", 154},
-        {-99, "7.44505", 179},
+        {250, "7.4625", 144},  // 144.99999999999922
+        {360, "7.468", 133},   // 133.99999999999999
+        {0, "7.45", 169},      // 169.99999999999957
+        {999, "7.49995", 70},  // 70.09999999999970
+        {200, "7.46", 150},   {150, "7.4575", 154}, {-99, "7.44505", 179},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("digits " + std::to_string(c.digits));
         TMeasurement m;
         TRecordingCanvas canvas;
-        ASSERT_EQ(m.PacketReceived(c.digits < 0 ? AnsiString("1.0" + std::to_string(c.digits)) : Packet(c.digits), canvas)
-                      .outcome,
-                  Outcome::Accepted);
+        ASSERT_EQ(
+            m.PacketReceived(c.digits < 0 ? AnsiString("1.0" + std::to_string(c.digits)) : Packet(c.digits), canvas)
+                .outcome,
+            Outcome::Accepted);
         EXPECT_EQ(FloatToStr(m.CurrentRadius, '.').str(), c.radius);
         EXPECT_EQ(Describe(canvas), TrendStep(50, 130, 60, c.row));
         EXPECT_EQ(m.TrendLastY, c.row);

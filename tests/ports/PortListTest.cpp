@@ -24,7 +24,11 @@ TEST(PortListTest, NamesEachPortByItsStableNameAndLeavesOutWhatIsNoPort) {
         {"/dev/ttyUSB0",
          {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
           "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
-         false, "", "Future Technology Devices International, Ltd", "FT232 Serial (UART) IC", "A50285BI"},
+         false,
+         "",
+         "Future Technology Devices International, Ltd",
+         "FT232 Serial (UART) IC",
+         "A50285BI"},
         {"/dev/ttyS0", {}, false, "4", "", "", ""},  // a 16550A
         {"/dev/ttyACM0", {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:3:1.0"}, false, "", "Arduino SA", "Uno R3", ""},
     });

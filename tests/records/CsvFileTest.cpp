@@ -27,9 +27,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static void Write(const fs::path &path, const std::string &text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    static void Write(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
     fs::path dir_;
 };

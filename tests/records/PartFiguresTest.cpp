@@ -55,5 +55,6 @@ TEST(LocalTimeTest, IsoWithMillisecondsAndOffset) {
     EXPECT_EQ(LocalTime::Iso(when), "2026-12-15T04:44:37.123-03:30");
     unsetenv("TZ");
     tzset();
-    EXPECT_TRUE(std::regex_match(LocalTime::Now(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")));
+    EXPECT_TRUE(
+        std::regex_match(LocalTime::Now(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")));
 }

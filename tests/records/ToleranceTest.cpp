@@ -9,11 +9,22 @@ TEST(ToleranceTest, ReadsPositiveDecimalsBelowATenth) {
         const char *text;
     };
     const Case cases[] = {
-        {"0.0025", true, "0.0025"}, {" .003 ", true, "0.003"}, {"0,0025", true, "0.0025"},
-        {"0.09999", true, "0.09999"}, {"0.002500", true, "0.0025"}, {"", true, ""},
-        {"0.1", false, ""}, {"0", false, ""}, {"0.0", false, ""}, {"-0.002", false, ""},
-        {"1e-3", false, ""}, {"abc", false, ""}, {".", false, ""}, {"0.00.1", false, ""},
-        {"0.0000000000001", false, ""}, {"12345678", false, ""},
+        {"0.0025", true, "0.0025"},
+        {" .003 ", true, "0.003"},
+        {"0,0025", true, "0.0025"},
+        {"0.09999", true, "0.09999"},
+        {"0.002500", true, "0.0025"},
+        {"", true, ""},
+        {"0.1", false, ""},
+        {"0", false, ""},
+        {"0.0", false, ""},
+        {"-0.002", false, ""},
+        {"1e-3", false, ""},
+        {"abc", false, ""},
+        {".", false, ""},
+        {"0.00.1", false, ""},
+        {"0.0000000000001", false, ""},
+        {"12345678", false, ""},
     };
     for (const Case &c : cases) {
         Tolerance t;
@@ -31,7 +42,7 @@ TEST(ToleranceTest, JudgesExactlyInGaugeSteps) {
     EXPECT_TRUE(t.Passes(250));   // 0.00250 <= 0.0025
     EXPECT_FALSE(t.Passes(255));  // 0.00255
     ASSERT_TRUE(Tolerance::Parse("0.000049999", t, error));
-    EXPECT_FALSE(t.Passes(5));    // one step 0.00005 is above it
+    EXPECT_FALSE(t.Passes(5));  // one step 0.00005 is above it
     EXPECT_TRUE(t.Passes(0));
     EXPECT_TRUE(Tolerance().Passes(999999)) << "no tolerance judges nothing";
 }

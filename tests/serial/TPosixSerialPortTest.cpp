@@ -30,9 +30,7 @@ int CodeOf(const std::function<void()> &call) {
 
 class TPosixSerialPortTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NO_THROW(port = TPosixSerialPort::Open(gauge.DevicePath()));
-    }
+    void SetUp() override { ASSERT_NO_THROW(port = TPosixSerialPort::Open(gauge.DevicePath())); }
     void SetTimeouts(unsigned long interval, unsigned long multiplier, unsigned long constant) {
         TCommTimeouts t;
         t.ReadIntervalTimeout = interval;

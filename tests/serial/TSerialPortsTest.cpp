@@ -12,9 +12,14 @@ TEST(TSerialPorts, ResolvesComNamesToDevices) {
     const struct {
         const char *name, *device;
     } rows[] = {
-        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"COM12", "/dev/ttyS11"},
-        {"COM0", ""},           {"COM", ""},            {"LPT1", ""},
-        {"COM2x", ""},          {"com2", ""},
+        {"COM1", "/dev/ttyS0"},
+        {"COM2", "/dev/ttyS1"},
+        {"COM12", "/dev/ttyS11"},
+        {"COM0", ""},
+        {"COM", ""},
+        {"LPT1", ""},
+        {"COM2x", ""},
+        {"com2", ""},
     };
     for (const auto &r : rows) EXPECT_EQ(TSerialPorts::DeviceFor(r.name), r.device) << r.name;
 }

@@ -18,24 +18,25 @@ const Row kRows[] = {
     // The gauge: 9600 7E2.
     {9600, 7, 2, 2, 0, B9600, CS7, PARENB, CSTOPB},
     {19200, 8, 0, 0, 0, B19200, CS8, 0, 0},
-    {50, 5, 1, 1, 0, B50, CS5, PARENB | PARODD, CSTOPB},  // 1.5 stop bits only with 5 bits
+    {50, 5, 1, 1, 0, B50, CS5, PARENB | PARODD, CSTOPB},              // 1.5 stop bits only with 5 bits
     {115200, 6, 3, 0, 0, B115200, CS6, PARENB | CMSPAR | PARODD, 0},  // mark
-    {4000000, 8, 4, 2, 0, B4000000, CS8, PARENB | CMSPAR, CSTOPB},     // space
+    {4000000, 8, 4, 2, 0, B4000000, CS8, PARENB | CMSPAR, CSTOPB},    // space
     {300, 5, 0, 0, 0, B300, CS5, 0, 0},
     // Refused: what the driver interface cannot express.
-    {9601, 8, 0, 0, EINVAL, 0, 0, 0, 0},   // not a termios speed
+    {9601, 8, 0, 0, EINVAL, 0, 0, 0, 0},  // not a termios speed
     {0, 8, 0, 0, EINVAL, 0, 0, 0, 0},
-    {9600, 4, 0, 0, EINVAL, 0, 0, 0, 0},   // character sizes are 5 to 8
+    {9600, 4, 0, 0, EINVAL, 0, 0, 0, 0},  // character sizes are 5 to 8
     {9600, 9, 0, 0, EINVAL, 0, 0, 0, 0},
-    {9600, 8, 5, 0, EINVAL, 0, 0, 0, 0},   // no such parity
-    {9600, 8, 0, 3, EINVAL, 0, 0, 0, 0},   // no such stop bits
-    {9600, 8, 0, 1, EINVAL, 0, 0, 0, 0},   // 1.5 stop bits with 8 bits
-    {9600, 5, 0, 2, EINVAL, 0, 0, 0, 0},   // a UART sends 1.5, not 2, with 5 bits
+    {9600, 8, 5, 0, EINVAL, 0, 0, 0, 0},  // no such parity
+    {9600, 8, 0, 3, EINVAL, 0, 0, 0, 0},  // no such stop bits
+    {9600, 8, 0, 1, EINVAL, 0, 0, 0, 0},  // 1.5 stop bits with 8 bits
+    {9600, 5, 0, 2, EINVAL, 0, 0, 0, 0},  // a UART sends 1.5, not 2, with 5 bits
 };
 
 TEST(TTermiosLineSettings, MapsEachSettingOntoTermiosFlags) {
     for (const Row &r : kRows) {
-        SCOPED_TRACE(testing::Message() << r.baud << " " << r.byteSize << " parity " << r.parity << " stop " << r.stopBits);
+        SCOPED_TRACE(testing::Message() << r.baud << " " << r.byteSize << " parity " << r.parity << " stop "
+                                        << r.stopBits);
         termios tio{};
         // Settings the component does not name must survive.
         tio.c_cflag = CRTSCTS | CLOCAL | HUPCL | CS8 | PARENB | PARODD | CSTOPB;
@@ -73,7 +74,8 @@ TEST(TTermiosLineSettings, MapsEachSettingOntoTermiosFlags) {
 // The modem lines are ignored whatever the driver had; the hang-up on close
 // and the flow control stay as the driver had them, on or off.
 TEST(TTermiosLineSettings, SetsClocalAndKeepsHupclAndFlowControl) {
-    for (const tcflag_t driver : {tcflag_t{0}, tcflag_t{HUPCL | CRTSCTS}, tcflag_t{HUPCL}, tcflag_t{CLOCAL | CRTSCTS}}) {
+    for (const tcflag_t driver :
+         {tcflag_t{0}, tcflag_t{HUPCL | CRTSCTS}, tcflag_t{HUPCL}, tcflag_t{CLOCAL | CRTSCTS}}) {
         SCOPED_TRACE(testing::Message() << "driver flags 0" << std::oct << driver);
         termios tio{};
         tio.c_cflag = driver | CS8;

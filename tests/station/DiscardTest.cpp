@@ -15,10 +15,16 @@ void ExpectSameState(const TMeasurement &a, const TMeasurement &b) {
     EXPECT_EQ(a.SampleCount, b.SampleCount);
     EXPECT_EQ(a.RawReading, b.RawReading);
     // Bit for bit, not within a tolerance.
-    for (auto [x, y] : {std::pair{a.CurrentRadius, b.CurrentRadius}, {a.RadiusSum, b.RadiusSum},
-                        {a.AverageRadius, b.AverageRadius}, {a.MaxRadius, b.MaxRadius}, {a.MinRadius, b.MinRadius},
-                        {a.SampleAngle, b.SampleAngle}, {a.SampleCos, b.SampleCos}, {a.SampleSin, b.SampleSin},
-                        {a.TrendLastX, b.TrendLastX}, {a.TrendLastY, b.TrendLastY}})
+    for (auto [x, y] : {std::pair{a.CurrentRadius, b.CurrentRadius},
+                        {a.RadiusSum, b.RadiusSum},
+                        {a.AverageRadius, b.AverageRadius},
+                        {a.MaxRadius, b.MaxRadius},
+                        {a.MinRadius, b.MinRadius},
+                        {a.SampleAngle, b.SampleAngle},
+                        {a.SampleCos, b.SampleCos},
+                        {a.SampleSin, b.SampleSin},
+                        {a.TrendLastX, b.TrendLastX},
+                        {a.TrendLastY, b.TrendLastY}})
         EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << x << " vs " << y;
     EXPECT_EQ(std::memcmp(a.PolarX, b.PolarX, sizeof a.PolarX), 0);
     EXPECT_EQ(std::memcmp(a.PolarY, b.PolarY, sizeof a.PolarY), 0);

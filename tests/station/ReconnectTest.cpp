@@ -105,9 +105,8 @@ TEST_F(ReconnectTest, AGaugeUnpluggedMidPartIsOpenedAgainAndThePartGoesOnWithout
     ASSERT_TRUE(PumpUntil([&] { return !reconnector->Waiting() && Form1->ComThread1->Reading(); })) << Status();
     const auto reopenMs = timer.elapsed();
     EXPECT_LT(reopenMs, 2000) << "opened again " << reopenMs << " ms after the device came back";
-    EXPECT_EQ(Status().rfind(link.string() + " (" + fs::canonical(replugged.DevicePath()).string() +
-                                 ") 9600 7E2 connected",
-                             0),
+    EXPECT_EQ(Status().rfind(
+                  link.string() + " (" + fs::canonical(replugged.DevicePath()).string() + ") 9600 7E2 connected", 0),
               0u)
         << Status();
     SendOneByOne(replugged, after);
@@ -162,8 +161,8 @@ TEST_F(ReconnectTest, ThePortMenuListsThePortsPresentAndOpensTheChosenOneAtOnce)
     source.devices.push_back({second.DevicePath(), {}, false, "", "", "", ""});
     station->FillPortMenu();
     ASSERT_EQ(menu->actions().size(), 2);
-    QAction *other = menu->actions()[0]->text().toStdString() == second.DevicePath() ? menu->actions()[0]
-                                                                                        : menu->actions()[1];
+    QAction *other =
+        menu->actions()[0]->text().toStdString() == second.DevicePath() ? menu->actions()[0] : menu->actions()[1];
     EXPECT_EQ(other->text().toStdString(), second.DevicePath());
     EXPECT_FALSE(other->isChecked());
 

@@ -25,7 +25,8 @@ std::vector<std::string> WithoutTimes(const std::vector<std::string> &lines, int
     std::vector<std::string> out;
     for (const std::string &line : lines) {
         std::string stripped = line;
-        for (int i = 0; i < timeColumns; ++i) stripped = std::regex_replace(stripped, time, ",T", std::regex_constants::format_first_only);
+        for (int i = 0; i < timeColumns; ++i)
+            stripped = std::regex_replace(stripped, time, ",T", std::regex_constants::format_first_only);
         out.push_back(stripped);
     }
     return out;
@@ -68,14 +69,16 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
                                          "1,T,,,14.925\\r\\n,,rejected,'25\\r' is not a valid integer value",
                                          "1,T,4,24,,,discarded,"};
     for (int i = 4; i <= 30; ++i)
-        readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) + ",14.9260\\r\\n,14.9260,accepted,");
+        readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) +
+                           ",14.9260\\r\\n,14.9260,accepted,");
     readings.push_back("1,T,,,14.9270\\r\\n,,ignored,");
     readings.push_back("2,T,1,6,14.9100\\r\\n,14.9100,accepted,");
     readings.push_back("2,T,2,12,14.9110\\r\\n,14.9110,accepted,");
     EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "readings.csv")), 1), readings);
 
     // Radii are half the diameters; part 1's roundness equals the tolerance.
-    std::string part1 = "1,,T,T," + device + ",30,yes,7.46500,7.46200,7.4630167,0.00300,0.003,PASS,14.9250,14.9300,14.9240";
+    std::string part1 =
+        "1,,T,T," + device + ",30,yes,7.46500,7.46200,7.4630167,0.00300,0.003,PASS,14.9250,14.9300,14.9240";
     part1 += Repeat(",14.9260", 27);
     // The form of the complete part, as its own analysis gives it.
     std::vector<int> digits{250, 300, 240};
@@ -150,10 +153,16 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
     for (QAction *action : Form1->Widget()->actions())
         if (!action->isSeparator())
             seen.emplace_back(action->text().toStdString(), action->shortcut().toString().toStdString());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
-        {"Tolerance…", "Ctrl+T"}, {"Save picture…", "Ctrl+S"}, {"Open records folder", ""}, {"Port", ""},
-        {"Form of the part…", "Ctrl+H"}, {"Part report (PDF)", "Ctrl+P"}, {"About", ""}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"New part", "Ctrl+N"},
+                                                                       {"Discard last reading", "Ctrl+Z"},
+                                                                       {"Part ID…", "Ctrl+I"},
+                                                                       {"Tolerance…", "Ctrl+T"},
+                                                                       {"Save picture…", "Ctrl+S"},
+                                                                       {"Open records folder", ""},
+                                                                       {"Port", ""},
+                                                                       {"Form of the part…", "Ctrl+H"},
+                                                                       {"Part report (PDF)", "Ctrl+P"},
+                                                                       {"About", ""}};
     EXPECT_EQ(seen, expected);
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;

@@ -20,26 +20,41 @@ struct LanguageCase {
     const char *name;
     QLocale locale;
     bool translated;
-    QStringList menu;  // the context menu's items, "" for a separator
-    QString part;      // the status line's part word
-    QString roundness; // the roundness button's status word
-    QString question;  // the Part ID dialog's question
-    QString cancel;    // a dialog button, from Qt's own translations
+    QStringList menu;   // the context menu's items, "" for a separator
+    QString part;       // the status line's part word
+    QString roundness;  // the roundness button's status word
+    QString question;   // the Part ID dialog's question
+    QString cancel;     // a dialog button, from Qt's own translations
 };
 
 const LanguageCase kLanguages[] = {
-    {"TraditionalChinese", QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), true,
+    {"TraditionalChinese",
+     QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan),
+     true,
      {"新零件", "捨棄最後一筆讀數", "零件編號…", "公差…", "", "儲存圖片…", "開啟紀錄資料夾", "序列埠", "", "零件形狀…",
       "零件報告（PDF）", "", "關於"},
-     "零件 1", "真圓度 ", "第 1 個零件的編號（輸入或掃描）：", "取消"},
-    {"C", QLocale::c(), false,
+     "零件 1",
+     "真圓度 ",
+     "第 1 個零件的編號（輸入或掃描）：",
+     "取消"},
+    {"C",
+     QLocale::c(),
+     false,
      {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "Port",
       "", "Form of the part…", "Part report (PDF)", "", "About"},
-     "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
-    {"English", QLocale(QLocale::English, QLocale::UnitedStates), false,
+     "Part 1",
+     "Roundness ",
+     "ID of part 1 (type or scan):",
+     "Cancel"},
+    {"English",
+     QLocale(QLocale::English, QLocale::UnitedStates),
+     false,
      {"New part", "Discard last reading", "Part ID…", "Tolerance…", "", "Save picture…", "Open records folder", "Port",
       "", "Form of the part…", "Part report (PDF)", "", "About"},
-     "Part 1", "Roundness ", "ID of part 1 (type or scan):", "Cancel"},
+     "Part 1",
+     "Roundness ",
+     "ID of part 1 (type or scan):",
+     "Cancel"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -77,7 +92,8 @@ TEST_P(TranslationTest, MenuStatusLineAndDialogButtonsFollowTheLanguage) {
     CountReadings();
 
     QStringList menu;
-    for (const QAction *action : Form1->Widget()->actions()) menu << (action->isSeparator() ? QString() : action->text());
+    for (const QAction *action : Form1->Widget()->actions())
+        menu << (action->isSeparator() ? QString() : action->text());
     EXPECT_EQ(menu, c.menu);
     // The shortcuts are the same keys in every language.
     EXPECT_EQ(Form1->Widget()->actions().at(0)->shortcut(), QKeySequence("Ctrl+N"));

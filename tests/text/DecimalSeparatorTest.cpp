@@ -62,9 +62,9 @@ ProbeResult runProbe(const std::vector<std::string> &localeVariables, const std:
 struct EnvironmentCase {
     const char *what;
     std::vector<std::string> variables;
-    std::string switchTo; // locale the probe sets globally before formatting
+    std::string switchTo;  // locale the probe sets globally before formatting
     bool needsGerman;
-    const char *expected; // separator|FloatToStr(1.5)|global LC_NUMERIC afterwards
+    const char *expected;  // separator|FloatToStr(1.5)|global LC_NUMERIC afterwards
 };
 
 const EnvironmentCase kCases[] = {
@@ -96,4 +96,4 @@ TEST(DecimalSeparator, DefaultFormatUsesIt) {
     EXPECT_EQ(FloatToStr(-2.25).str(), std::string("-2") + DecimalSeparator() + "25");
 }
 
-} // namespace
+}  // namespace

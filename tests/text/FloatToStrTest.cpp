@@ -103,4 +103,4 @@ TEST_P(FloatToStrTable, FormatsWithCommaInPlaceOfEveryPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FloatToStrTable, testing::ValuesIn(kCases));
 
-} // namespace
+}  // namespace

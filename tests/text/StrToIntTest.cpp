@@ -42,7 +42,7 @@ const ValidCase kValid[] = {
     {"+0", 0},
     {"+42", 42},
     {"-42", -42},
-    {"007", 7}, // a leading zero keeps it decimal
+    {"007", 7},  // a leading zero keeps it decimal
     {"010", 10},
     {"   12", 12},
     {" -3", -3},
@@ -101,7 +101,8 @@ const InvalidCase kInvalid[] = {
     {"1\r\n"sv},
     {"1\n"sv},
     {"1\0"sv},
-    {"\0" "1"sv},
+    {"\0"
+     "1"sv},
     {"1.0"sv},
     {"1,0"sv},
     {"1e3"sv},
@@ -109,7 +110,7 @@ const InvalidCase kInvalid[] = {
     {"+-1"sv},
     {"-+1"sv},
     {"++1"sv},
-    {"-$1F"sv}, // hex takes no sign
+    {"-$1F"sv},  // hex takes no sign
     {"+0x1"sv},
     {"$-1"sv},
     {"$ 1"sv},
@@ -123,7 +124,7 @@ const InvalidCase kInvalid[] = {
     {"abc"sv},
     {"A"sv},
     {"1A"sv},
-    {"\xEF\xBC\x91"sv}, // a fullwidth digit one
+    {"\xEF\xBC\x91"sv},  // a fullwidth digit one
     {"2147483648"sv},
     {"-2147483649"sv},
     {"4294967296"sv},
@@ -176,10 +177,8 @@ void PrintTo(const IntToStrCase &c, std::ostream *os) { *os << c.value; }
 
 class IntToStrTable : public testing::TestWithParam<IntToStrCase> {};
 
-TEST_P(IntToStrTable, WritesPlainDecimal) {
-    EXPECT_EQ(IntToStr(GetParam().value).str(), GetParam().expected);
-}
+TEST_P(IntToStrTable, WritesPlainDecimal) { EXPECT_EQ(IntToStr(GetParam().value).str(), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Table, IntToStrTable, testing::ValuesIn(kIntToStr));
 
-} // namespace
+}  // namespace

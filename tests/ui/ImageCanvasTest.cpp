@@ -51,8 +51,7 @@ TEST_P(ImageCanvasLineTest, SetsExactlyTheEndPointsAndThePixelsBetween) {
     canvas.MoveTo(GetParam().from.x, GetParam().from.y);
     canvas.LineTo(GetParam().to.x, GetParam().to.y);
     const QImage &image = canvas.Image();
-    for (Point p : GetParam().painted)
-        EXPECT_EQ(QColor(image.pixel(p.x, p.y)), QColor(255, 0, 0)) << "at " << Where(p);
+    for (Point p : GetParam().painted) EXPECT_EQ(QColor(image.pixel(p.x, p.y)), QColor(255, 0, 0)) << "at " << Where(p);
     for (Point p : GetParam().untouched) EXPECT_FALSE(IsPainted(image, p)) << "at " << Where(p);
     EXPECT_EQ(canvas.PenX(), GetParam().to.x);
     EXPECT_EQ(canvas.PenY(), GetParam().to.y);
@@ -96,14 +95,12 @@ TEST_P(ImageCanvasColorTest, PenColourIsStoredBlueGreenRed) {
     EXPECT_EQ(TQtColor::ToQColor(GetParam().color), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ImageCanvasColorTest,
-                         testing::Values(ColorCase{clRed, QColor(255, 0, 0)}, ColorCase{clNavy, QColor(0, 0, 128)},
-                                         ColorCase{clAqua, QColor(0, 255, 255)},
-                                         ColorCase{clFuchsia, QColor(255, 0, 255)},
-                                         ColorCase{clLime, QColor(0, 255, 0)},
-                                         ColorCase{0x00123456, QColor(0x56, 0x34, 0x12)},
-                                         ColorCase{clWindowText, QColor(0, 0, 0)},
-                                         ColorCase{clBtnFace, QColor(192, 192, 192)}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageCanvasColorTest,
+    testing::Values(ColorCase{clRed, QColor(255, 0, 0)}, ColorCase{clNavy, QColor(0, 0, 128)},
+                    ColorCase{clAqua, QColor(0, 255, 255)}, ColorCase{clFuchsia, QColor(255, 0, 255)},
+                    ColorCase{clLime, QColor(0, 255, 0)}, ColorCase{0x00123456, QColor(0x56, 0x34, 0x12)},
+                    ColorCase{clWindowText, QColor(0, 0, 0)}, ColorCase{clBtnFace, QColor(192, 192, 192)}));
 
 TEST(ImageCanvasTest, WiderPenIsAsThickAsItsWidthAndKeepsTheEnds) {
     TImageCanvas canvas(60, 60);

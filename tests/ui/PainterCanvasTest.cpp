@@ -73,11 +73,13 @@ TEST(PainterCanvasTest, FollowsThePaintersTransformAndLeavesItsPenAndFont) {
     EXPECT_EQ(painter.font(), callersFont);
     painter.end();
 
-    auto at = [&](double x, double y) { return QColor(image.pixel(static_cast<int>(x * kScale), static_cast<int>(y * kScale))); };
+    auto at = [&](double x, double y) {
+        return QColor(image.pixel(static_cast<int>(x * kScale), static_cast<int>(y * kScale)));
+    };
     EXPECT_EQ(at(100, 30.3), QColor(Qt::cyan));  // the aqua line, 4 pixels thick now
     EXPECT_EQ(at(100, 29.6), QColor(Qt::cyan));
     EXPECT_EQ(qAlpha(image.pixel(100 * kScale, 32 * kScale)), 0);
-    EXPECT_EQ(at(150.2, 70), QColor(Qt::blue));      // the frame's right edge
+    EXPECT_EQ(at(150.2, 70), QColor(Qt::blue));         // the frame's right edge
     EXPECT_EQ(at(100.5, 95.2), QColor(192, 192, 192));  // the text cell of "30"
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-unsigned ParseUnsigned(std::string_view option, std::string_view text, unsigned max)
-{
+unsigned ParseUnsigned(std::string_view option, std::string_view text, unsigned max) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > max)
@@ -17,8 +16,7 @@ unsigned ParseUnsigned(std::string_view option, std::string_view text, unsigned 
     return value;
 }
 
-std::vector<double> ParseReadings(std::string_view text)
-{
+std::vector<double> ParseReadings(std::string_view text) {
     std::vector<double> readings;
     for (;;) {
         const auto comma = text.find(',');
@@ -29,62 +27,51 @@ std::vector<double> ParseReadings(std::string_view text)
         if (item.empty() || ec != std::errc() || end != item.data() + item.size() || !std::isfinite(value))
             throw std::invalid_argument("--readings: '" + std::string(item) + "' is not a number");
         readings.push_back(value);
-        if (comma == std::string_view::npos)
-            return readings;
+        if (comma == std::string_view::npos) return readings;
         text.remove_prefix(comma + 1);
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-std::string GaugeSimOptions::DecodeEscapes(std::string_view text)
-{
+std::string GaugeSimOptions::DecodeEscapes(std::string_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
             bytes += text[i];
             continue;
         }
-        if (++i == text.size())
-            throw std::invalid_argument("--raw: lone backslash at the end");
+        if (++i == text.size()) throw std::invalid_argument("--raw: lone backslash at the end");
         switch (text[i]) {
-        case 'r': bytes += '\r'; break;
-        case 'n': bytes += '\n'; break;
-        case 't': bytes += '\t'; break;
-        case '0': bytes += '\0'; break;
-        case '\\': bytes += '\\'; break;
-        case 'x': {
-            int value = -1;
-            if (i + 1 < text.size() && HexDigit(text[i + 1]) >= 0) {
-                value = HexDigit(text[++i]);
-                if (i + 1 < text.size() && HexDigit(text[i + 1]) >= 0)
-                    value = value * 16 + HexDigit(text[++i]);
+            case 'r': bytes += '\r'; break;
+            case 'n': bytes += '\n'; break;
+            case 't': bytes += '\t'; break;
+            case '0': bytes += '\0'; break;
+            case '\\': bytes += '\\'; break;
+            case 'x': {
+                int value = -1;
+                if (i + 1 < text.size() && HexDigit(text[i + 1]) >= 0) {
+                    value = HexDigit(text[++i]);
+                    if (i + 1 < text.size() && HexDigit(text[i + 1]) >= 0) value = value * 16 + HexDigit(text[++i]);
+                }
+                if (value < 0) throw std::invalid_argument("--raw: \\x needs hex digits");
+                bytes += static_cast<char>(value);
+                break;
             }
-            if (value < 0)
-                throw std::invalid_argument("--raw: \\x needs hex digits");
-            bytes += static_cast<char>(value);
-            break;
-        }
-        default:
-            throw std::invalid_argument(std::string("--raw: unknown escape \\") + text[i]);
+            default: throw std::invalid_argument(std::string("--raw: unknown escape \\") + text[i]);
         }
     }
     return bytes;
 }
 
-GaugeSimOptions GaugeSimOptions::Parse(const std::vector<std::string_view> &args)
-{
+GaugeSimOptions GaugeSimOptions::Parse(const std::vector<std::string_view> &args) {
     GaugeSimOptions options;
     const auto setSource = [&options](Source source) {
         if (options.source != Source::None)
@@ -103,15 +90,12 @@ GaugeSimOptions GaugeSimOptions::Parse(const std::vector<std::string_view> &args
             hasInlineValue = true;
         }
         const auto value = [&]() -> std::string_view {
-            if (hasInlineValue)
-                return inlineValue;
-            if (i + 1 >= args.size())
-                throw std::invalid_argument(std::string(option) + " needs a value");
+            if (hasInlineValue) return inlineValue;
+            if (i + 1 >= args.size()) throw std::invalid_argument(std::string(option) + " needs a value");
             return args[++i];
         };
         const auto flag = [&] {
-            if (hasInlineValue)
-                throw std::invalid_argument(std::string(option) + " takes no value");
+            if (hasInlineValue) throw std::invalid_argument(std::string(option) + " takes no value");
         };
 
         if (option == "--readings") {
@@ -120,20 +104,17 @@ GaugeSimOptions GaugeSimOptions::Parse(const std::vector<std::string_view> &args
         } else if (option == "--part") {
             setSource(Source::Part);
             options.partCount = ParseUnsigned(option, value(), 1'000'000);
-            if (options.partCount == 0)
-                throw std::invalid_argument("--part needs at least one sample");
+            if (options.partCount == 0) throw std::invalid_argument("--part needs at least one sample");
         } else if (option == "--seed") {
             options.seed = ParseUnsigned(option, value(), kMaxUnsigned);
         } else if (option == "--raw") {
             setSource(Source::Raw);
             options.raw = DecodeEscapes(value());
-            if (options.raw.empty())
-                throw std::invalid_argument("--raw needs at least one byte");
+            if (options.raw.empty()) throw std::invalid_argument("--raw needs at least one byte");
         } else if (option == "--burst") {
             setSource(Source::Burst);
             options.burstCount = ParseUnsigned(option, value(), 10'000'000);
-            if (options.burstCount == 0)
-                throw std::invalid_argument("--burst needs at least one byte");
+            if (options.burstCount == 0) throw std::invalid_argument("--burst needs at least one byte");
         } else if (option == "--period") {
             options.periodMs = ParseUnsigned(option, value(), 86'400'000);
         } else if (option == "--baud") {
@@ -156,8 +137,7 @@ GaugeSimOptions GaugeSimOptions::Parse(const std::vector<std::string_view> &args
     return options;
 }
 
-const char *GaugeSimOptions::Usage()
-{
+const char *GaugeSimOptions::Usage() {
     return "usage: gauge-sim [what to send] [options]\n"
            "A roundness gauge on a pseudo-terminal. Prints the device path on the first\n"
            "line, waits, sends, and exits once the reader has read everything.\n"

@@ -13,7 +13,7 @@ struct GaugeSimOptions {
     std::vector<double> readings;
     unsigned partCount = 0;
     unsigned seed = 1;
-    std::string raw; // escapes already decoded
+    std::string raw;  // escapes already decoded
     unsigned burstCount = 0;
     unsigned periodMs = 500;
     unsigned baud = 9600;

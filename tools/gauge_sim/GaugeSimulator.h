@@ -111,4 +111,4 @@ private:
     std::thread streamThread_;
 };
 
-} // namespace gauge_sim
+}  // namespace gauge_sim

@@ -19,8 +19,7 @@ using namespace std::chrono_literals;
 using gauge_sim::GaugeSimulator;
 
 // True when SIGINT or SIGTERM arrived within the timeout (none = forever).
-bool WaitForStopSignal(const sigset_t &signals, std::optional<std::chrono::milliseconds> timeout)
-{
+bool WaitForStopSignal(const sigset_t &signals, std::optional<std::chrono::milliseconds> timeout) {
     if (!timeout) {
         while (sigwaitinfo(&signals, nullptr) < 0) {
         }
@@ -31,44 +30,35 @@ bool WaitForStopSignal(const sigset_t &signals, std::optional<std::chrono::milli
         const auto remaining = std::max<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now(), 0ns);
         const timespec wait{static_cast<time_t>(remaining.count() / 1'000'000'000),
                             static_cast<long>(remaining.count() % 1'000'000'000)};
-        if (sigtimedwait(&signals, nullptr, &wait) > 0)
-            return true;
-        if (errno == EAGAIN)
-            return false;
+        if (sigtimedwait(&signals, nullptr, &wait) > 0) return true;
+        if (errno == EAGAIN) return false;
     }
 }
 
-std::vector<std::string> Chunks(const GaugeSimOptions &options)
-{
+std::vector<std::string> Chunks(const GaugeSimOptions &options) {
     std::vector<std::string> chunks;
     switch (options.source) {
-    case GaugeSimOptions::Source::None:
-        break;
-    case GaugeSimOptions::Source::Readings:
-        for (double diameter : options.readings)
-            chunks.push_back(GaugeSimulator::FormatReading(diameter));
-        break;
-    case GaugeSimOptions::Source::Part:
-        for (double diameter : GaugeSimulator::GeneratePart(options.partCount, options.seed))
-            chunks.push_back(GaugeSimulator::FormatReading(diameter));
-        break;
-    case GaugeSimOptions::Source::Raw:
-        chunks.push_back(options.raw);
-        break;
-    case GaugeSimOptions::Source::Burst: {
-        std::mt19937 rng(options.seed);
-        std::string burst;
-        for (unsigned i = 0; i < options.burstCount; ++i)
-            burst += static_cast<char>(' ' + rng() % 95);
-        chunks.push_back(std::move(burst));
-        break;
-    }
+        case GaugeSimOptions::Source::None: break;
+        case GaugeSimOptions::Source::Readings:
+            for (double diameter : options.readings) chunks.push_back(GaugeSimulator::FormatReading(diameter));
+            break;
+        case GaugeSimOptions::Source::Part:
+            for (double diameter : GaugeSimulator::GeneratePart(options.partCount, options.seed))
+                chunks.push_back(GaugeSimulator::FormatReading(diameter));
+            break;
+        case GaugeSimOptions::Source::Raw: chunks.push_back(options.raw); break;
+        case GaugeSimOptions::Source::Burst: {
+            std::mt19937 rng(options.seed);
+            std::string burst;
+            for (unsigned i = 0; i < options.burstCount; ++i) burst += static_cast<char>(' ' + rng() % 95);
+            chunks.push_back(std::move(burst));
+            break;
+        }
     }
     return chunks;
 }
 
-int Run(const GaugeSimOptions &options)
-{
+int Run(const GaugeSimOptions &options) {
     // Taken synchronously with sigtimedwait; blocked before the stream thread
     // exists so that it inherits the mask and never takes them itself.
     sigset_t stopSignals;
@@ -79,17 +69,15 @@ int Run(const GaugeSimOptions &options)
     std::signal(SIGPIPE, SIG_IGN);
 
     GaugeSimulator simulator;
-    simulator.SetCharTime(options.source == GaugeSimOptions::Source::Burst
-                              ? 0ns
-                              : GaugeSimulator::CharTimeFor(options.baud, 11));
+    simulator.SetCharTime(
+        options.source == GaugeSimOptions::Source::Burst ? 0ns : GaugeSimulator::CharTimeFor(options.baud, 11));
     std::cout << simulator.DevicePath() << std::endl;
 
     bool stopped = WaitForStopSignal(stopSignals, std::chrono::milliseconds(options.waitMs));
     if (!stopped) {
         std::vector<std::string> chunks = Chunks(options);
         if (chunks.empty()) {
-            if (!options.hangUp)
-                stopped = WaitForStopSignal(stopSignals, std::nullopt);
+            if (!options.hangUp) stopped = WaitForStopSignal(stopSignals, std::nullopt);
         } else {
             simulator.StartStreaming(std::move(chunks), std::chrono::milliseconds(options.periodMs), options.loop);
             while (simulator.Streaming()) {
@@ -98,22 +86,18 @@ int Run(const GaugeSimOptions &options)
                     simulator.StopStreaming();
                 }
             }
-            if (const std::string error = simulator.StreamingError(); !error.empty())
-                throw std::runtime_error(error);
+            if (const std::string error = simulator.StreamingError(); !error.empty()) throw std::runtime_error(error);
         }
     }
 
-    if (options.hangUp)
-        simulator.HangUp();
-    else if (!stopped)
-        simulator.DrainOutput(5s); // leaving closes the line: let the reader take the last bytes first
+    if (options.hangUp) simulator.HangUp();
+    else if (!stopped) simulator.DrainOutput(5s);  // leaving closes the line: let the reader take the last bytes first
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     GaugeSimOptions options;
     try {
         options = GaugeSimOptions::Parse(std::vector<std::string_view>(argv + 1, argv + argc));
