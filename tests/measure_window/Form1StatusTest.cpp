@@ -256,6 +256,10 @@ TEST_F(Form1StatusWords, ALongPathIsShortenedInTheMiddle) {
 
 // The system's reason behind the code of a resource the port could not get.
 TEST_F(Form1StatusWords, RunningOutOfFileHandlesIsSaidInWords) {
+#ifdef ROUNDNESS_SANITIZED
+    // The sanitizers' runtime opens descriptors of its own for its checks.
+    GTEST_SKIP() << "needs the last file descriptor to itself, which a sanitizer build cannot give";
+#endif
     auto script = std::make_shared<TFakeSerialPort::Script>();
     TSerialPorts::ScopedOpener opener([script](const std::string &path) -> std::unique_ptr<TSerialPort> {
         return std::make_unique<TFakeSerialPort>(script, path);
