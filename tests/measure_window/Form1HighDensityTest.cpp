@@ -26,6 +26,11 @@ std::vector<std::vector<bool>> RedRows(const QImage &image, QRect area) {
 
 TEST_F(Form1HighDensityTest, TheDrawingAreaHasTheScreensFullResolution) {
     ASSERT_TRUE(kScaled);
+#ifdef ROUNDNESS_THREAD_SANITIZER
+    // Qt scales a large image on its own thread pool, whose futex locks
+    // ThreadSanitizer cannot see: it would report Qt's hand-over as a race.
+    GTEST_SKIP() << "Qt's image threads are not visible to ThreadSanitizer";
+#endif
     OpenWindow(MissingDevice);
     ASSERT_EQ(Form1->Widget()->devicePixelRatioF(), 2.0);
     const QImage &image = Form1->Canvas->Image();
