@@ -128,7 +128,8 @@ std::string CsvFile::Open() {
         if (st.st_size == 0) {
             if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
                 const int error = errno;
-                (void)ftruncate(fd_, 0);
+                const int undone = ftruncate(fd_, 0);
+                (void)undone;  // the header's own failure is the one to report
                 return Fail(path.string(), error);
             }
             tailRead_ = true;
@@ -168,7 +169,8 @@ std::string CsvFile::Append(const std::string &row) {
         if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
             const int error = errno;
             // Take back what part of the row went out, so a retry adds it whole.
-            (void)ftruncate(fd_, st.st_size);
+            const int undone = ftruncate(fd_, st.st_size);
+            (void)undone;  // the write's own failure is the one to report
             return Fail(path_.string(), error);
         }
     }

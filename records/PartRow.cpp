@@ -19,6 +19,9 @@ std::string PartRow::Line() const {
                        std::to_string(figures.Samples()) + "," + (complete ? "yes" : "no") + "," + figures.MaxRadius() +
                        "," + figures.MinRadius() + "," + figures.AverageRadius() + "," + figures.Roundness() + "," +
                        tolerance.Text() + "," + Verdict();
-    for (int i = 0; i < kColumns; ++i) line += "," + (i < figures.Samples() ? figures.Diameter(i) : std::string());
+    for (int i = 0; i < kColumns; ++i) {
+        line += ',';
+        if (i < figures.Samples()) line += figures.Diameter(i);
+    }
     return line + "," + ovalityMm + "," + dominantUpr;
 }

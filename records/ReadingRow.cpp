@@ -20,7 +20,9 @@ std::string ReadingRow::Line() const {
     std::string line = std::to_string(part) + "," + CsvFile::Quote(time) + ",";
     if (sample) line += std::to_string(index) + "," + std::to_string(6 * index);
     else line += ",";
-    line += "," + CsvFile::Quote(text) + ",";
+    line += ',';
+    line += CsvFile::Quote(text);
+    line += ',';
     if (status == Status::Accepted) line += PartFigures({digits}).Diameter(0);
     line += std::string(",") + StatusText(status) + "," + CsvFile::Quote(message);
     return line;
