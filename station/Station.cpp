@@ -81,12 +81,12 @@ Station::Station(TForm1 *form, const Options &options)
     AddAction({}, {}, nullptr);
     AddAction(Tr("Save picture…"), "Ctrl+S", &Station::SavePicture);
     AddAction(Tr("Open records folder"), {}, &Station::OpenRecordsFolder);
+    actions_.back()->setEnabled(Recording());
     AddAction({}, {}, nullptr);
     AddAction(Tr("Form of the part…"), "Ctrl+H", &Station::ShowForm);
     AddAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
     AddAction({}, {}, nullptr);
     AddAction(Tr("About"), {}, &Station::About);
-    actions_[6]->setEnabled(Recording());
     // Ports come and go: the list is taken each time the menu opens.
     portMenu_ = new QMenu(Tr("Port"), window);
     connect(portMenu_, &QMenu::aboutToShow, this, &Station::FillPortMenu);
@@ -320,7 +320,7 @@ void Station::AskTolerance() {
 }
 
 void Station::SavePicture() {
-    const QString suggested = (Recording() ? recordsFolder_ : QDir::homePath()) + QString("/part-%1.png").arg(part_);
+    const QString suggested = ReportFolder() + QString("/part-%1.png").arg(part_);
     const QString file =
         QFileDialog::getSaveFileName(form_->Widget(), Tr("Save picture"), suggested, Tr("PNG images (*.png)"));
     if (file.isEmpty()) return;
