@@ -176,6 +176,37 @@
         <translation>已忽略公差：%1</translation>
     </message>
     <message>
+        <source>Nothing to discard: the part has no samples.</source>
+        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
+    </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
+    </message>
+    <message>
+        <source>No report: the part has no samples.</source>
+        <translation>沒有報告：此零件沒有取樣。</translation>
+    </message>
+    <message>
+        <source>Report written: %1</source>
+        <translation>報告已寫入：%1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1</source>
+        <translation>報告未寫入：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StationCommands</name>
+    <message>
         <source>New part</source>
         <translation>新零件</translation>
     </message>
@@ -200,16 +231,28 @@
         <translation>開啟紀錄資料夾</translation>
     </message>
     <message>
+        <source>Form of the part…</source>
+        <translation>零件形狀…</translation>
+    </message>
+    <message>
+        <source>Part report (PDF)</source>
+        <translation>零件報告（PDF）</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>關於</translation>
     </message>
     <message>
-        <source>Nothing to discard: the part has no samples.</source>
-        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
+        <source>Port</source>
+        <translation>序列埠</translation>
     </message>
     <message>
-        <source>Sample %1 discarded</source>
-        <translation>已捨棄第 %1 個樣本</translation>
+        <source>Ports not listed: %1</source>
+        <translation>無法列出序列埠：%1</translation>
+    </message>
+    <message>
+        <source>No serial ports found</source>
+        <translation>找不到序列埠</translation>
     </message>
     <message>
         <source>Part ID</source>
@@ -266,46 +309,6 @@ Settings: %3</source>
 
 紀錄：%2
 設定：%3</translation>
-    </message>
-    <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
-        <source>Form of the part…</source>
-        <translation>零件形狀…</translation>
-    </message>
-    <message>
-        <source>Part report (PDF)</source>
-        <translation>零件報告（PDF）</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>序列埠</translation>
-    </message>
-    <message>
-        <source>Ports not listed: %1</source>
-        <translation>無法列出序列埠：%1</translation>
-    </message>
-    <message>
-        <source>No serial ports found</source>
-        <translation>找不到序列埠</translation>
-    </message>
-    <message>
-        <source>No report: the part has no samples.</source>
-        <translation>沒有報告：此零件沒有取樣。</translation>
-    </message>
-    <message>
-        <source>Report written: %1</source>
-        <translation>報告已寫入：%1</translation>
-    </message>
-    <message>
-        <source>Report not written: %1</source>
-        <translation>報告未寫入：%1</translation>
     </message>
 </context>
 <context>
