@@ -20,37 +20,25 @@ QString Tr(const char *text) { return QCoreApplication::translate("Station", tex
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
-std::unique_ptr<Records> OpenRecords(const Station::Options &options, const QString &folder) {
-    if (options.noRecords) return nullptr;
-    return std::make_unique<Records>(folder.toStdString());
-}
-
-QString RecordsFolderOf(const Station::Options &options, const StationSettings &settings) {
-    return options.recordsFolder.value_or(settings.recordsFolder);
+std::unique_ptr<Records> OpenRecords(const Configuration &configuration) {
+    if (!configuration.recordsFolder) return nullptr;
+    return std::make_unique<Records>(configuration.recordsFolder->toStdString());
 }
 }  // namespace
 
-Station::Station(TForm1 *form, const Options &options)
+Station::Station(TForm1 *form, const Configuration &configuration, const Options &options)
     : form_(form),
-      settings_(StationSettings::Load(options.settingsFile)),
+      settings_(configuration.settings),
       printParts_(options.printParts),
+      reportEveryPart_(configuration.reportEveryPart),
       version_(options.version),
-      recordsFolder_(RecordsFolderOf(options, settings_)),
-      records_(OpenRecords(options, recordsFolder_)),
+      recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
+      records_(OpenRecords(configuration)),
       log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
-    QStringList problems = settings_.problems;
-    Tolerance tolerance = settings_.tolerance;
-    if (options.tolerance) {
-        std::string error;
-        if (!Tolerance::Parse(*options.tolerance, tolerance, error))
-            problems << Tr("Tolerance ignored: %1").arg(QString::fromStdString(error));
-    }
-    log_.SetTolerance(tolerance);
-    form_->SetAutoNext(options.autoNext || settings_.autoNext);
-    if (settings_.strict) TForm1::StrictReadings = true;
-    reportEveryPart_ = settings_.reportEveryPart;
+    log_.SetTolerance(configuration.tolerance);
+    QStringList problems = configuration.problems;
     if (records_)
         for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
     message_ = problems.join(" · ");

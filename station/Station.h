@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Configuration.h"
 #include "Connection.h"
 #include "PartLog.h"
 #include "Records.h"
@@ -28,13 +29,9 @@ class StationCommands;
 // knows on the status line; the window's stored layout is not touched.
 class Station : public QObject {
 public:
+    // How it is put beside the window; the rest comes with the configuration.
     struct Options {
-        QString settingsFile = StationSettings::DefaultFile();
-        std::optional<QString> recordsFolder;  // --records DIR
-        bool noRecords = false;                // --no-records
-        std::optional<std::string> tolerance;  // --tolerance MM ("" for none)
-        bool autoNext = false;                 // --auto-next
-        bool printParts = false;               // one line per part on standard output
+        bool printParts = false;  // one line per part on standard output
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
@@ -42,7 +39,7 @@ public:
         const PortSource *portSource = nullptr;
     };
 
-    Station(TForm1 *form, const Options &options);
+    Station(TForm1 *form, const Configuration &configuration, const Options &options);
     ~Station() override;
 
     // What the commands do.

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Configuration</name>
+    <message>
+        <source>Tolerance ignored: %1</source>
+        <translation>已忽略公差：%1</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
@@ -171,10 +178,6 @@
 </context>
 <context>
     <name>Station</name>
-    <message>
-        <source>Tolerance ignored: %1</source>
-        <translation>已忽略公差：%1</translation>
-    </message>
     <message>
         <source>Nothing to discard: the part has no samples.</source>
         <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
