@@ -44,6 +44,10 @@ public:
 
 private:
     std::string Open();
+    // Under the lock: writes the header of a new file, or checks the header
+    // of an old one (ours false when it is another's) and ends a torn last
+    // line. 0, or the error code.
+    int Prepare(bool &ours);
     std::string Fail(const std::string &what, int error);
     void Close();
 

@@ -8,19 +8,13 @@
 #include <sstream>
 
 #include "CsvFile.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 class CsvFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-csv-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static std::string Read(const fs::path &path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -29,7 +23,8 @@ protected:
     }
     static void Write(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
-    fs::path dir_;
+    const TempFolder folder_{"roundness-csv"};
+    const fs::path dir_ = folder_.Path();
 };
 }  // namespace
 

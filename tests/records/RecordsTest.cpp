@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Records.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,8 @@ std::string Read(const fs::path &path) {
 
 class RecordsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    const TempFolder folder_{"roundness-records"};
+    const fs::path dir_ = folder_.Path();
 };
 
 ReadingRow Reading(long part, int index, const std::string &text, int digits, ReadingRow::Status status,
