@@ -53,6 +53,14 @@ AnsiString StatusWords::Garbled(const AnsiString &lineSettings) {
             .arg(TQtText::ToQString(lineSettings)));
 }
 
+AnsiString StatusWords::CutOff(const AnsiString &piece, bool hungUp, bool translated) {
+    if (!translated) return hungUp ? "cut off: the line hung up" : "incomplete reading";
+    const char *source = hungUp ? QT_TRANSLATE_NOOP("StatusWords", "'%1' cut off: the line hung up")
+                                : QT_TRANSLATE_NOOP("StatusWords", "'%1' is an incomplete reading");
+    return TQtText::FromQString(
+        QCoreApplication::translate("StatusWords", source).arg(TQtText::ToQString(TMeasurement::Visible(piece))));
+}
+
 AnsiString StatusWords::Rejected(StrictReading::Verdict verdict, const AnsiString &reading, bool translated) {
     const char *source = "";
     switch (verdict) {

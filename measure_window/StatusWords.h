@@ -22,6 +22,9 @@ public:
     // Why the strict check turned a reading down; in the user's language, or
     // in English for files others read.
     static AnsiString Rejected(StrictReading::Verdict verdict, const AnsiString &reading, bool translated = true);
+    // The head of a reading whose rest never came: the line hung up, or the
+    // read's time ran out. Untranslated, the reason alone, for the records.
+    static AnsiString CutOff(const AnsiString &piece, bool hungUp, bool translated = true);
 
 private:
     static AnsiString Tr(const char *source);

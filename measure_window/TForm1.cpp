@@ -73,8 +73,9 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     ComThread1->OnReaderError = [this](TObject *) {
         readerFailed_ = true;
         UpdateStatus();
-        if (!ComThread1->CutOff().IsEmpty() && OnReadingCutOff) OnReadingCutOff(ComThread1->CutOff());
+        if (!ComThread1->CutOff().IsEmpty()) ReadingCutOff(ComThread1->CutOff(), true);
     };
+    ComThread1->OnIncompletePacket = [this](TObject *, AnsiString &piece) { ReadingCutOff(piece, false); };
 
     StatusLine = new TStatusLine(this);
     StatusLine->Name = "StatusLine";
@@ -118,8 +119,12 @@ std::any TForm1::MethodAddress(const AnsiString &name) const {
 }
 
 void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
-    const bool filled = static_cast<unsigned long>(buffer.Length()) >= ComThread1->PacketSize();
-    for (const AnsiString &reading : readingSplitter_.Split(buffer, filled)) HandleReading(reading);
+    for (const AnsiString &reading : ReadingSplitter::Split(buffer)) HandleReading(reading);
+}
+
+void TForm1::ReadingCutOff(const AnsiString &piece, bool hungUp) {
+    ReadingRejected(StatusWords::CutOff(piece, hungUp));
+    if (OnReadingCutOff) OnReadingCutOff(piece, StatusWords::CutOff(piece, hungUp, false));
 }
 
 void TForm1::HandleReading(const AnsiString &reading) {
@@ -205,9 +210,6 @@ void TForm1::FormCreate(TObject *) {
 
 bool TForm1::ReopenPort() {
     readerFailed_ = false;
-    // A reading's head kept from before the line went belongs to no reading
-    // of the new line.
-    readingSplitter_ = ReadingSplitter();
     ComThread1->ComInit();
     PortOpened();
     UpdateStatus();

@@ -78,9 +78,10 @@ public:
     // Takes the last accepted sample back and redraws the trend without it;
     // false when there is none.
     bool DiscardLastReading();
-    // Told the bytes of a read that the line's hang-up cut off; they were
-    // not taken as a reading.
-    std::function<void(const AnsiString &fragment)> OnReadingCutOff;
+    // Told the head of a reading whose rest never came (the line hung up, or
+    // the read's time ran out) and why, in the records' words; it was not
+    // taken as a reading.
+    std::function<void(const AnsiString &fragment, const AnsiString &reason)> OnReadingCutOff;
     // Opens the port again by its name (the component closes it first); the
     // part in progress keeps its samples. True when it is open.
     bool ReopenPort();
@@ -100,11 +101,11 @@ private:
     void HandleReading(const AnsiString &reading);
     // Shows why a reading was turned down, or that the line looks garbled.
     void ReadingRejected(const AnsiString &message);
+    void ReadingCutOff(const AnsiString &piece, bool hungUp);
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
     void ShowValues();
 
-    ReadingSplitter readingSplitter_;
     GarbledLineWatch garbledLine_;
     AnsiString statusMessage_;
     AnsiString stationStatus_;

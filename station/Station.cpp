@@ -63,7 +63,9 @@ Station::Station(TForm1 *form, const Options &options)
     form_->OnReadingHandled = [this](const AnsiString &reading, const TMeasurement::Result &result) {
         ReadingHandled(reading, result);
     };
-    form_->OnReadingCutOff = [this](const AnsiString &fragment) { ReadingCutOff(fragment); };
+    form_->OnReadingCutOff = [this](const AnsiString &fragment, const AnsiString &reason) {
+        ReadingCutOff(fragment, reason);
+    };
     // The part in progress is written once the port is closed, before the
     // window and its measurement go.
     closePort_ = form_->OnDestroy;
@@ -158,10 +160,10 @@ void Station::ReadingHandled(const AnsiString &reading, const TMeasurement::Resu
     UpdateStatus();
 }
 
-void Station::ReadingCutOff(const AnsiString &fragment) {
+void Station::ReadingCutOff(const AnsiString &fragment, const AnsiString &reason) {
     ReadingRow row = Row(fragment);
     row.status = ReadingRow::Status::Rejected;
-    row.message = "cut off: the line hung up";
+    row.message = reason.str();
     Record(row);
 }
 

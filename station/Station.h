@@ -79,7 +79,7 @@ private:
     void ReadingArrived(const AnsiString &reading);
     void ReadingHandled(const AnsiString &reading, const TMeasurement::Result &result);
     // A reading the line's hang-up cut in half: kept as rejected.
-    void ReadingCutOff(const AnsiString &fragment);
+    void ReadingCutOff(const AnsiString &fragment, const AnsiString &reason);
     void WritePart(bool complete);
     void Record(const ReadingRow &row);
     void UpdateStatus();
