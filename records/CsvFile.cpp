@@ -118,12 +118,33 @@ std::string CsvFile::Open() {
     for (int n = 1;; ++n) {
         const std::filesystem::path path =
             folder_ / (n == 1 ? baseName_ + ".csv" : baseName_ + "-" + std::to_string(n) + ".csv");
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        auto next = [&] {
+            return baseName_ + "-" + std::to_string(n + 1) + ".csv";
+        };
+        // Only a regular file is a record: a FIFO, a directory, a device or a
+        // link in its place is left alone, and never opened through (a FIFO
+        // would block, a link would write wherever it points).
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            continue;
+        }
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                            0644);
+        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO)) {
+            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            continue;
+        }
         if (fd < 0) return Fail(path.string(), errno);
         fd_ = fd;
         path_ = path;
+        if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
+        if (!S_ISREG(st.st_mode)) {
+            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            Close();
+            continue;
+        }
         FileLock lock(fd_);
-        struct stat st {};
         if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
         if (st.st_size == 0) {
             if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
@@ -140,8 +161,7 @@ std::string CsvFile::Open() {
         const bool ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
                           first == header_ + "\n";
         if (!ours) {
-            notice_ = path.filename().string() + " has another header: rows go to " + baseName_ + "-" +
-                      std::to_string(n + 1) + ".csv";
+            notice_ = path.filename().string() + " has another header: rows go to " + next();
             Close();
             continue;
         }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "CsvFile.h"
@@ -87,4 +91,61 @@ TEST_F(CsvFileTest, ARowThatDoesNotFitIsTakenBackWholeAndWrittenLater) {
     EXPECT_EQ(fs::file_size(dir_ / "parts.csv"), size) << "no torn row left behind";
     EXPECT_EQ(file.Append("2,a row longer than ten bytes"), "");
     EXPECT_EQ(Read(dir_ / "parts.csv"), "part,x\n1,short\n2,a row longer than ten bytes\n");
+}
+
+namespace {
+struct NotAFile {
+    const char *name;
+    // Puts something that is no regular file where parts.csv goes.
+    std::function<void(const fs::path &dir, const fs::path &place)> make;
+};
+void PrintTo(const NotAFile &c, std::ostream *os) { *os << c.name; }
+
+const NotAFile kNotFiles[] = {
+    {"Fifo", [](const fs::path &, const fs::path &place) { ASSERT_EQ(mkfifo(place.c_str(), 0644), 0); }},
+    {"Directory", [](const fs::path &, const fs::path &place) { fs::create_directory(place); }},
+    {"DanglingLink",
+     [](const fs::path &dir, const fs::path &place) { fs::create_symlink(dir / "elsewhere" / "target.csv", place); }},
+    {"LinkToAFile",
+     [](const fs::path &dir, const fs::path &place) {
+         std::ofstream(dir / "target.csv") << "part,x\n";
+         fs::create_symlink(dir / "target.csv", place);
+     }},
+    {"LinkToADevice", [](const fs::path &, const fs::path &place) { fs::create_symlink("/dev/null", place); }},
+};
+
+class CsvNotAFile : public CsvFileTest, public testing::WithParamInterface<NotAFile> {};
+}  // namespace
+
+TEST_P(CsvNotAFile, IsLeftAloneAndTheRowsGoToTheNextFile) {
+    const fs::path place = dir_ / "parts.csv";
+    GetParam().make(dir_, place);
+    // A FIFO held open by another program: opening it must not wait.
+    const int holder = GetParam().name == std::string("Fifo") ? open(place.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    fs::create_directory(dir_ / "elsewhere");
+    {
+        CsvFile file(dir_, "parts", "part,x");
+        ASSERT_EQ(file.Check(), "");
+        ASSERT_EQ(file.Append("1,one"), "");
+        EXPECT_EQ(file.Path(), dir_ / "parts-2.csv");
+        EXPECT_EQ(file.Notice(), "parts.csv is not a regular file: rows go to parts-2.csv");
+    }
+    EXPECT_EQ(Read(dir_ / "parts-2.csv"), "part,x\n1,one\n");
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere" / "target.csv")) << "nothing written through the link";
+    if (fs::is_regular_file(dir_ / "target.csv")) {
+        EXPECT_EQ(Read(dir_ / "target.csv"), "part,x\n") << "the file a link points to is not written";
+    }
+    EXPECT_TRUE(fs::symlink_status(place).type() != fs::file_type::regular);
+    if (holder >= 0) close(holder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CsvNotAFile, testing::ValuesIn(kNotFiles),
+                         [](const testing::TestParamInfo<NotAFile> &p) { return std::string(p.param.name); });
+
+TEST_F(CsvFileTest, AFolderThatIsALinkIsWrittenThrough) {
+    fs::create_directory(dir_ / "real");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "linked");
+    CsvFile file(dir_ / "linked", "parts", "part,x");
+    ASSERT_EQ(file.Append("1,one"), "");
+    EXPECT_EQ(Read(dir_ / "real" / "parts.csv"), "part,x\n1,one\n");
 }
