@@ -258,7 +258,17 @@ int main(int argc, char *argv[]) {
         Station station(Form1, stationOptions);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         if (!snapshot.empty()) SnapshotWhenComplete(snapshot, exitCode);
-        Application->Run();
+        // Without a window nobody would see that nothing is recorded.
+        if (headless && !station.RecordsRefused().isEmpty()) {
+            std::cerr << program << ": "
+                      << QCoreApplication::translate("main", "no records kept: %1")
+                             .arg(station.RecordsRefused())
+                             .toStdString()
+                      << '\n';
+            exitCode = 1;
+        } else {
+            Application->Run();
+        }
     } catch (const std::exception &e) {
         Application->ShowException(e);
     }

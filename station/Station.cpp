@@ -54,6 +54,14 @@ Station::Station(TForm1 *form, const Options &options)
     recordsFolder_ = options.recordsFolder.value_or(settings_.recordsFolder);
     if (!options.noRecords) {
         records_ = std::make_unique<Records>(recordsFolder_.toStdString());
+        // One station per records folder: a second one runs without records.
+        recordsRefused_ = QString::fromStdString(records_->Refused());
+        if (!recordsRefused_.isEmpty()) {
+            problems << Tr("No records kept: %1").arg(recordsRefused_);
+            records_.reset();
+        }
+    }
+    if (records_) {
         part_ = records_->LastPartNumber() + 1;
         for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
     }

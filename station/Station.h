@@ -65,6 +65,9 @@ public:
     long PartNumber() const { return part_; }
     const QString &RecordsFolder() const { return recordsFolder_; }
     bool Recording() const { return static_cast<bool>(records_); }
+    // Why the records folder was not taken (another station holds it); empty
+    // when it was, or when no records were asked for.
+    const QString &RecordsRefused() const { return recordsRefused_; }
     const StationSettings &Settings() const { return settings_; }
     const std::vector<QAction *> &Actions() const { return actions_; }
     // The form window, once Ctrl+H has shown it.
@@ -97,6 +100,7 @@ private:
     QString version_;
     QString recordsFolder_;
     std::unique_ptr<Records> records_;
+    QString recordsRefused_;
     std::vector<QAction *> actions_;
     QMenu *portMenu_ = nullptr;
     Reconnector *reconnector_ = nullptr;

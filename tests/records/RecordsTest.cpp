@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Records.h"
@@ -168,4 +169,24 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
                                  Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
     EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
+}
+
+TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing) {
+    auto first = std::make_unique<Records>(dir_);
+    ASSERT_EQ(first->Refused(), "");
+    first->Add(Reading(1, 1, "14.9250\\r\\n", 250, ReadingRow::Status::Accepted));
+    {
+        Records second(dir_);
+        EXPECT_EQ(second.Refused(), dir_.string() + " is in use by another station: process " +
+                                        std::to_string(getpid()) + " (" +
+                                        Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) + ")");
+        second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
+        EXPECT_EQ(second.Error(), second.Refused());
+        EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";
+    }
+    EXPECT_EQ(Read(dir_ / "readings.csv").find("14.9111"), std::string::npos);
+    first.reset();
+    Records third(dir_);
+    EXPECT_EQ(third.Refused(), "") << "free again once the holder has gone";
+    EXPECT_EQ(third.LastPartNumber(), 1);
 }
