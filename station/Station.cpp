@@ -21,6 +21,7 @@
 #include "LocalTime.h"
 #include "PartReport.h"
 #include "PartFigures.h"
+#include "PartIdRule.h"
 #include "PortList.h"
 #include "Reconnector.h"
 #include "SysUtils.h"
@@ -292,7 +293,10 @@ void Station::ChoosePort(const QString &name) {
 }
 
 void Station::SetPartId(const QString &id) {
-    partId_ = id.trimmed();
+    QString why;
+    const QString checked = PartIdRule::Checked(id, why);
+    if (why.isEmpty()) partId_ = checked;
+    else message_ = why;
     UpdateStatus();
 }
 
@@ -301,6 +305,8 @@ void Station::AskPartId() {
     const QString id =
         QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(part_),
                               QLineEdit::Normal, partId_, &ok);
+    QString why;
+    if (ok && (PartIdRule::Checked(id, why), !why.isEmpty())) QMessageBox::warning(form_->Widget(), Tr("Part ID"), why);
     if (ok) SetPartId(id);
 }
 
