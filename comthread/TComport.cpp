@@ -122,6 +122,8 @@ void TComport::ReadLoop() {
             if (cut > 0) Deliver(text.substr(0, cut));
             FCutOff = AnsiString(std::move(held_));
             held_.clear();
+            FErrorCode = e.Code();
+            FErrorWords = e.Message();
             throw Exception("Read Error: " + IntToStr(e.Code()));
         }
         if (holding) PortHandle->SetCommTimeouts(timeouts_);

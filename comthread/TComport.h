@@ -48,6 +48,10 @@ public:
     // remainder's readings to OnPacket and a head among them to OnIncomplete,
     // as the reader would have, and forgets it.
     void HandOverRemainder();
+    // The system's error code and words of the read that ended the loop; 0
+    // and empty when something else ended it.
+    int ErrorCode() const { return FErrorCode; }
+    const AnsiString &ErrorWords() const { return FErrorWords; }
 
 protected:
     void Execute() override;
@@ -70,6 +74,8 @@ private:
     AnsiString Packet;
     AnsiString FCutOff;
     AnsiString FRemainder;
+    int FErrorCode = 0;
+    AnsiString FErrorWords;
     TPacketEvent OnPacket;
     std::unique_ptr<char[]> ReceiveBuffer;
     unsigned long ReadSize;

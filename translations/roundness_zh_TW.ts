@@ -389,12 +389,16 @@ Settings: %3</source>
         <translation>「%1」超出 14.9000…14.9999</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; cut off: the line hung up</source>
-        <translation>「%1」被截斷：線路已斷開</translation>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>「%1」不是有效的整數值</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is an incomplete reading</source>
-        <translation>「%1」是不完整的讀數</translation>
+        <source>cut off: the line hung up</source>
+        <translation>被截斷：線路已掛斷</translation>
+    </message>
+    <message>
+        <source>incomplete reading</source>
+        <translation>不完整的讀數</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureWords.h"
 #include "Form1Fixture.h"
 #include "GaugeLine.h"
 #include "GaugeSimulator.h"
@@ -83,7 +84,7 @@ std::vector<SequenceCase> Cases() {
                          strict,
                          {SendBytes("14.9250\r\n14.9")},
                          {{"14.9250", "accepted 14.9250"}, {"14.9", "incomplete reading"}},
-                         "'14.9' is an incomplete reading"});
+                         "'14.9' incomplete reading"});
     }
     return cases;
 }
@@ -108,20 +109,20 @@ TEST_P(Form1ReadingSequence, TakesExactlyTheReadingsSent) {
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
         return text;
     };
-    Form1->OnReadingHandled = [&](const AnsiString &reading, const TMeasurement::Result &result) {
+    using Outcome = MeasurementEvents::Reading::Outcome;
+    Connection listening = Form1->Events.readings.Connect([&](const MeasurementEvents::Reading &r) {
         std::string outcome = "ignored";
-        if (result.outcome == TMeasurement::Outcome::Accepted) {
+        if (r.outcome == Outcome::Accepted) {
             char diameter[16];
-            std::snprintf(diameter, sizeof diameter, "14.9%03d", Form1->Measurement.AcceptedDigits().back());
+            std::snprintf(diameter, sizeof diameter, "14.9%03d", r.digits.value_or(-1));
             outcome = std::string("accepted ") + diameter;
-        } else if (result.outcome == TMeasurement::Outcome::Rejected) {
+        } else if (r.outcome == Outcome::Rejected) {
             outcome = "rejected";
+        } else if (r.outcome == Outcome::CutOff) {
+            outcome = FailureWords::English(r.reason).toStdString();
         }
-        taken.push_back({withoutLineEnd(reading), outcome});
-    };
-    Form1->OnReadingCutOff = [&](const AnsiString &piece, const AnsiString &reason) {
-        taken.push_back({piece.str(), reason.str()});
-    };
+        taken.push_back({withoutLineEnd(r.text), outcome});
+    });
     bool closed = false;
     for (const Step &step : c.steps) {
         switch (step.kind) {
