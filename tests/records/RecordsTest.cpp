@@ -53,7 +53,7 @@ TEST(RecordRowsTest, ReadingLinesForEachStatus) {
     EXPECT_EQ(Reading(3, 2, "14.9250\\r\\n", 250, S::Accepted).Line(),
               "3,2026-12-15T09:14:37.123+01:00,2,12,14.9250\\r\\n,14.9250,accepted,");
     EXPECT_EQ(Reading(3, 0, "14.925\\r", 0, S::Rejected, "'25\\r' is not a valid integer value").Line(),
-              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,'25\\r' is not a valid integer value");
+              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,''25\\r' is not a valid integer value");
     EXPECT_EQ(Reading(3, 0, "1,5", 0, S::Ignored).Line(), "3,2026-12-15T09:14:37.123+01:00,,,\"1,5\",,ignored,");
     EXPECT_EQ(Reading(3, 30, "", 0, S::Discarded).Line(), "3,2026-12-15T09:14:37.123+01:00,30,180,,,discarded,");
 }

@@ -69,7 +69,7 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
                                          "1,T,2,12,14.9300\\r\\n,14.9300,accepted,",
                                          "1,T,3,18,14.9240\\r\\n,14.9240,accepted,",
                                          "1,T,4,24,14.9999\\r\\n,14.9999,accepted,",
-                                         "1,T,,,14.925\\r\\n,,rejected,'25\\r' is not a valid integer value",
+                                         "1,T,,,14.925\\r\\n,,rejected,''25\\r' is not a valid integer value",
                                          "1,T,4,24,,,discarded,"};
     for (int i = 4; i <= 30; ++i)
         readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) +
