@@ -217,6 +217,10 @@
         <source>Report not written: %1</source>
         <translation>報告未寫入：%1</translation>
     </message>
+    <message>
+        <source>No records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
+    </message>
 </context>
 <context>
     <name>StationCommands</name>
@@ -323,50 +327,6 @@ Settings: %3</source>
 
 紀錄：%2
 設定：%3</translation>
-    </message>
-    <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
-        <source>Form of the part…</source>
-        <translation>零件形狀…</translation>
-    </message>
-    <message>
-        <source>Part report (PDF)</source>
-        <translation>零件報告（PDF）</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>序列埠</translation>
-    </message>
-    <message>
-        <source>Ports not listed: %1</source>
-        <translation>無法列出序列埠：%1</translation>
-    </message>
-    <message>
-        <source>No serial ports found</source>
-        <translation>找不到序列埠</translation>
-    </message>
-    <message>
-        <source>No report: the part has no samples.</source>
-        <translation>沒有報告：此零件沒有取樣。</translation>
-    </message>
-    <message>
-        <source>Report written: %1</source>
-        <translation>報告已寫入：%1</translation>
-    </message>
-    <message>
-        <source>Report not written: %1</source>
-        <translation>報告未寫入：%1</translation>
-    </message>
-    <message>
-        <source>No records kept: %1</source>
-        <translation>未保存紀錄：%1</translation>
     </message>
 </context>
 <context>
