@@ -19,6 +19,7 @@ packages=(
     locales                     # de_DE.UTF-8 for the decimal separator tests, zh_TW.UTF-8 for the translation tests
     tzdata                      # time zones the records' time tests switch to
     help2man                    # the manual page, made from --help
+    python3-scipy               # the process tests check the Weibull fit against SciPy's
     "$@"
 )
 

@@ -1,0 +1,27 @@
+#include "ProcessRecords.h"
+
+#include <algorithm>
+
+#include "ProcessHistory.h"
+
+ProcessRecords ProcessRecords::Load(const std::filesystem::path &folder) {
+    ProcessRecords records;
+    records.folder_ = folder;
+    records.parts_ = ProcessHistory::Load(folder, &records.problems_);
+    records.stages_ =
+        Stages::Load(folder, records.parts_.empty() ? 1 : records.parts_.front().part, &records.problems_);
+    return records;
+}
+
+std::vector<ProcessPart> ProcessRecords::PartsOf(const Stages::Stage &stage) const {
+    const long end = stages_.EndOf(stage);
+    auto first = std::lower_bound(parts_.begin(), parts_.end(), stage.firstPart,
+                                  [](const ProcessPart &p, long part) { return p.part < part; });
+    auto last = end < 0 ? parts_.end()
+                        : std::lower_bound(first, parts_.end(), end,
+                                           [](const ProcessPart &p, long part) { return p.part < part; });
+    // Stage 1 also holds any part numbered before its first part.
+    if (stage.number == stages_.All().front().number) first = parts_.begin();
+    if (last < first) return {};
+    return std::vector<ProcessPart>(first, last);
+}
