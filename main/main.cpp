@@ -21,6 +21,7 @@
 
 #include "GaugeSimulator.h"
 #include "PortList.h"
+#include "ProcessReportCommand.h"
 #include "Reconnector.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
@@ -187,6 +188,15 @@ int main(int argc, char *argv[]) {
             });
         case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
         case TCommandLine::Action::ListPorts: return ListPorts(program);
+        case TCommandLine::Action::ProcessReport:
+            return SayBeforeQt(argc, argv, [&] {
+                const QString folder = options.records ? QString::fromStdString(*options.records)
+                                                       : StationSettings::Load(StationSettings::DefaultFile()).recordsFolder;
+                return ProcessReportCommand(folder.toStdString(), options.stage, options.json, std::cout, std::cerr,
+                                            [](const char *context, const char *text) {
+                                                return QCoreApplication::translate(context, text).toStdString();
+                                            });
+            });
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {
                 // Parsed again, now that the error can be said in the user's language.

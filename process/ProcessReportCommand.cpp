@@ -98,19 +98,20 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
     const Words w(translate);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        err << w(QT_TRANSLATE_NOOP("ProcessReport", "no records folder %1"), {folder.string()}) << '\n';
+        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "no records folder %1"), {folder.string()}) << '\n';
         return 1;
     }
     const ProcessRecords records = ProcessRecords::Load(folder);
     const Stages::Stage *stage = stageNumber ? records.StageList().Find(*stageNumber) : &records.StageList().Last();
     if (!stage) {
-        err << w(QT_TRANSLATE_NOOP("ProcessReport", "no stage %1 in %2: the stages are 1 to %3"),
+        err << "roundness: "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "no stage %1 in %2: the stages are 1 to %3"),
                  {std::to_string(*stageNumber), folder.string(), std::to_string(records.StageList().Last().number)})
             << '\n';
         return 1;
     }
     for (const std::string &problem : records.Problems())
-        err << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {problem}) << '\n';
+        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {problem}) << '\n';
     const StageAnalysis analysis(records.PartsOf(*stage));
     if (json) {
         ProcessJson::Write(out, {folder.string(), stage->number, stage->firstPart, stage->started, stage->reason},

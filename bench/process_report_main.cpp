@@ -1,0 +1,138 @@
+// `roundness --process-report` on a records folder of a year of one busy
+// station (1,000,000 parts): time and memory against their goals, as a table.
+//
+//   bench_process_report ROUNDNESS [PARTS] [--keep DIR]
+//
+// Figures only; never fails on a figure.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "BenchGoals.h"
+#include "ChildProcess.h"
+#include "MonotonicNs.h"
+#include "PartsGenerator.h"
+#include "Records.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRuns = 5;
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    int exitCode = -1;
+    std::string error;
+};
+
+Run Report(const std::string &program, const fs::path &folder) {
+    Run run;
+    const long long start = MonotonicNs();
+    ChildProcess child({program, "--process-report", "--records", folder.string(), "--json"});
+    child.Wait(600s);
+    run.seconds = static_cast<double>(MonotonicNs() - start) / 1e9;
+    run.exitCode = child.ExitCode();
+    run.peakMb = static_cast<double>(child.Usage().ru_maxrss) / 1024.0;  // kB
+    if (run.exitCode != 0) run.error = child.Stderr();
+    return run;
+}
+
+void Table(const std::vector<std::vector<std::string>> &rows) {
+    std::vector<std::size_t> width(rows.front().size(), 0);
+    for (const auto &row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string text = "| ";
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            std::string cell = rows[r][c];
+            cell = c == 0 ? cell + std::string(width[c] - cell.size(), ' ')
+                          : std::string(width[c] - cell.size(), ' ') + cell;
+            text += cell + " | ";
+        }
+        text.pop_back();
+        std::cout << text << '\n';
+        if (r == 0) {
+            std::string rule = "|";
+            for (std::size_t w : width) rule += std::string(w + 2, '-') + "|";
+            std::cout << rule << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::cerr << "usage: bench_process_report ROUNDNESS [PARTS] [--keep DIR]\n";
+        return 2;
+    }
+    const std::string program = argv[1];
+    long parts = 1000000;
+    fs::path keep;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else
+            parts = std::stol(arg);
+    }
+    char pattern[] = "/tmp/roundness-process-bench-XXXXXX";
+    const fs::path root = keep.empty() ? fs::path(mkdtemp(pattern)) : keep;
+    const fs::path folder = root / "records", empty = root / "empty";
+    fs::create_directories(empty);
+
+    const long long generateStart = MonotonicNs();
+    const std::uintmax_t bytes = PartsGenerator::Write(folder, parts);
+    const double generateSeconds = static_cast<double>(MonotonicNs() - generateStart) / 1e9;
+
+    // The station at start reads only the tail of parts.csv for the part number.
+    const long long openStart = MonotonicNs();
+    const long lastPart = Records(folder).LastPartNumber();
+    const double openMs = static_cast<double>(MonotonicNs() - openStart) / 1e6;
+
+    const Run baseline = Report(program, empty);
+    Report(program, folder);  // once into the page cache, as a station's own records are
+    std::vector<Run> runs;
+    for (int i = 0; i < kRuns; ++i) runs.push_back(Report(program, folder));
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.seconds < b.seconds; });
+    const Run &median = runs[kRuns / 2];
+    double peak = 0;
+    for (const Run &r : runs) peak = std::max(peak, r.peakMb);
+    const double extra = peak - baseline.peakMb;
+    const bool ran = median.exitCode == 0;
+
+    const std::string partsText = std::to_string(parts);
+    std::cout << "Process report on a records folder of " << partsText << " parts (" << Fixed(bytes / 1e6, 0)
+              << " MB of parts.csv):\n\n";
+    Table({{"figure", "ours", "goal", "ours meets it"},
+           {"--process-report --json, median of " + std::to_string(kRuns) + ", s", ran ? Fixed(median.seconds, 3) : "n/a",
+            kProcessReportGoal.text, ran ? (kProcessReportGoal.Met(median.seconds) ? "yes" : "NO") : "n/a"},
+           {"memory above the same report on an empty folder (VmHWM), MB", ran ? Fixed(extra, 1) : "n/a",
+            kProcessMemoryGoal.text, ran ? (kProcessMemoryGoal.Met(extra) ? "yes" : "NO") : "n/a"},
+           {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
+           {"generating the folder, s", Fixed(generateSeconds, 2), "", ""}});
+    std::cout << "\nNotes:\n- runs (s): ";
+    for (const Run &r : runs) std::cout << Fixed(r.seconds, 3) << ' ';
+    std::cout << "\n- peak memory of the report: " << Fixed(peak, 1) << " MB; on an empty folder "
+              << Fixed(baseline.peakMb, 1) << " MB\n";
+    std::cout << "- last part number read at start: " << lastPart << '\n';
+    if (!ran) std::cout << "- the report failed: " << median.error << '\n';
+    if (keep.empty()) fs::remove_all(root);
+    return 0;
+}
