@@ -25,7 +25,7 @@ bool Scaled(std::string_view text, int decimals, long long &out) {
 
 std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<std::string> *problems) {
     std::vector<Row> rows;
-    PartRecords::Scan(
+    const std::vector<PartRecords::Skipped> skipped = PartRecords::Scan(
         folder,
         [&](const PartRecord &r) {
             Row row;
@@ -47,8 +47,11 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
                 row.part.diameter = 2 * radius;
             }
             rows.push_back(row);
-        },
-        problems);
+        });
+    if (problems)
+        for (const PartRecords::Skipped &s : skipped)
+            problems->push_back(s.file + ":" + std::to_string(s.line) +
+                                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts"));
     // Rows come in file order, mostly by part number already; a part's
     // latest revision is its highest, the later row on a tie.
     auto before = [](const Row &a, const Row &b) { return a.part.part < b.part.part; };
