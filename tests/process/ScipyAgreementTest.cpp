@@ -88,6 +88,6 @@ INSTANTIATE_TEST_SUITE_P(GeneratedStages, ScipyAgreementTest,
                                          DataSet{"skewed", 400, 1.2, 0.0008, "0.0050", 3},
                                          DataSet{"narrow", 1000, 3.5, 0.004, "0.0080", 4},
                                          DataSet{"long stage", 5000, 1.6, 0.002, "0.0060", 5}),
-                         [](const auto &info) { return "set" + std::to_string(info.index); });
+                         [](const auto &param) { return "set" + std::to_string(param.index); });
 
 }  // namespace

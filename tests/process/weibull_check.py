@@ -52,6 +52,9 @@ def tight(func, x0, args=(), disp=0):
 
 
 tight_shape, _, tight_scale = weibull_min.fit(fitted, floc=0, optimizer=tight)
+t50 = weibull_min.ppf(0.5, tight_shape, 0, tight_scale)
+tight_ppk = (upper - t50) / (weibull_min.ppf(0.99865, tight_shape, 0, tight_scale) - t50)
 print(f"with a tight optimizer: shape relative {abs(r['weibull_shape'] - tight_shape) / tight_shape:.2e}, "
-      f"scale relative {abs(r['weibull_scale'] - tight_scale) / tight_scale:.2e}")
+      f"scale relative {abs(r['weibull_scale'] - tight_scale) / tight_scale:.2e}, "
+      f"ppk relative {abs(r['ppk'] - tight_ppk) / tight_ppk:.2e}")
 sys.exit(1 if failed else 0)
