@@ -25,6 +25,7 @@ std::uintmax_t PartsGenerator::Write(const std::filesystem::path &folder, long p
     std::mt19937 random(seed);
     std::weibull_distribution<double> roundnessSteps(1.8, 30.0);  // about 0.0015 mm
     std::uniform_int_distribution<int> noise(0, 3);
+    std::binomial_distribution<int> wander(8, 0.5);  // 0 ... 8 steps, mostly 4
     PartRow row;
     row.id = "shaft";
     row.device = "/dev/ttyUSB0";
@@ -35,8 +36,9 @@ std::uintmax_t PartsGenerator::Write(const std::filesystem::path &folder, long p
     row.sizeMaxMm = "14.9300";
     row.digits.resize(Gauge::kMaxSamples);
     for (long part = 1; part <= parts; ++part) {
-        // Centre 14.9200 with a slow wander of a few steps.
-        const int centre = 200 + static_cast<int>(std::lround(4 * std::sin(static_cast<double>(part) / 5000.0)));
+        // Centre 14.9200, a few steps from part to part: a process in control,
+        // whose signals are the few false alarms of a year.
+        const int centre = 196 + wander(random);
         for (int revision = 1; revision <= (part % kRevisedEvery == 0 ? 2 : 1); ++revision) {
             const int spread = std::min(static_cast<int>(roundnessSteps(random)), 150);
             for (int i = 0; i < Gauge::kMaxSamples; ++i)

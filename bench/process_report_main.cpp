@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,7 @@ std::string Fixed(double value, int decimals) {
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakMb = 0;
     int exitCode = -1;
     std::string error;
@@ -49,6 +51,8 @@ Run Report(const std::string &program, const fs::path &folder) {
     run.seconds = static_cast<double>(MonotonicNs() - start) / 1e9;
     run.exitCode = child.ExitCode();
     run.peakMb = static_cast<double>(child.Usage().ru_maxrss) / 1024.0;  // kB
+    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    run.cpuSeconds = seconds(child.Usage().ru_utime) + seconds(child.Usage().ru_stime);
     if (run.exitCode != 0) run.error = child.Stderr();
     return run;
 }
@@ -123,6 +127,7 @@ int main(int argc, char **argv) {
     Table({{"figure", "ours", "goal", "ours meets it"},
            {"--process-report --json, median of " + std::to_string(kRuns) + ", s", ran ? Fixed(median.seconds, 3) : "n/a",
             kProcessReportGoal.text, ran ? (kProcessReportGoal.Met(median.seconds) ? "yes" : "NO") : "n/a"},
+           {"  its CPU time (user + system), median, s", ran ? Fixed(runs[kRuns / 2].cpuSeconds, 3) : "n/a", "", ""},
            {"memory above the same report on an empty folder (VmHWM), MB", ran ? Fixed(extra, 1) : "n/a",
             kProcessMemoryGoal.text, ran ? (kProcessMemoryGoal.Met(extra) ? "yes" : "NO") : "n/a"},
            {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
@@ -132,6 +137,10 @@ int main(int argc, char **argv) {
     std::cout << "\n- peak memory of the report: " << Fixed(peak, 1) << " MB; on an empty folder "
               << Fixed(baseline.peakMb, 1) << " MB\n";
     std::cout << "- last part number read at start: " << lastPart << '\n';
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        std::cout << "- load average while measured: " << Fixed(load[0], 2) << " on " << sysconf(_SC_NPROCESSORS_ONLN)
+                  << " cores (the time is wall time: other work on the machine adds to it, the CPU time not)\n";
     if (!ran) std::cout << "- the report failed: " << median.error << '\n';
     if (keep.empty()) fs::remove_all(root);
     return 0;

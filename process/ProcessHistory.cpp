@@ -25,6 +25,14 @@ bool Scaled(std::string_view text, int decimals, long long &out) {
 
 std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<std::string> *problems) {
     std::vector<Row> rows;
+    // A row of a complete part is about 400 bytes: room for all at once.
+    std::uintmax_t bytes = 0;
+    for (const std::filesystem::path &file : PartRecords::Files(folder)) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error) bytes += size;
+    }
+    rows.reserve(static_cast<std::size_t>(bytes / 300));
     const std::vector<PartRecords::Skipped> skipped = PartRecords::Scan(
         folder,
         [&](const PartRecord &r) {

@@ -13,7 +13,7 @@ ProcessRecords ProcessRecords::Load(const std::filesystem::path &folder) {
     return records;
 }
 
-std::vector<ProcessPart> ProcessRecords::PartsOf(const Stages::Stage &stage) const {
+std::span<const ProcessPart> ProcessRecords::PartsOf(const Stages::Stage &stage) const {
     const long end = stages_.EndOf(stage);
     auto first = std::lower_bound(parts_.begin(), parts_.end(), stage.firstPart,
                                   [](const ProcessPart &p, long part) { return p.part < part; });
@@ -23,5 +23,5 @@ std::vector<ProcessPart> ProcessRecords::PartsOf(const Stages::Stage &stage) con
     // Stage 1 also holds any part numbered before its first part.
     if (stage.number == stages_.All().front().number) first = parts_.begin();
     if (last < first) return {};
-    return std::vector<ProcessPart>(first, last);
+    return {first, last};
 }

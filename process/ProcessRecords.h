@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ public:
     const std::vector<ProcessPart> &Parts() const { return parts_; }
     const Stages &StageList() const { return stages_; }
     // The complete parts of a stage, in part order.
-    std::vector<ProcessPart> PartsOf(const Stages::Stage &stage) const;
+    std::span<const ProcessPart> PartsOf(const Stages::Stage &stage) const;
     // Rows or stages that could not be read, in words.
     const std::vector<std::string> &Problems() const { return problems_; }
 

@@ -9,14 +9,13 @@ constexpr int kR3Window = 5, kR3Count = 4;
 constexpr int kR4Run = 8;
 constexpr int kR5Run = 6;
 
-// How many of the `window` points ending at i pass `beyond` (of those there
-// are, at the start of a stage).
-template <class Beyond>
-int CountBack(const std::vector<long double> &v, std::size_t i, int window, Beyond beyond) {
-    if (i + 1 < static_cast<std::size_t>(window)) window = static_cast<int>(i + 1);
+// How many of the `window` points ending at i are beyond `line` on the side
+// (of those there are, at the start of a stage).
+int CountBack(const std::vector<long double> &v, std::size_t i, int window, bool up, long double line) {
+    const std::size_t first = i + 1 >= static_cast<std::size_t>(window) ? i + 1 - window : 0;
     int count = 0;
-    for (int k = 0; k < window; ++k)
-        if (beyond(v[i - k])) ++count;
+    for (std::size_t k = first; k <= i; ++k)
+        if (up ? v[k] > line : v[k] < line) ++count;
     return count;
 }
 
@@ -28,14 +27,17 @@ std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::
     const long double x = v[i], cl = limits.cl, s = limits.sigmaWithin;
     for (const bool up : {true, false}) {
         if (!up && upperOnly) break;
-        // "beyond d σ on this side"
-        auto beyond = [&](long double d) {
-            return [=](long double y) { return up ? y > cl + d * s : y < cl - d * s; };
-        };
+        // The centre line, 1σ and 2σ on this side; each rule needs the point
+        // itself beyond its line, which ends the check of most points at once.
+        const long double sign = up ? 1 : -1;
+        const long double one = cl + sign * s, two = cl + sign * 2 * s;
+        auto beyond = [up](long double y, long double line) { return up ? y > line : y < line; };
+        if (!beyond(x, cl)) continue;
         if (up ? x > limits.ucl : (limits.hasLcl && x < limits.lcl)) hits.push_back({1, up});
-        if (beyond(2)(x) && CountBack(v, i, kR2Window, beyond(2)) >= kR2Count) hits.push_back({2, up});
-        if (beyond(1)(x) && CountBack(v, i, kR3Window, beyond(1)) >= kR3Count) hits.push_back({3, up});
-        if (CountBack(v, i, kR4Run, beyond(0)) == kR4Run) hits.push_back({4, up});
+        if (beyond(x, two) && CountBack(v, i, kR2Window, up, two) >= kR2Count) hits.push_back({2, up});
+        if (beyond(x, one) && CountBack(v, i, kR3Window, up, one) >= kR3Count) hits.push_back({3, up});
+        if (i + 1 >= static_cast<std::size_t>(kR4Run) && CountBack(v, i, kR4Run, up, cl) == kR4Run)
+            hits.push_back({4, up});
     }
     if (i + 1 >= static_cast<std::size_t>(kR5Run)) {
         for (const bool up : {true, false}) {

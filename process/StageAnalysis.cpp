@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_map>
 
 #include "GaugeFacts.h"
 
@@ -11,6 +10,7 @@ namespace {
 
 constexpr long double kRoundnessUnit = 1e-5L;  // mm per ProcessPart::roundness
 constexpr long double kDiameterUnit = 1e-7L;   // mm per ProcessPart::diameter
+constexpr long long kCountTable = 1000000;     // 10 mm of roundness
 
 std::string Count(long n) { return std::to_string(n); }
 
@@ -38,7 +38,7 @@ ChartLimits InMm(ChartLimits l, long double unit) {
 
 }  // namespace
 
-StageAnalysis::StageAnalysis(const std::vector<ProcessPart> &parts) {
+StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts) {
     roundness_.key = "roundness";
     diameter_.key = "diameter";
     partNumbers_.reserve(parts.size());
@@ -94,7 +94,7 @@ void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long doubl
     f.signals = Signals(values, partNumbers_, *limits, boundedAtZero);
 }
 
-void StageAnalysis::RoundnessCapability(const std::vector<ProcessPart> &parts) {
+void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
     CharacteristicFigures &f = roundness_;
     f.capability = {{"ppk", std::nullopt}, {"ppu_normal", std::nullopt}, {"cpu", std::nullopt}};
     if (!parts.empty() && parts.back().tolerance != ProcessPart::kNotSet) {
@@ -112,14 +112,24 @@ void StageAnalysis::RoundnessCapability(const std::vector<ProcessPart> &parts) {
         return;
     }
 
-    std::unordered_map<long long, long> tally;
-    long zeros = 0;
-    for (const ProcessPart &p : parts) {
-        ++tally[p.roundness];
-        if (p.roundness == 0) ++zeros;
-    }
+    // Roundness is a whole number of 0.00001 mm, below 0.1 mm in practice:
+    // counted in a table by value, not one map entry per part.
+    long long largest = 0;
+    for (const ProcessPart &p : parts) largest = std::max(largest, p.roundness);
     std::map<long double, long> counts;
-    for (const auto &[r, c] : tally) counts[r == 0 ? kZeroRoundnessMm : r * kRoundnessUnit] += c;
+    long zeros = 0;
+    if (largest < kCountTable) {
+        std::vector<long> tally(static_cast<std::size_t>(largest) + 1, 0);
+        for (const ProcessPart &p : parts) ++tally[static_cast<std::size_t>(std::max(0LL, p.roundness))];
+        for (std::size_t r = 0; r < tally.size(); ++r)
+            if (tally[r]) counts[r == 0 ? kZeroRoundnessMm : static_cast<long double>(r) * kRoundnessUnit] = tally[r];
+        zeros = tally[0];
+    } else {
+        for (const ProcessPart &p : parts) {
+            ++counts[p.roundness <= 0 ? kZeroRoundnessMm : p.roundness * kRoundnessUnit];
+            if (p.roundness == 0) ++zeros;
+        }
+    }
     f.weibull = WeibullFit::Fit(counts);
     if (zeros > 0)
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
@@ -153,7 +163,7 @@ void StageAnalysis::RoundnessCapability(const std::vector<ProcessPart> &parts) {
             {QT_TRANSLATE_NOOP("ProcessNote", "no cpu: the roundness does not vary from part to part"), {}});
 }
 
-void StageAnalysis::DiameterCapability(const std::vector<ProcessPart> &parts) {
+void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
     CharacteristicFigures &f = diameter_;
     f.capability = {{"cp", std::nullopt}, {"cpk", std::nullopt}, {"pp", std::nullopt}, {"ppk", std::nullopt}};
     if (!parts.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "CharacteristicFigures.h"
@@ -17,7 +18,7 @@ public:
     // The fraction of the distribution below X99.865 and X50.
     static constexpr long double kUpperQuantile = 0.99865L, kMedian = 0.5L;
 
-    explicit StageAnalysis(const std::vector<ProcessPart> &parts);
+    explicit StageAnalysis(std::span<const ProcessPart> parts);
 
     const CharacteristicFigures &Roundness() const { return roundness_; }
     const CharacteristicFigures &Diameter() const { return diameter_; }
@@ -32,8 +33,8 @@ public:
 
 private:
     void Chart(CharacteristicFigures &f, const std::vector<long double> &values, long double unit, bool boundedAtZero);
-    void RoundnessCapability(const std::vector<ProcessPart> &parts);
-    void DiameterCapability(const std::vector<ProcessPart> &parts);
+    void RoundnessCapability(std::span<const ProcessPart> parts);
+    void DiameterCapability(std::span<const ProcessPart> parts);
 
     std::vector<long> partNumbers_;
     std::vector<long double> roundnessValues_, diameterValues_;
