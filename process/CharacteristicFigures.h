@@ -24,7 +24,7 @@ struct CharacteristicFigures {
     std::optional<long double> mean, sd;
     std::optional<ChartLimits> limits;
     std::optional<long double> lowerLimit, upperLimit;  // the tolerance or the size limits
-    std::vector<Signal> signals;
+    std::vector<Signal> fired;
     // In the order they are shown: ppk, ppu_normal, cpu for roundness; cp, cpk, pp, ppk for the diameter.
     std::vector<std::pair<std::string, std::optional<long double>>> capability;
     std::optional<WeibullFit> weibull;

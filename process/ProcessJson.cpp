@@ -22,10 +22,10 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
         << ", \"preliminary\": " << (l ? (l->preliminary ? "true" : "false") : "null")
         << ", \"lower_limit\": " << J::Number(f.lowerLimit) << ", \"upper_limit\": " << J::Number(f.upperLimit)
         << ", \"signals\": [";
-    for (std::size_t i = 0; i < f.signals.size(); ++i)
-        out << (i ? ", " : "") << "{\"part\": " << f.signals[i].part << ", \"rule\": \""
-            << RunRules::Name(f.signals[i].hit.rule) << "\", \"side\": \""
-            << (f.signals[i].hit.upward ? "upper" : "lower") << "\"}";
+    for (std::size_t i = 0; i < f.fired.size(); ++i)
+        out << (i ? ", " : "") << "{\"part\": " << f.fired[i].part << ", \"rule\": \""
+            << RunRules::Name(f.fired[i].hit.rule) << "\", \"side\": \""
+            << (f.fired[i].hit.upward ? "upper" : "lower") << "\"}";
     out << "]";
     if (f.key == "roundness") {
         out << ", \"weibull_shape\": " << J::Number(weibull ? std::optional<long double>(weibull->shape) : std::nullopt)

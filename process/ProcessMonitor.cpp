@@ -36,21 +36,21 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
         roundness_.insert(roundness_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.roundness));
         diameter_.insert(diameter_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.diameter));
     }
-    std::vector<Signal> signals;
+    std::vector<Signal> fired;
     auto check = [&](const char *name, const std::vector<long double> &values, bool boundedAtZero) {
         const auto limits = ChartLimits::From(values, boundedAtZero);
         // Only against frozen limits, at the parts after those they come from.
         if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->n)) return;
-        for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, boundedAtZero)) signals.push_back({name, hit});
+        for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, boundedAtZero)) fired.push_back({name, hit});
     };
     check("roundness", roundness_, true);
     check("diameter", diameter_, false);
-    return signals;
+    return fired;
 }
 
-std::string ProcessMonitor::Column(const std::vector<Signal> &signals) {
+std::string ProcessMonitor::Column(const std::vector<Signal> &fired) {
     std::string column;
-    for (const Signal &s : signals)
+    for (const Signal &s : fired)
         column += (column.empty() ? "" : ";") + s.characteristic + ":" + RunRules::Name(s.hit.rule);
     return column;
 }

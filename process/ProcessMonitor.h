@@ -34,7 +34,7 @@ public:
     long Parts() const { return static_cast<long>(parts_.size()); }
 
     // For parts.csv's signals column: "roundness:R4;diameter:R1", empty for none.
-    static std::string Column(const std::vector<Signal> &signals);
+    static std::string Column(const std::vector<Signal> &fired);
 
 private:
     int stage_ = 1;

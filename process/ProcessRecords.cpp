@@ -13,6 +13,17 @@ ProcessRecords ProcessRecords::Load(const std::filesystem::path &folder) {
     return records;
 }
 
+void ProcessRecords::Add(const ProcessPart &part) {
+    const auto at = std::lower_bound(parts_.begin(), parts_.end(), part.part,
+                                     [](const ProcessPart &p, long number) { return p.part < number; });
+    if (at != parts_.end() && at->part == part.part)
+        *at = part;
+    else
+        parts_.insert(at, part);
+}
+
+void ProcessRecords::AddStage(const Stages::Stage &stage) { stages_.Add(stage); }
+
 std::span<const ProcessPart> ProcessRecords::PartsOf(const Stages::Stage &stage) const {
     const long end = stages_.EndOf(stage);
     auto first = std::lower_bound(parts_.begin(), parts_.end(), stage.firstPart,

@@ -19,6 +19,10 @@ public:
     const Stages &StageList() const { return stages_; }
     // The complete parts of a stage, in part order.
     std::span<const ProcessPart> PartsOf(const Stages::Stage &stage) const;
+    // A part completed (or completed again) since: in its place by number.
+    void Add(const ProcessPart &part);
+    // A stage begun since, as Stages::Add wrote it.
+    void AddStage(const Stages::Stage &stage);
     // Rows or stages that could not be read, in words.
     const std::vector<std::string> &Problems() const { return problems_; }
 

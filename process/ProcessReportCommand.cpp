@@ -80,11 +80,11 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
     std::string capability;
     for (const auto &[name, value] : f.capability) capability += (capability.empty() ? "" : ", ") + name + " " + Index(value);
     out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "capability: %1"), {capability}) << '\n';
-    if (f.signals.empty()) {
+    if (f.fired.empty()) {
         out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals: none")) << '\n';
     } else {
         std::string list;
-        for (const auto &s : f.signals)
+        for (const auto &s : f.fired)
             list += (list.empty() ? "" : ", ") + std::to_string(s.part) + " " + RunRules::Name(s.hit.rule);
         out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals (part rule): %1"), {list}) << '\n';
     }

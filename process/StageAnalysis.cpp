@@ -65,12 +65,12 @@ StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts) {
 std::vector<CharacteristicFigures::Signal> StageAnalysis::Signals(const std::vector<long double> &values,
                                                                   const std::vector<long> &partNumbers,
                                                                   const ChartLimits &limits, bool upperOnly) {
-    std::vector<CharacteristicFigures::Signal> signals;
-    if (!limits.Frozen()) return signals;
+    std::vector<CharacteristicFigures::Signal> fired;
+    if (!limits.Frozen()) return fired;
     for (std::size_t i = static_cast<std::size_t>(limits.n); i < values.size(); ++i)
         for (const RunRules::Hit &hit : RunRules::At(values, i, limits, upperOnly))
-            signals.push_back({partNumbers[i], hit});
-    return signals;
+            fired.push_back({partNumbers[i], hit});
+    return fired;
 }
 
 void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long double> &values, long double unit,
@@ -91,7 +91,7 @@ void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long doubl
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no lower control limit: the centre line minus 2.660 MR̄ is below 0"),
              {}});
-    f.signals = Signals(values, partNumbers_, *limits, boundedAtZero);
+    f.fired = Signals(values, partNumbers_, *limits, boundedAtZero);
 }
 
 void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {

@@ -27,6 +27,9 @@ public:
     // or what kept it from the disk in words.
     static std::string Add(const std::filesystem::path &folder, const Stage &stage);
 
+    // Takes up a stage written since the file was read.
+    void Add(const Stage &stage) { stages_.push_back(stage); }
+
     const std::vector<Stage> &All() const { return stages_; }
     const Stage &Last() const { return stages_.back(); }
     // The stage of that number, or none.

@@ -40,7 +40,7 @@ TEST(ProcessMonitorTest, SignalsAsPartsCompleteAreTheReportsSignals) {
     const StageAnalysis report(parts);
     std::vector<std::pair<long, ProcessMonitor::Signal>> reported;
     for (const CharacteristicFigures *f : {&report.Roundness(), &report.Diameter()})
-        for (const auto &s : f->signals) reported.push_back({s.part, {f->key, s.hit}});
+        for (const auto &s : f->fired) reported.push_back({s.part, {f->key, s.hit}});
     auto order = [](const auto &a, const auto &b) {
         return std::tie(a.first, a.second.characteristic, a.second.hit.rule) <
                std::tie(b.first, b.second.characteristic, b.second.hit.rule);

@@ -104,11 +104,11 @@ TEST(RunRulesTest, SignalsOnlyAfterThePartsTheFrozenLimitsComeFrom) {
     v.resize(30, 10.5L);
     std::vector<long> parts;
     for (long p = 1; p <= 30; ++p) parts.push_back(p);
-    const auto signals = StageAnalysis::Signals(v, parts, Limits(), false);
-    ASSERT_EQ(signals.size(), 5u);
-    EXPECT_EQ(signals[0].part, 26);
-    EXPECT_EQ(signals[0].hit, R4up);
-    EXPECT_EQ(signals[4].part, 30);
+    const auto fired = StageAnalysis::Signals(v, parts, Limits(), false);
+    ASSERT_EQ(fired.size(), 5u);
+    EXPECT_EQ(fired[0].part, 26);
+    EXPECT_EQ(fired[0].hit, R4up);
+    EXPECT_EQ(fired[4].part, 30);
 
     ChartLimits preliminary = Limits();
     preliminary.n = 20;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QWidget>
+#include <memory>
+
+#include "CapabilityPanel.h"
+#include "ProcessChartData.h"
+#include "ProcessChartView.h"
+#include "ProcessRecords.h"
+
+// The process window: the individuals and moving-range charts of the chosen
+// characteristic over the whole history (stage boundaries marked, parts that
+// fired a rule in colour), and the capability of a stage. It follows new
+// parts as they complete.
+class ProcessWindow : public QWidget {
+public:
+    explicit ProcessWindow(const QString &recordsFolder, QWidget *parent = nullptr);
+
+    // Reads the records folder again.
+    void Reload();
+    // A part completed (or completed again) in the window's records.
+    void PartCompleted(const ProcessPart &part);
+    // A new stage was begun.
+    void StageBegun(const Stages::Stage &stage);
+
+    const ProcessChartView &Individuals() const { return *individuals_; }
+    const ProcessChartView &MovingRanges() const { return *ranges_; }
+    // Shows a range of parts; the whole history by default.
+    void ShowParts(double x0, double x1);
+    void ShowAll();
+
+private:
+    void Rebuild();
+    void ShowStage();
+
+    QString folder_;
+    ProcessRecords records_;
+    std::unique_ptr<ProcessChartData> data_;
+    QComboBox *characteristic_, *stage_;
+    QLabel *summary_;
+    ProcessChartView *individuals_, *ranges_;
+    CapabilityPanel *capability_;
+};
