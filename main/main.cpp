@@ -22,6 +22,7 @@
 #include "GaugeSimulator.h"
 #include "PortList.h"
 #include "ProcessReportCommand.h"
+#include "ProcessStation.h"
 #include "Reconnector.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
@@ -283,6 +284,7 @@ int main(int argc, char *argv[]) {
         stationOptions.printParts = headless;
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, stationOptions);
+        ProcessStation process(Form1, station);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         std::unique_ptr<Snapshot> snapshotter;
         if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);

@@ -10,7 +10,7 @@ namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessWindow", text); }
 }  // namespace
 
-ProcessWindow::ProcessWindow(const QString &recordsFolder, QWidget *parent)
+ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history, QWidget *parent)
     : QWidget(parent, Qt::Window),
       folder_(recordsFolder),
       characteristic_(new QComboBox),
@@ -47,7 +47,13 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, QWidget *parent)
     connect(characteristic_, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
     connect(stage_, &QComboBox::currentIndexChanged, this, [this] { ShowStage(); });
     connect(all, &QPushButton::clicked, this, [this] { ShowAll(); });
-    Reload();
+    if (!history) {
+        Reload();
+        return;
+    }
+    records_ = std::move(*history);
+    Rebuild();
+    ShowAll();
 }
 
 void ProcessWindow::Reload() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "CapabilityPanel.h"
 #include "ProcessChartData.h"
@@ -16,7 +17,9 @@
 // parts as they complete.
 class ProcessWindow : public QWidget {
 public:
-    explicit ProcessWindow(const QString &recordsFolder, QWidget *parent = nullptr);
+    // Reads the history from the folder, or takes it as already read.
+    explicit ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history = std::nullopt,
+                           QWidget *parent = nullptr);
 
     // Reads the records folder again.
     void Reload();

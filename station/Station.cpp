@@ -149,8 +149,11 @@ void Station::Heard(const MeasurementEvents::Part &part) {
                                         : TForm1::StatusTone::Fail;
             break;
         }
-        case Change::Started:
-        case Change::Reopened: tone_ = TForm1::StatusTone::Plain; break;
+        case Change::Started: tone_ = TForm1::StatusTone::Plain; break;
+        case Change::Reopened:
+            tone_ = TForm1::StatusTone::Plain;
+            processStatus_.clear();
+            break;
         case Change::Left: break;
     }
     if (part.change == Change::Reopened)
@@ -170,7 +173,8 @@ void Station::PartWritten(const PartRow &row) {
     if (printParts_) {
         const std::string verdict = row.Verdict();
         std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
-                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
+                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict)
+                  << (row.processSignals.empty() ? "" : ", process signals " + row.processSignals) << std::endl;
     }
 }
 
@@ -344,11 +348,19 @@ QString Station::StatusText() const {
     if (records_ && !records_->Error().empty())
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
+    if (!processStatus_.isEmpty()) text += " · " + processStatus_;
     return text;
 }
 
+void Station::SetProcessStatus(const QString &words) {
+    processStatus_ = words;
+    UpdateStatus();
+}
+
 void Station::UpdateStatus() {
-    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone_);
+    using Tone = TForm1::StatusTone;
+    const Tone tone = !processStatus_.isEmpty() && tone_ != Tone::Fail ? Tone::Signal : tone_;
+    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone);
 }
 
 void Station::Finish() {
