@@ -33,7 +33,8 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
     y_ = new QValueAxis;
     x_->setLabelFormat("%.0f");
     x_->setTitleText(Tr("part"));
-    y_->setTitleText(kind_ == Kind::Individuals ? Tr("mm") : Tr("moving range, mm"));
+    y_->setTitleText(Tr("mm"));
+    chart->setTitle(kind_ == Kind::Individuals ? Tr("Individuals") : Tr("Moving ranges"));
     y_->setLabelFormat(kind_ == Kind::Individuals ? "%.4f" : "%.5f");
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);
@@ -90,6 +91,12 @@ void ProcessChartView::Rebuild() {
         series->attachAxis(y_);
         lines_.push_back(series);
     };
+    // Stage boundaries span every value the chart can show.
+    const std::vector<double> &ys = kind_ == Kind::Individuals ? data_->Values() : data_->MovingRanges();
+    double low = 0, high = 1;
+    for (double y : ys)
+        if (!std::isnan(y)) low = std::min(low, y), high = std::max(high, y);
+    const double reach = high - low;
     for (const ProcessChartData::Stage &stage : data_->StageList()) {
         if (stage.lastPart < stage.firstPart) continue;
         const CharacteristicFigures &f = data_->Figures(stage);
@@ -106,7 +113,7 @@ void ProcessChartView::Rebuild() {
                 line(a, l.mrUcl, b, l.mrUcl, kLimit, style);
             }
         }
-        if (&stage != &data_->StageList().front()) line(a, -1e9, a, 1e9, kStage, Qt::DashLine);
+        if (&stage != &data_->StageList().front()) line(a, low - reach, a, high + reach, kStage, Qt::DashLine);
     }
     // The points above the lines.
     chart()->removeSeries(values_);

@@ -14,13 +14,12 @@ namespace {
 
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessReportPdf", text); }
 
-// A chart drawn into a rectangle of the page, as vectors.
-void Draw(QPainter &painter, QChart *chart, const QRectF &target) {
-    QGraphicsScene scene;
-    scene.addItem(chart);
+// A chart of a scene drawn into a rectangle of the page, as vectors, laid
+// out as on a screen of that size.
+void Draw(QPainter &painter, QGraphicsScene &scene, QChart *chart, const QRectF &target) {
+    chart->setPos(0, 0);
     chart->resize(target.size() / painter.device()->logicalDpiX() * 96.0);
-    scene.render(&painter, target, chart->rect());
-    scene.removeItem(chart);
+    scene.render(&painter, target, QRectF(QPointF(0, 0), chart->size()));
 }
 
 void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, const ProcessChartData::Stage &stage) {
@@ -33,7 +32,7 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
     double y = page.top();
     painter.setFont(title);
     painter.drawText(QRectF(page.left(), y, page.width(), 10 * unit), Qt::AlignLeft | Qt::AlignVCenter,
-                     Tr("Process report: %1, stage %2").arg(ProcessTexts::Characteristic(chart.Key())).arg(stage.stage.number));
+                     QCoreApplication::translate("ProcessReportPdf", "Process report: %1, stage %2").arg(ProcessTexts::Characteristic(chart.Key())).arg(stage.stage.number));
     y += 11 * unit;
     painter.setFont(body);
 
@@ -43,21 +42,20 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
         view.SetData(&chart);
         view.SetRange(static_cast<double>(stage.firstPart) - 0.5, static_cast<double>(stage.lastPart) + 0.5);
         const double height = (kind == ProcessChartView::Kind::Individuals ? 62 : 42) * unit;
-        Draw(painter, view.chart(), QRectF(page.left(), y, page.width(), height));
-        view.setChart(new QChart);  // the drawn chart goes with the view
+        Draw(painter, *view.scene(), view.chart(), QRectF(page.left(), y, page.width(), height));
         y += height + 2 * unit;
     }
+    QGraphicsScene scene;  // owns the histogram
     QChart *histogram = CapabilityPanel::HistogramChart(chart, stage);
-    const QRectF histogramRect(page.left(), y, page.width() * 0.48, 62 * unit);
-    Draw(painter, histogram, histogramRect);
-    delete histogram;
+    scene.addItem(histogram);
+    Draw(painter, scene, histogram, QRectF(page.left(), y, page.width() * 0.48, 62 * unit));
     const QRectF figures(page.left() + page.width() * 0.52, y, page.width() * 0.48, 80 * unit);
     painter.drawText(figures, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      CapabilityPanel::FigureLines(chart, stage).join('\n'));
     y += 82 * unit;
     painter.drawText(
         QRectF(page.left(), y, page.width(), page.bottom() - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-        Tr("Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 "
+        QCoreApplication::translate("ProcessReportPdf", "Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 "
            "complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = "
            "MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk "
            "comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − "

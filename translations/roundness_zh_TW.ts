@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>CapabilityPanel</name>
+    <message>
+        <source>%1, stage %2 from part %3</source>
+        <translation>%1，階段 %2，自工件 %3 起</translation>
+    </message>
+    <message>
+        <source>reason: %1</source>
+        <translation>原因：%1</translation>
+    </message>
+    <message>
+        <source>parts: %1   mean: %2 mm   s: %3 mm</source>
+        <translation>工件：%1   平均：%2 mm   s：%3 mm</translation>
+    </message>
+    <message>
+        <source>limits from %1 parts (preliminary)</source>
+        <translation>界限由 %1 件工件求得（暫定）</translation>
+    </message>
+    <message>
+        <source>limits from %1 parts (frozen)</source>
+        <translation>界限由 %1 件工件求得（已凍結）</translation>
+    </message>
+    <message>
+        <source>centre %1   UCL %2   LCL %3 mm</source>
+        <translation>中心線 %1   UCL %2   LCL %3 mm</translation>
+    </message>
+    <message>
+        <source>MR̄ %1   MR UCL %2   σ within %3 mm</source>
+        <translation>MR̄ %1   MR UCL %2   組內 σ %3 mm</translation>
+    </message>
+    <message>
+        <source>lower limit %1   upper limit %2 mm</source>
+        <translation>規格下限 %1   規格上限 %2 mm</translation>
+    </message>
+    <message>
+        <source>Weibull: shape %1   scale %2 mm</source>
+        <translation>Weibull：形狀 %1   尺度 %2 mm</translation>
+    </message>
+    <message>
+        <source>Ppk (Weibull quantiles)</source>
+        <translation>Ppk（Weibull 分位數）</translation>
+    </message>
+    <message>
+        <source>Ppu (normal, s)</source>
+        <translation>Ppu（常態，s）</translation>
+    </message>
+    <message>
+        <source>Cpu (normal, σ within)</source>
+        <translation>Cpu（常態，組內 σ）</translation>
+    </message>
+    <message>
+        <source>signals: %1</source>
+        <translation>訊號：%1</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>parts</source>
+        <translation>工件數</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
@@ -170,6 +233,31 @@
     </message>
 </context>
 <context>
+    <name>ProcessChartView</name>
+    <message>
+        <source>part</source>
+        <translation>工件</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Individuals</source>
+        <translation>個別值</translation>
+    </message>
+    <message>
+        <source>Moving ranges</source>
+        <translation>移動全距</translation>
+    </message>
+    <message>
+        <source>part %1
+%2</source>
+        <translation>工件 %1
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ProcessNote</name>
     <message>
         <source>control limits need %1 parts: %2 so far</source>
@@ -309,6 +397,160 @@
     <message>
         <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen; run rules R1 to R5 against them, for roundness on the upper side only. Roundness capability from a Weibull distribution fitted by maximum likelihood, ppk = (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution.</source>
         <translation>方法：個別值與移動全距管制圖，界限由階段前 25 件工件求得後凍結；依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度製程能力以最大概似法擬合 Weibull 分布，ppk = (U - X50) / (X99.865 - X50)；ppu_normal 與 cpu 假設常態分布。</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessReportPdf</name>
+    <message>
+        <source>there is no stage %1</source>
+        <translation>沒有階段 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Process report, stage %1</source>
+        <translation>製程報告，階段 %1</translation>
+    </message>
+    <message>
+        <source>Process report: %1, stage %2</source>
+        <translation>製程報告：%1，階段 %2</translation>
+    </message>
+    <message>
+        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter&apos;s Cp, Cpk, Pp and Ppk are normal against the size limits.</source>
+        <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 由階段前 25 件完整工件求得後凍結；以 σ = MR̄ / 1.128 依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度以零為下界且偏斜，因此其 Ppk 取自以最大概似法擬合的二參數 Weibull 分布：(U − X50) / (X99.865 − X50)；旁列的 Ppu 與 Cpu 假設常態分布，直徑的 Cp、Cpk、Pp 與 Ppk 則以常態分布對照尺寸界限計算。</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessStation</name>
+    <message>
+        <source>Process…</source>
+        <translation>製程…</translation>
+    </message>
+    <message>
+        <source>New baseline…</source>
+        <translation>新基準…</translation>
+    </message>
+    <message>
+        <source>Process report (PDF)</source>
+        <translation>製程報告（PDF）</translation>
+    </message>
+    <message>
+        <source>Process: stage %1 begins with part %2</source>
+        <translation>製程：階段 %1 自工件 %2 開始</translation>
+    </message>
+    <message>
+        <source>New baseline</source>
+        <translation>新基準</translation>
+    </message>
+    <message>
+        <source>The control limits are taken afresh from the next 25 parts.
+Reason (e.g. wheel dressed):</source>
+        <translation>管制界限將由接下來 25 件工件重新求得。
+原因（例如：砂輪已修整）：</translation>
+    </message>
+    <message>
+        <source>New baseline not saved: %1</source>
+        <translation>新基準未儲存：%1</translation>
+    </message>
+    <message>
+        <source>Process report not written: %1</source>
+        <translation>製程報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>Process report written to %1</source>
+        <translation>製程報告已寫入 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessTexts</name>
+    <message>
+        <source>Roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>Mean diameter</source>
+        <translation>平均直徑</translation>
+    </message>
+    <message>
+        <source>a part above the upper control limit</source>
+        <translation>一件工件高於管制上限</translation>
+    </message>
+    <message>
+        <source>a part below the lower control limit</source>
+        <translation>一件工件低於管制下限</translation>
+    </message>
+    <message>
+        <source>2 of 3 parts more than 2 sigma above the centre line</source>
+        <translation>3 件中有 2 件高於中心線 2 sigma 以上</translation>
+    </message>
+    <message>
+        <source>2 of 3 parts more than 2 sigma below the centre line</source>
+        <translation>3 件中有 2 件低於中心線 2 sigma 以上</translation>
+    </message>
+    <message>
+        <source>4 of 5 parts more than 1 sigma above the centre line</source>
+        <translation>5 件中有 4 件高於中心線 1 sigma 以上</translation>
+    </message>
+    <message>
+        <source>4 of 5 parts more than 1 sigma below the centre line</source>
+        <translation>5 件中有 4 件低於中心線 1 sigma 以上</translation>
+    </message>
+    <message>
+        <source>8 parts in a row above the centre line</source>
+        <translation>連續 8 件高於中心線</translation>
+    </message>
+    <message>
+        <source>8 parts in a row below the centre line</source>
+        <translation>連續 8 件低於中心線</translation>
+    </message>
+    <message>
+        <source>6 parts in a row increasing</source>
+        <translation>連續 6 件遞增</translation>
+    </message>
+    <message>
+        <source>6 parts in a row decreasing</source>
+        <translation>連續 6 件遞減</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>Process: %1</source>
+        <translation>製程：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessWindow</name>
+    <message>
+        <source>Process</source>
+        <translation>製程</translation>
+    </message>
+    <message>
+        <source>Roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>Mean diameter</source>
+        <translation>平均直徑</translation>
+    </message>
+    <message>
+        <source>Whole history</source>
+        <translation>全部歷史</translation>
+    </message>
+    <message>
+        <source>Capability of</source>
+        <translation>製程能力：</translation>
+    </message>
+    <message>
+        <source>stage %1 (from part %2)</source>
+        <translation>階段 %1（自工件 %2 起）</translation>
+    </message>
+    <message>
+        <source>%1 complete parts in %2 stages, %3</source>
+        <translation>%2 個階段共 %1 件完整工件，%3</translation>
     </message>
 </context>
 <context>
