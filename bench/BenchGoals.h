@@ -24,3 +24,4 @@ inline constexpr const char *kManyFramingGoal = "N packets, each 1 reading";
 // The process report on a year of one busy station (1,000,000 parts).
 inline constexpr BenchGoal kProcessReportGoal{"<= 1 s", 1.0};
 inline constexpr BenchGoal kProcessMemoryGoal{"<= 300 MB", 300.0};
+inline constexpr BenchGoal kProcessWindowGoal{"<= 2 s", 2.0};

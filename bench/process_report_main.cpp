@@ -121,6 +121,25 @@ int main(int argc, char **argv) {
     const double extra = peak - baseline.peakMb;
     const bool ran = median.exitCode == 0;
 
+    // The process window opened on the same folder, drawn once (offscreen).
+    double windowSeconds = 0, windowExtraMb = 0;
+    std::string windowError;
+    {
+        ChildProcess window({BENCH_PROCESS_WINDOW, folder.string()});
+        window.Wait(600s);
+        double seconds = 0;
+        long peakKb = 0, startKb = 0;
+        int drawn = 0;
+        if (window.ExitCode() == 0 &&
+            std::sscanf(window.Stdout().c_str(), "%lf %ld %ld %d", &seconds, &peakKb, &startKb, &drawn) == 4 && drawn) {
+            windowSeconds = seconds;
+            windowExtraMb = static_cast<double>(peakKb - startKb) / 1024.0;
+        } else {
+            windowError = window.Stderr();
+        }
+    }
+    const bool windowRan = windowError.empty();
+
     const std::string partsText = std::to_string(parts);
     std::cout << "Process report on a records folder of " << partsText << " parts (" << Fixed(bytes / 1e6, 0)
               << " MB of parts.csv):\n\n";
@@ -130,6 +149,10 @@ int main(int argc, char **argv) {
            {"  its CPU time (user + system), median, s", ran ? Fixed(runs[kRuns / 2].cpuSeconds, 3) : "n/a", "", ""},
            {"memory above the same report on an empty folder (VmHWM), MB", ran ? Fixed(extra, 1) : "n/a",
             kProcessMemoryGoal.text, ran ? (kProcessMemoryGoal.Met(extra) ? "yes" : "NO") : "n/a"},
+           {"process window opened and drawn, s", windowRan ? Fixed(windowSeconds, 3) : "n/a", kProcessWindowGoal.text,
+            windowRan ? (kProcessWindowGoal.Met(windowSeconds) ? "yes" : "NO") : "n/a"},
+           {"  its memory above the window's start (VmHWM), MB", windowRan ? Fixed(windowExtraMb, 1) : "n/a",
+            kProcessMemoryGoal.text, windowRan ? (kProcessMemoryGoal.Met(windowExtraMb) ? "yes" : "NO") : "n/a"},
            {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
            {"generating the folder, s", Fixed(generateSeconds, 2), "", ""}});
     std::cout << "\nNotes:\n- runs (s): ";
@@ -142,6 +165,7 @@ int main(int argc, char **argv) {
         std::cout << "- load average while measured: " << Fixed(load[0], 2) << " on " << sysconf(_SC_NPROCESSORS_ONLN)
                   << " cores (the time is wall time: other work on the machine adds to it, the CPU time not)\n";
     if (!ran) std::cout << "- the report failed: " << median.error << '\n';
+    if (!windowRan) std::cout << "- the window failed: " << windowError << '\n';
     if (keep.empty()) fs::remove_all(root);
     return 0;
 }
