@@ -122,7 +122,7 @@ int main(int argc, char **argv) {
     const bool ran = median.exitCode == 0;
 
     // The process window opened on the same folder, drawn once (offscreen).
-    double windowSeconds = 0, windowExtraMb = 0;
+    double windowSeconds = 0, windowExtraMb = 0, windowCpu = 0;
     std::string windowError;
     {
         ChildProcess window({BENCH_PROCESS_WINDOW, folder.string()});
@@ -133,6 +133,9 @@ int main(int argc, char **argv) {
         if (window.ExitCode() == 0 &&
             std::sscanf(window.Stdout().c_str(), "%lf %ld %ld %d", &seconds, &peakKb, &startKb, &drawn) == 4 && drawn) {
             windowSeconds = seconds;
+            const rusage &use = window.Usage();
+            windowCpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                        static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
             windowExtraMb = static_cast<double>(peakKb - startKb) / 1024.0;
         } else {
             windowError = window.Stderr();
@@ -151,6 +154,7 @@ int main(int argc, char **argv) {
             kProcessMemoryGoal.text, ran ? (kProcessMemoryGoal.Met(extra) ? "yes" : "NO") : "n/a"},
            {"process window opened and drawn, s", windowRan ? Fixed(windowSeconds, 3) : "n/a", kProcessWindowGoal.text,
             windowRan ? (kProcessWindowGoal.Met(windowSeconds) ? "yes" : "NO") : "n/a"},
+           {"  the window program's CPU time (user + system), s", windowRan ? Fixed(windowCpu, 3) : "n/a", "", ""},
            {"  its memory above the window's start (VmHWM), MB", windowRan ? Fixed(windowExtraMb, 1) : "n/a",
             kProcessMemoryGoal.text, windowRan ? (kProcessMemoryGoal.Met(windowExtraMb) ? "yes" : "NO") : "n/a"},
            {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
