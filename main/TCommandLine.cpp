@@ -132,7 +132,7 @@ std::string TCommandLine::Usage(const std::string &program) {
               "                   MM (above 0, below 0.1); empty for none\n") +
            Tr("  --auto-next      start the next part with the first reading after a\n"
               "                   complete one\n") +
-           Tr("  --process-report print the figures of the process (control limits, run-rule\n"
+           Tr("  --process-report  print the process figures (control limits, run-rule\n"
               "                   signals, capability) of the last stage of the records and\n"
               "                   exit, without a port or a window\n") +
            Tr("  --stage N        with --process-report: stage N instead of the last\n") +

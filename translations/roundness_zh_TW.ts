@@ -949,15 +949,6 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
         <translation>選項「--stage」與「--json」僅能與「--process-report」一起使用</translation>
     </message>
     <message>
-        <source>  --process-report print the figures of the process (control limits, run-rule
-                   signals, capability) of the last stage of the records and
-                   exit, without a port or a window
-</source>
-        <translation>  --process-report 列出紀錄最後一個階段的製程數據（管制界限、判定規則
-                   訊號、製程能力）後結束，不開啟連接埠或視窗
-</translation>
-    </message>
-    <message>
         <source>  --stage N        with --process-report: stage N instead of the last
 </source>
         <translation>  --stage N        搭配 --process-report：改用階段 N 而非最後一個階段
@@ -967,6 +958,15 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
         <source>  --json           with --process-report: one JSON object, numbers in mm
 </source>
         <translation>  --json           搭配 --process-report：輸出一個 JSON 物件，數值以 mm 為單位
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+                   signals, capability) of the last stage of the records and
+                   exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+                   訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
     </message>
 </context>
