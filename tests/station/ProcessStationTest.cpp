@@ -73,6 +73,12 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     ASSERT_EQ(ProcessReportCommand(dir / "records", std::nullopt, true, json, errors), 0) << errors.str();
     EXPECT_NE(json.str().find("\"signals\": [{\"part\": 33, \"rule\": \"R4\""), std::string::npos) << json.str();
 
+    // The process report of the stage, into the records folder.
+    QString reportError;
+    const QString report = process->WriteReport(reportError);
+    EXPECT_EQ(report.toStdString(), (dir / "records" / "process-stage-1.pdf").string()) << reportError.toStdString();
+    EXPECT_GT(std::filesystem::file_size(dir / "records" / "process-stage-1.pdf"), 10000u);
+
     // A new baseline starts stage 2 with the next part, and a restart keeps it.
     station->NewPart();
     QString error;
