@@ -83,10 +83,17 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
     if (f.fired.empty()) {
         out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals: none")) << '\n';
     } else {
+        // The latest few in words; every one is in --json.
+        constexpr std::size_t kShown = 20;
         std::string list;
-        for (const auto &s : f.fired)
-            list += (list.empty() ? "" : ", ") + std::to_string(s.part) + " " + RunRules::Name(s.hit.rule);
-        out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals (part rule): %1"), {list}) << '\n';
+        for (std::size_t i = f.fired.size() > kShown ? f.fired.size() - kShown : 0; i < f.fired.size(); ++i)
+            list += (list.empty() ? "" : ", ") + std::to_string(f.fired[i].part) + " " + RunRules::Name(f.fired[i].hit.rule);
+        out << "  "
+            << (f.fired.size() > kShown
+                    ? w(QT_TRANSLATE_NOOP("ProcessReport", "signals: %1, the last %2 (part rule): %3"),
+                        {std::to_string(f.fired.size()), std::to_string(kShown), list})
+                    : w(QT_TRANSLATE_NOOP("ProcessReport", "signals (part rule): %1"), {list}))
+            << '\n';
     }
     for (const ProcessNote &note : f.notes) out << "  * " << note.Say(w.Translator("ProcessNote")) << '\n';
 }

@@ -398,6 +398,10 @@
         <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen; run rules R1 to R5 against them, for roundness on the upper side only. Roundness capability from a Weibull distribution fitted by maximum likelihood, ppk = (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution.</source>
         <translation>方法：個別值與移動全距管制圖，界限由階段前 25 件工件求得後凍結；依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度製程能力以最大概似法擬合 Weibull 分布，ppk = (U - X50) / (X99.865 - X50)；ppu_normal 與 cpu 假設常態分布。</translation>
     </message>
+    <message>
+        <source>signals: %1, the last %2 (part rule): %3</source>
+        <translation>訊號：%1 個，最後 %2 個（工件 規則）：%3</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReportPdf</name>
