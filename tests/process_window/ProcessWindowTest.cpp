@@ -67,6 +67,28 @@ TEST(ProcessWindowTest, ChartsTheWholeHistoryWithSignalsAndAFewPointsAPixel) {
     EXPECT_EQ(window.MovingRanges().ShownPoints(), 30);
 }
 
+TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
+    TempFolder dir;
+    WriteHistory(dir.Path(), 240, 181);
+    ProcessWindow window(QString::fromStdString(dir.Path().string()));
+    window.resize(1100, 820);
+    window.show();
+    window.ShowParts(200.5, 240.5);
+    ProcessPart part;
+    part.part = 241;
+    part.roundness = 900;  // far above: R1
+    part.diameter = 149200000;
+    window.PartCompleted(part);
+    // The end was in view: it still is, with the new part marked.
+    EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 241.5);
+    EXPECT_EQ(window.Individuals().ShownPoints(), 40);  // parts 202 ... 241
+    window.StageBegun({3, 242, "2026-12-15T13:00:00.000+01:00", "new batch"});
+    part.part = 242;
+    part.roundness = 170;
+    window.PartCompleted(part);
+    EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 242.5);
+}
+
 TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
     TempFolder dir;
     WriteHistory(dir.Path(), 240, 181);
