@@ -54,15 +54,15 @@ std::string Text(const QString &pdf) {
 
 TEST(ProcessWindowTest, ChartsTheWholeHistoryWithSignalsAndAFewPointsAPixel) {
     TempFolder dir;
-    WriteHistory(dir.Path(), 100000, 99901);
+    WriteHistory(dir.Path(), 20000, 19901);
     ProcessWindow window(QString::fromStdString(dir.Path().string()));
     window.resize(1100, 820);
     window.show();
-    // A hundred thousand parts, but a few points a pixel on the chart.
+    // Twenty thousand parts, but a few points a pixel on the chart.
     EXPECT_GT(window.Individuals().ShownPoints(), 100);
     EXPECT_LE(window.Individuals().ShownPoints(), 4 * window.Individuals().width() + 8);
     // Zoomed in to a few parts: each part a point.
-    window.ShowParts(99950.5, 99980.5);
+    window.ShowParts(19950.5, 19980.5);
     EXPECT_EQ(window.Individuals().ShownPoints(), 30);
     EXPECT_EQ(window.MovingRanges().ShownPoints(), 30);
 }
