@@ -120,7 +120,8 @@ bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     monitor_->NewStage(stage.number, stage.firstPart);
     History().AddStage(stage);
     if (window_) window_->StageBegun(stage);
-    station_.SetProcessStatus(Tr("Process: stage %1 begins with part %2").arg(stage.number).arg(stage.firstPart));
+    station_.SetProcessStatus(Tr("Process: stage %1 begins with part %2").arg(stage.number).arg(stage.firstPart),
+                              false);
     return true;
 }
 
@@ -133,7 +134,8 @@ void ProcessStation::AskNewBaseline() {
                                                  QLineEdit::Normal, {}, &ok);
     if (!ok) return;
     QString error;
-    if (!NewBaseline(reason.trimmed(), error)) station_.SetProcessStatus(Tr("New baseline not saved: %1").arg(error));
+    if (!NewBaseline(reason.trimmed(), error))
+        station_.SetProcessStatus(Tr("New baseline not saved: %1").arg(error), false);
 }
 
 QString ProcessStation::WriteReport(QString &error) {
@@ -148,7 +150,8 @@ void ProcessStation::WriteReportCommand() {
     QString error;
     const QString path = WriteReport(error);
     station_.SetProcessStatus(path.isEmpty() ? Tr("Process report not written: %1").arg(error)
-                                             : Tr("Process report written to %1").arg(path));
+                                             : Tr("Process report written to %1").arg(path),
+                              false);
 }
 
 ProcessWindow *ProcessStation::Window() const { return window_.data(); }

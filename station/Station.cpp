@@ -153,6 +153,7 @@ void Station::Heard(const MeasurementEvents::Part &part) {
         case Change::Reopened:
             tone_ = TForm1::StatusTone::Plain;
             processStatus_.clear();
+            processSignal_ = false;
             break;
         case Change::Left: break;
     }
@@ -352,14 +353,15 @@ QString Station::StatusText() const {
     return text;
 }
 
-void Station::SetProcessStatus(const QString &words) {
+void Station::SetProcessStatus(const QString &words, bool signal) {
     processStatus_ = words;
+    processSignal_ = signal && !words.isEmpty();
     UpdateStatus();
 }
 
 void Station::UpdateStatus() {
     using Tone = TForm1::StatusTone;
-    const Tone tone = !processStatus_.isEmpty() && tone_ != Tone::Fail ? Tone::Signal : tone_;
+    const Tone tone = processSignal_ && tone_ != Tone::Fail ? Tone::Signal : tone_;
     if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone);
 }
 

@@ -76,9 +76,10 @@ public:
     void FillPortMenu();
     // The station's part of the status line.
     QString StatusText() const;
-    // The process's words for the last part (a run rule that fired), shown
-    // on amber unless the part failed; empty for none.
-    void SetProcessStatus(const QString &words);
+    // The process's words for the last part: a run rule that fired (a
+    // signal, shown on amber unless the part failed; it stays until the next
+    // part completes) or a note (a report written); empty for none.
+    void SetProcessStatus(const QString &words, bool signal = true);
     // Where the process signals of a complete part come from.
     void SetProcessSignals(PartLog::ProcessSignals processSignals) { log_.SetProcessSignals(std::move(processSignals)); }
     QString RecordsFolder() const { return recordsFolder_; }
@@ -109,6 +110,7 @@ private:
     TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
     QString message_;  // the last problem with settings or records
     QString processStatus_;
+    bool processSignal_ = false;
     bool finished_ = false;
     FormWindow *formWindow_ = nullptr;  // owned by the measurement window
     bool reportEveryPart_ = false;

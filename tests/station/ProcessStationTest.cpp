@@ -85,6 +85,9 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     ASSERT_TRUE(process->NewBaseline("wheel dressed", error)) << error.toStdString();
     EXPECT_EQ(process->Monitor().Stage(), 2);
     EXPECT_EQ(process->Monitor().FirstPart(), 34);
+    EXPECT_NE(Status().find("Process: stage 2 begins with part 34"), std::string::npos) << Status();
+    EXPECT_NE(Form1->StatusLine->Label()->palette().color(QPalette::Window), QColor(0xFF, 0xBF, 0x00))
+        << "a note, not a signal";
     process.reset();
     station.reset();
     station = std::make_unique<Station>(Form1, options);
