@@ -1,7 +1,9 @@
 // Opens the process window on a records folder, offscreen, and prints the
 // seconds until it has been drawn and its peak resident memory:
 //
-//   bench_process_window FOLDER   →   "seconds peak_kB start_kB"
+//   bench_process_window FOLDER   →   "seconds peak_kB start_kB drawn follow_seconds"
+//
+// follow_seconds: one more part completed, followed and drawn again.
 #include <QApplication>
 #include <QImage>
 #include <chrono>
@@ -34,6 +36,15 @@ int main(int argc, char **argv) {
     window.show();
     const QImage drawn = window.grab().toImage();  // every chart laid out and painted once
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.3f %ld %ld %d\n", seconds, StatusKb("VmHWM:"), startKb, drawn.isNull() ? 0 : 1);
+    const long peakKb = StatusKb("VmHWM:");
+    ProcessPart part;
+    part.part = static_cast<long>(window.Individuals().RangeEnd() + 1);
+    part.roundness = 150;
+    part.diameter = 149200000;
+    const auto followStart = std::chrono::steady_clock::now();
+    window.PartCompleted(part);
+    const QImage again = window.grab().toImage();
+    const double follow = std::chrono::duration<double>(std::chrono::steady_clock::now() - followStart).count();
+    std::printf("%.3f %ld %ld %d %.3f\n", seconds, peakKb, startKb, drawn.isNull() || again.isNull() ? 0 : 1, follow);
     return 0;
 }
