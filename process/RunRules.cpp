@@ -19,6 +19,15 @@ int CountBack(const std::vector<long double> &v, std::size_t i, int window, bool
     return count;
 }
 
+// Whether all of the `run` points ending at i are beyond `line` on the side;
+// stops at the first that is not, which is most often the one before.
+bool AllBack(const std::vector<long double> &v, std::size_t i, int run, bool up, long double line) {
+    if (i + 1 < static_cast<std::size_t>(run)) return false;
+    for (std::size_t back = 0; back < static_cast<std::size_t>(run); ++back)
+        if (!(up ? v[i - back] > line : v[i - back] < line)) return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::size_t i, const ChartLimits &limits,
@@ -36,8 +45,7 @@ std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::
         if (up ? x > limits.ucl : (limits.hasLcl && x < limits.lcl)) hits.push_back({1, up});
         if (beyond(x, two) && CountBack(v, i, kR2Window, up, two) >= kR2Count) hits.push_back({2, up});
         if (beyond(x, one) && CountBack(v, i, kR3Window, up, one) >= kR3Count) hits.push_back({3, up});
-        if (i + 1 >= static_cast<std::size_t>(kR4Run) && CountBack(v, i, kR4Run, up, cl) == kR4Run)
-            hits.push_back({4, up});
+        if (AllBack(v, i, kR4Run, up, cl)) hits.push_back({4, up});
     }
     if (i + 1 >= static_cast<std::size_t>(kR5Run)) {
         for (const bool up : {true, false}) {
