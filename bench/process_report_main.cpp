@@ -122,7 +122,7 @@ int main(int argc, char **argv) {
     const bool ran = median.exitCode == 0;
 
     // The process window opened on the same folder, drawn once (offscreen).
-    double windowSeconds = 0, windowExtraMb = 0, windowCpu = 0, followSeconds = 0;
+    double windowSeconds = 0, windowExtraMb = 0, windowCpu = 0, followSeconds = 0, refreshSeconds = 0;
     std::string windowError;
     {
         ChildProcess window({BENCH_PROCESS_WINDOW, folder.string()});
@@ -131,8 +131,8 @@ int main(int argc, char **argv) {
         long peakKb = 0, startKb = 0;
         int drawn = 0;
         if (window.ExitCode() == 0 &&
-            std::sscanf(window.Stdout().c_str(), "%lf %ld %ld %d %lf", &seconds, &peakKb, &startKb, &drawn,
-                        &followSeconds) == 5 &&
+            std::sscanf(window.Stdout().c_str(), "%lf %ld %ld %d %lf %lf", &seconds, &peakKb, &startKb, &drawn,
+                        &followSeconds, &refreshSeconds) == 6 &&
             drawn) {
             windowSeconds = seconds;
             const rusage &use = window.Usage();
@@ -160,6 +160,8 @@ int main(int argc, char **argv) {
            {"  its memory above the window's start (VmHWM), MB", windowRan ? Fixed(windowExtraMb, 1) : "n/a",
             kProcessMemoryGoal.text, windowRan ? (kProcessMemoryGoal.Met(windowExtraMb) ? "yes" : "NO") : "n/a"},
            {"  a new part followed and drawn in the open window, s", windowRan ? Fixed(followSeconds, 3) : "n/a", "",
+            ""},
+           {"  the stage's figures again, when idle after a part, s", windowRan ? Fixed(refreshSeconds, 3) : "n/a", "",
             ""},
            {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
            {"generating the folder, s", Fixed(generateSeconds, 2), "", ""}});

@@ -1,9 +1,10 @@
 // Opens the process window on a records folder, offscreen, and prints the
 // seconds until it has been drawn and its peak resident memory:
 //
-//   bench_process_window FOLDER   →   "seconds peak_kB start_kB drawn follow_seconds"
+//   bench_process_window FOLDER   →   "seconds peak_kB start_kB drawn follow_seconds refresh_seconds"
 //
-// follow_seconds: one more part completed, followed and drawn again.
+// follow_seconds: one more part completed, followed and drawn again;
+// refresh_seconds: the stage's figures computed again after it (on a timer, when idle).
 #include <QApplication>
 #include <QImage>
 #include <chrono>
@@ -45,6 +46,10 @@ int main(int argc, char **argv) {
     window.PartCompleted(part);
     const QImage again = window.grab().toImage();
     const double follow = std::chrono::duration<double>(std::chrono::steady_clock::now() - followStart).count();
-    std::printf("%.3f %ld %ld %d %.3f\n", seconds, peakKb, startKb, drawn.isNull() || again.isNull() ? 0 : 1, follow);
+    const auto refreshStart = std::chrono::steady_clock::now();
+    window.RefreshFigures();
+    const double refresh = std::chrono::duration<double>(std::chrono::steady_clock::now() - refreshStart).count();
+    std::printf("%.3f %ld %ld %d %.3f %.3f\n", seconds, peakKb, startKb, drawn.isNull() || again.isNull() ? 0 : 1,
+                follow, refresh);
     return 0;
 }

@@ -28,6 +28,32 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
     }
 }
 
+bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part) {
+    if (stages_.empty() || parts_.empty() || part.part <= parts_.back()) return false;
+    Stage &last = stages_.back();
+    if (records.StageList().Last().number != last.stage.number || last.lastPart < last.firstPart) return false;
+    const CharacteristicFigures &f = Figures(last);
+    if (!f.limits || f.limits->preliminary) return false;
+    if (!monitor_) monitor_.emplace(records);
+    const double value = key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5
+                                             : static_cast<double>(part.diameter) * 1e-7;
+    ranges_.push_back(std::fabs(value - values_.back()));
+    parts_.push_back(static_cast<double>(part.part));
+    values_.push_back(value);
+    last.lastPart = part.part;
+    std::vector<RunRules::Hit> hits;
+    for (const ProcessMonitor::Signal &s : monitor_->Add(part))
+        if (s.characteristic == key_) hits.push_back(s.hit);
+    if (!hits.empty()) marks_[part.part] = hits;
+    return true;
+}
+
+void ProcessChartData::RefreshLastStage(const ProcessRecords &records) {
+    if (stages_.empty()) return;
+    Stage &last = stages_.back();
+    last.analysis = std::make_shared<const StageAnalysis>(records.PartsOf(last.stage));
+}
+
 const CharacteristicFigures &ProcessChartData::Figures(const Stage &stage) const {
     return key_ == "roundness" ? stage.analysis->Roundness() : stage.analysis->Diameter();
 }

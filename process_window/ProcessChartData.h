@@ -2,9 +2,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ProcessMonitor.h"
 #include "ProcessRecords.h"
 #include "StageAnalysis.h"
 
@@ -22,6 +24,14 @@ public:
     ProcessChartData() = default;
     ProcessChartData(const ProcessRecords &records, const std::string &key);
 
+    // A new part at the end of the last stage, whose limits are frozen:
+    // taken up at once, with the rules that fire at it. False when it cannot
+    // be (a revision, a new stage, limits still forming): then build afresh.
+    // The stage's figures follow with RefreshLastStage.
+    bool Follow(const ProcessRecords &records, const ProcessPart &part);
+    // The last stage's figures (capability, counts) from the records again.
+    void RefreshLastStage(const ProcessRecords &records);
+
     const std::string &Key() const { return key_; }
     const std::vector<double> &Parts() const { return parts_; }
     const std::vector<double> &Values() const { return values_; }
@@ -37,4 +47,5 @@ private:
     std::vector<double> parts_, values_, ranges_;
     std::vector<Stage> stages_;
     std::map<long, std::vector<RunRules::Hit>> marks_;
+    std::optional<ProcessMonitor> monitor_;  // the last stage, as parts come
 };

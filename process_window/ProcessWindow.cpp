@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// The stage's figures are computed again this long after the last part, not at each.
+constexpr int kRefreshMs = 1500;
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessWindow", text); }
 }  // namespace
 
@@ -18,7 +20,8 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<Process
       summary_(new QLabel),
       individuals_(new ProcessChartView(ProcessChartView::Kind::Individuals)),
       ranges_(new ProcessChartView(ProcessChartView::Kind::MovingRanges)),
-      capability_(new CapabilityPanel) {
+      capability_(new CapabilityPanel),
+      refresh_(new QTimer(this)) {
     setWindowTitle(Tr("Process"));
     resize(1100, 820);
     characteristic_->addItem(Tr("Roundness"), QStringLiteral("roundness"));
@@ -47,6 +50,9 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<Process
     connect(characteristic_, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
     connect(stage_, &QComboBox::currentIndexChanged, this, [this] { ShowStage(); });
     connect(all, &QPushButton::clicked, this, [this] { ShowAll(); });
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(kRefreshMs);
+    connect(refresh_, &QTimer::timeout, this, [this] { RefreshFigures(); });
     if (!history) {
         Reload();
         return;
@@ -67,11 +73,25 @@ void ProcessWindow::PartCompleted(const ProcessPart &part) {
     const bool atEnd = !data_ || data_->Parts().empty() || individuals_->RangeEnd() >= data_->Parts().back();
     const double width = individuals_->RangeEnd() - individuals_->RangeStart();
     records_.Add(part);
-    Rebuild();
+    if (data_ && data_->Follow(records_, part)) {
+        // The charts at once; the stage's figures when the station is idle.
+        individuals_->SetData(data_.get());
+        ranges_->SetData(data_.get());
+        refresh_->start();
+    } else {
+        Rebuild();
+    }
     if (atEnd && !data_->Parts().empty()) {
         const double end = data_->Parts().back() + 0.5;
         ShowParts(end - width, end);
     }
+}
+
+void ProcessWindow::RefreshFigures() {
+    refresh_->stop();
+    if (!data_) return;
+    data_->RefreshLastStage(records_);
+    ShowStage();
 }
 
 void ProcessWindow::StageBegun(const Stages::Stage &stage) {

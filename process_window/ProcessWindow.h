@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QWidget>
 #include <memory>
@@ -23,11 +24,15 @@ public:
 
     // Reads the records folder again.
     void Reload();
-    // A part completed (or completed again) in the window's records.
+    // A part completed (or completed again) in the window's records: the
+    // charts follow at once, the stage's figures shortly after.
     void PartCompleted(const ProcessPart &part);
+    // The stage's figures brought up to date now (tests, the report).
+    void RefreshFigures();
     // A new stage was begun.
     void StageBegun(const Stages::Stage &stage);
 
+    const ProcessChartData &Data() const { return *data_; }
     const ProcessChartView &Individuals() const { return *individuals_; }
     const ProcessChartView &MovingRanges() const { return *ranges_; }
     // Shows a range of parts; the whole history by default.
@@ -45,4 +50,5 @@ private:
     QLabel *summary_;
     ProcessChartView *individuals_, *ranges_;
     CapabilityPanel *capability_;
+    QTimer *refresh_;
 };

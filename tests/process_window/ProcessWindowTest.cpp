@@ -82,6 +82,13 @@ TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
     // The end was in view: it still is, with the new part marked.
     EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 241.5);
     EXPECT_EQ(window.Individuals().ShownPoints(), 40);  // parts 202 ... 241
+    // Taken up at once, with the rule it fired; the figures follow.
+    const ProcessChartData::Stage &last = window.Data().StageList().back();
+    EXPECT_EQ(window.Data().Figures(last).n, 60);
+    ASSERT_NE(window.Data().SignalsAt(241), nullptr);
+    EXPECT_EQ(window.Data().SignalsAt(241)->front().rule, 1);
+    window.RefreshFigures();
+    EXPECT_EQ(window.Data().Figures(window.Data().StageList().back()).n, 61);
     window.StageBegun({3, 242, "2026-12-15T13:00:00.000+01:00", "new batch"});
     part.part = 242;
     part.roundness = 170;
