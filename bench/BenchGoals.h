@@ -21,3 +21,7 @@ inline constexpr double kCpuPeerDivisor = 5.0;
 inline constexpr const char *kBurstFramingGoal = "80+20";
 inline constexpr const char *kTwoFramingGoal = "2 packets of 9 B";
 inline constexpr const char *kManyFramingGoal = "N packets, each 1 reading";
+// The process report on a year of one busy station (1,000,000 parts).
+inline constexpr BenchGoal kProcessReportGoal{"<= 1 s", 1.0};
+inline constexpr BenchGoal kProcessMemoryGoal{"<= 300 MB", 300.0};
+inline constexpr BenchGoal kProcessWindowGoal{"<= 2 s", 2.0};

@@ -26,7 +26,7 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         result.error = std::move(message);
         return result;
     };
-    bool help = false, version = false, listPorts = false;
+    bool help = false, version = false, listPorts = false, processReport = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &arg = arguments[i];
         // "--name value" or "--name=value"
@@ -70,6 +70,16 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             result.tolerance = tolerance.Text();
         } else if (arg == "--auto-next") {
             result.autoNext = true;
+        } else if (arg == "--process-report") {
+            processReport = true;
+        } else if (arg == "--json") {
+            result.json = true;
+        } else if (is("--stage")) {
+            std::string text;
+            if (!value("--stage", text) || text.empty() || text.size() > 6 ||
+                text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1)
+                return fail(Tr("option '--stage' needs a stage number (1, 2, ...)"));
+            result.stage = std::stoi(text);
         } else if (arg.rfind("-", 0) == 0) {
             return fail(Tr("unknown option '%1'", arg));
         } else {
@@ -82,6 +92,11 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         result.action = Action::Version;
     } else if (listPorts) {
         result.action = Action::ListPorts;
+    } else if (processReport) {
+        if (result.noRecords) return fail(Tr("options '--process-report' and '--no-records' exclude each other"));
+        result.action = Action::ProcessReport;
+    } else if (result.stage || result.json) {
+        return fail(Tr("options '--stage' and '--json' only work with '--process-report'"));
     } else if (!result.snapshot.empty() && !result.demo) {
         return fail(Tr("option '--snapshot' only works with '--demo'"));
     } else if (result.demo && !result.port.empty()) {
@@ -117,6 +132,11 @@ std::string TCommandLine::Usage(const std::string &program) {
               "                   MM (above 0, below 0.1); empty for none\n") +
            Tr("  --auto-next      start the next part with the first reading after a\n"
               "                   complete one\n") +
+           Tr("  --process-report  print the process figures (control limits, run-rule\n"
+              "                   signals, capability) of the last stage of the records and\n"
+              "                   exit, without a port or a window\n") +
+           Tr("  --stage N        with --process-report: stage N instead of the last\n") +
+           Tr("  --json           with --process-report: one JSON object, numbers in mm\n") +
            Tr("  -h, --help       show this help and exit\n") + Tr("  -V, --version    show the version and exit\n") +
            "\n" +
            Tr("Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"

@@ -21,6 +21,8 @@
 
 #include "GaugeSimulator.h"
 #include "PortList.h"
+#include "ProcessReportCommand.h"
+#include "ProcessStation.h"
 #include "Reconnector.h"
 #include "Configuration.h"
 #include "Station.h"
@@ -205,6 +207,15 @@ int main(int argc, char *argv[]) {
             });
         case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
         case TCommandLine::Action::ListPorts: return ListPorts(program);
+        case TCommandLine::Action::ProcessReport:
+            return SayBeforeQt(argc, argv, [&] {
+                const QString folder = options.records ? QString::fromStdString(*options.records)
+                                                       : StationSettings::Load(StationSettings::DefaultFile()).recordsFolder;
+                return ProcessReportCommand(folder.toStdString(), options.stage, options.json, std::cout, std::cerr,
+                                            [](const char *context, const char *text) {
+                                                return QCoreApplication::translate(context, text).toStdString();
+                                            });
+            });
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {
                 // Parsed again, now that the error can be said in the user's language.
@@ -274,6 +285,7 @@ int main(int argc, char *argv[]) {
         stationOptions.printParts = headless;
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, configuration, stationOptions);
+        ProcessStation process(Form1, station);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         std::unique_ptr<Snapshot> snapshotter;
         if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);

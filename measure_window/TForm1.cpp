@@ -15,6 +15,8 @@ TForm1 *Form1 = nullptr;
 TForm1::Options TForm1::Configured;
 
 namespace {
+// Amber (BGR as TColor holds it): a process signal, a warning short of a failure.
+constexpr TColor kAmber = 0x00BFFF;
 void RegisterClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -247,6 +249,7 @@ void TForm1::SetStationStatus(const AnsiString &text, StatusTone tone) {
         case StatusTone::Plain: StatusLine->ClearHighlight(); break;
         case StatusTone::Pass: StatusLine->SetHighlight(clLime); break;
         case StatusTone::Fail: StatusLine->SetHighlight(clRed); break;
+        case StatusTone::Signal: StatusLine->SetHighlight(kAmber); break;
     }
     UpdateStatus();
 }

@@ -97,7 +97,7 @@ public:
     void SetWaiting(bool waiting);
     bool Waiting() const { return waiting_; }
     // What the station adds to the status line, and how it is coloured.
-    enum class StatusTone { Plain, Pass, Fail };
+    enum class StatusTone { Plain, Pass, Fail, Signal };
     void SetStationStatus(const AnsiString &text, StatusTone tone);
 
 private:

@@ -2,8 +2,10 @@
 # Measures the serial component against the peers a user might write instead
 # (pyserial, node serialport) over pseudo-terminals fed by the simulated gauge
 # at line speed, plus the roundness program's start-up time and peak memory,
-# and prints one table. Installs what is missing, builds in build-bench
-# (Release) and runs everything; about 10 minutes on 2 cores.
+# and prints one table; then the window's wait for a missing port and the
+# process report on a records folder of 1,000,000 parts, each a table of its
+# own. Installs what is missing, builds in build-bench (Release) and runs
+# everything; about 10 minutes on 2 cores.
 #
 #   scripts/bench.sh            the full run
 #   scripts/bench.sh --quick    our reader only, short counts, nothing judged:
@@ -70,7 +72,7 @@ configure() {
 jobs=$(nproc 2>/dev/null || echo 2)
 ui_na=""
 say "configuring and building in build-bench (Release)"
-program_targets=(roundness roundness_shown_probe)
+program_targets=(roundness roundness_shown_probe bench_process_report)
 [ "$quick" = yes ] && program_targets=()
 if configure -DROUNDNESS_BUILD_UI=ON &&
     cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_reconnect_wait "${program_targets[@]}" >>"$log" 2>&1; then
@@ -115,5 +117,11 @@ if [ -z "$ui_na" ]; then
     echo
     echo "Waiting for a missing port (the window's reconnector):"
     if [ "${1:-}" = --quick ]; then "$build/bench/bench_reconnect_wait" 3; else "$build/bench/bench_reconnect_wait" 10; fi
+    # The process report on a year of parts (a small folder with --quick).
+    if [ -x "$build/bench/bench_process_report" ]; then
+        echo
+        if [ "$quick" = yes ]; then "$build/bench/bench_process_report" "$build/main/roundness" 20000
+        else "$build/bench/bench_process_report" "$build/main/roundness" 1000000; fi
+    fi
 fi
 exit $status

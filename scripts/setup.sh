@@ -19,6 +19,8 @@ packages=(
     locales                     # de_DE.UTF-8 for the decimal separator tests, zh_TW.UTF-8 for the translation tests
     tzdata                      # time zones the records' time tests switch to
     help2man                    # the manual page, made from --help
+    python3-scipy               # the process tests check the Weibull fit against SciPy's
+    qt6-charts-dev libqt6opengl6-dev  # the process window's charts (Qt Charts' CMake files ask for Qt OpenGL)
     "$@"
 )
 

@@ -99,6 +99,7 @@ std::optional<PartRow> PartLog::Write(bool complete, MeasurementEvents::Clock::t
             row.dominantUpr = std::to_string(form.DominantUpr());
         }
         verdict_ = row.Verdict();
+        if (processSignals_) row.processSignals = processSignals_(row);
     }
     written_ = true;
     if (records_) records_->Add(row);

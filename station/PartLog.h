@@ -31,6 +31,11 @@ public:
     // is written as left, once. Its row when it wrote one.
     std::optional<PartRow> Finish(MeasurementEvents::Clock::time_point now);
 
+    // Says the process signals of a complete part's row before it is written
+    // (parts.csv's signals column), e.g. "roundness:R4".
+    using ProcessSignals = std::function<std::string(const PartRow &)>;
+    void SetProcessSignals(ProcessSignals processSignals) { processSignals_ = std::move(processSignals); }
+
     void SetPartId(const std::string &id) { partId_ = id; }
     void SetTolerance(const Tolerance &tolerance) { tolerance_ = tolerance; }
     void SetDevice(const std::string &device) { device_ = device; }
@@ -62,4 +67,5 @@ private:
     std::string finished_;
     std::string verdict_;
     bool written_ = false;  // as complete, or as left by the window closing
+    ProcessSignals processSignals_;
 };

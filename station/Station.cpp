@@ -86,8 +86,12 @@ void Station::Heard(const MeasurementEvents::Part &part) {
                                         : TForm1::StatusTone::Fail;
             break;
         }
-        case Change::Started:
-        case Change::Reopened: tone_ = TForm1::StatusTone::Plain; break;
+        case Change::Started: tone_ = TForm1::StatusTone::Plain; break;
+        case Change::Reopened:
+            tone_ = TForm1::StatusTone::Plain;
+            processStatus_.clear();
+            processSignal_ = false;
+            break;
         case Change::Left: break;
     }
     if (part.change == Change::Reopened)
@@ -107,7 +111,8 @@ void Station::PartWritten(const PartRow &row) {
     if (printParts_) {
         const std::string verdict = row.Verdict();
         std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
-                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
+                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict)
+                  << (row.processSignals.empty() ? "" : ", process signals " + row.processSignals) << std::endl;
     }
 }
 
@@ -204,11 +209,20 @@ QString Station::StatusText() const {
     if (records_ && !records_->Error().empty())
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
+    if (!processStatus_.isEmpty()) text += " · " + processStatus_;
     return text;
 }
 
+void Station::SetProcessStatus(const QString &words, bool signal) {
+    processStatus_ = words;
+    processSignal_ = signal && !words.isEmpty();
+    UpdateStatus();
+}
+
 void Station::UpdateStatus() {
-    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone_);
+    using Tone = TForm1::StatusTone;
+    const Tone tone = processSignal_ && tone_ != Tone::Fail ? Tone::Signal : tone_;
+    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone);
 }
 
 void Station::Finish() {

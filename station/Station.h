@@ -81,6 +81,12 @@ public:
     FormWindow *FormView() const { return formWindow_; }
     // The station's part of the status line.
     QString StatusText() const;
+    // The process's words for the last part: a run rule that fired (a
+    // signal, shown on amber unless the part failed; it stays until the next
+    // part completes) or a note (a report written); empty for none.
+    void SetProcessStatus(const QString &words, bool signal = true);
+    // Where the process signals of a complete part come from.
+    void SetProcessSignals(PartLog::ProcessSignals processSignals) { log_.SetProcessSignals(std::move(processSignals)); }
 
 private:
     void Heard(const MeasurementEvents::Reading &reading);
@@ -105,6 +111,8 @@ private:
     MeasurementEvents::Port port_;
     TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
     QString message_;  // the last problem with settings or records, or a command's word
+    QString processStatus_;
+    bool processSignal_ = false;
     bool finished_ = false;
     std::vector<Connection> connections_;
 };

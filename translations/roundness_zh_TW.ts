@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>CapabilityPanel</name>
+    <message>
+        <source>%1, stage %2 from part %3</source>
+        <translation>%1，階段 %2，自工件 %3 起</translation>
+    </message>
+    <message>
+        <source>reason: %1</source>
+        <translation>原因：%1</translation>
+    </message>
+    <message>
+        <source>parts: %1   mean: %2 mm   s: %3 mm</source>
+        <translation>工件：%1   平均：%2 mm   s：%3 mm</translation>
+    </message>
+    <message>
+        <source>limits from %1 parts (preliminary)</source>
+        <translation>界限由 %1 件工件求得（暫定）</translation>
+    </message>
+    <message>
+        <source>limits from %1 parts (frozen)</source>
+        <translation>界限由 %1 件工件求得（已凍結）</translation>
+    </message>
+    <message>
+        <source>centre %1   UCL %2   LCL %3 mm</source>
+        <translation>中心線 %1   UCL %2   LCL %3 mm</translation>
+    </message>
+    <message>
+        <source>MR̄ %1   MR UCL %2   σ within %3 mm</source>
+        <translation>MR̄ %1   MR UCL %2   組內 σ %3 mm</translation>
+    </message>
+    <message>
+        <source>lower limit %1   upper limit %2 mm</source>
+        <translation>規格下限 %1   規格上限 %2 mm</translation>
+    </message>
+    <message>
+        <source>Weibull: shape %1   scale %2 mm</source>
+        <translation>Weibull：形狀 %1   尺度 %2 mm</translation>
+    </message>
+    <message>
+        <source>Ppk (Weibull quantiles)</source>
+        <translation>Ppk（Weibull 分位數）</translation>
+    </message>
+    <message>
+        <source>Ppu (normal, s)</source>
+        <translation>Ppu（常態，s）</translation>
+    </message>
+    <message>
+        <source>Cpu (normal, σ within)</source>
+        <translation>Cpu（常態，組內 σ）</translation>
+    </message>
+    <message>
+        <source>signals: %1</source>
+        <translation>訊號：%1</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>parts</source>
+        <translation>工件數</translation>
+    </message>
+</context>
+<context>
     <name>Configuration</name>
     <message>
         <source>Tolerance ignored: %1</source>
@@ -185,6 +248,331 @@
     <message>
         <source>Report not written: %1: cannot finish the page</source>
         <translation>報告未寫入：%1：無法完成頁面</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessChartView</name>
+    <message>
+        <source>part</source>
+        <translation>工件</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Individuals</source>
+        <translation>個別值</translation>
+    </message>
+    <message>
+        <source>Moving ranges</source>
+        <translation>移動全距</translation>
+    </message>
+    <message>
+        <source>part %1
+%2</source>
+        <translation>工件 %1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessNote</name>
+    <message>
+        <source>control limits need %1 parts: %2 so far</source>
+        <translation>管制界限需要 %1 件工件：目前 %2 件</translation>
+    </message>
+    <message>
+        <source>preliminary control limits from %1 parts; they are frozen at %2</source>
+        <translation>由 %1 件工件求得的暫定管制界限；滿 %2 件時凍結</translation>
+    </message>
+    <message>
+        <source>no lower control limit: the centre line minus 2.660 MR̄ is below 0</source>
+        <translation>無管制下限：中心線減 2.660 MR̄ 小於 0</translation>
+    </message>
+    <message>
+        <source>the tolerance changed within the stage: the last part&apos;s, %1 mm, is used</source>
+        <translation>公差在此階段中有變更：採用最後一件的 %1 mm</translation>
+    </message>
+    <message>
+        <source>capability needs %1 parts: %2 so far</source>
+        <translation>製程能力需要 %1 件工件：目前 %2 件</translation>
+    </message>
+    <message>
+        <source>%1 of %2 roundness values are 0 (below the gauge&apos;s resolution of 0.00005 mm); the Weibull fit takes them as 0.000025 mm</source>
+        <translation>%2 個真圓度值中有 %1 個為 0（低於量具解析度 0.00005 mm）；Weibull 擬合以 0.000025 mm 計</translation>
+    </message>
+    <message>
+        <source>no Weibull fit: it needs at least two different roundness values</source>
+        <translation>無 Weibull 擬合：至少需要兩個不同的真圓度值</translation>
+    </message>
+    <message>
+        <source>no roundness tolerance set: ppk, ppu_normal and cpu need it</source>
+        <translation>未設定真圓度公差：ppk、ppu_normal 與 cpu 需要它</translation>
+    </message>
+    <message>
+        <source>no ppu_normal: the roundness does not vary</source>
+        <translation>無 ppu_normal：真圓度沒有變異</translation>
+    </message>
+    <message>
+        <source>no cpu: the roundness does not vary from part to part</source>
+        <translation>無 cpu：真圓度在工件間沒有變異</translation>
+    </message>
+    <message>
+        <source>the size limits changed within the stage: the last part&apos;s are used</source>
+        <translation>尺寸界限在此階段中有變更：採用最後一件的界限</translation>
+    </message>
+    <message>
+        <source>no size limits set: cp, cpk, pp and ppk need them</source>
+        <translation>未設定尺寸界限：cp、cpk、pp 與 ppk 需要它們</translation>
+    </message>
+    <message>
+        <source>no smallest diameter set: cp and pp need both size limits; cpk and ppk are from the largest alone</source>
+        <translation>未設定最小直徑：cp 與 pp 需要兩個尺寸界限；cpk 與 ppk 僅依最大直徑計算</translation>
+    </message>
+    <message>
+        <source>no largest diameter set: cp and pp need both size limits; cpk and ppk are from the smallest alone</source>
+        <translation>未設定最大直徑：cp 與 pp 需要兩個尺寸界限；cpk 與 ppk 僅依最小直徑計算</translation>
+    </message>
+    <message>
+        <source>no cp, cpk: the diameter does not vary from part to part</source>
+        <translation>無 cp、cpk：直徑在工件間沒有變異</translation>
+    </message>
+    <message>
+        <source>no pp, ppk: the diameter does not vary</source>
+        <translation>無 pp、ppk：直徑沒有變異</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessReport</name>
+    <message>
+        <source>parts %1, mean %2 mm, standard deviation %3 mm</source>
+        <translation>工件 %1 件，平均 %2 mm，標準差 %3 mm</translation>
+    </message>
+    <message>
+        <source>control limits (preliminary, from %1 parts):</source>
+        <translation>管制界限（暫定，由 %1 件工件求得）：</translation>
+    </message>
+    <message>
+        <source>control limits (frozen, from %1 parts):</source>
+        <translation>管制界限（已凍結，由 %1 件工件求得）：</translation>
+    </message>
+    <message>
+        <source>individuals: centre line %1, upper %2, lower %3 mm</source>
+        <translation>個別值：中心線 %1，上限 %2，下限 %3 mm</translation>
+    </message>
+    <message>
+        <source>moving ranges: mean %1, upper %2 mm; sigma within %3 mm</source>
+        <translation>移動全距：平均 %1，上限 %2 mm；組內 sigma %3 mm</translation>
+    </message>
+    <message>
+        <source>limits: lower %1, upper %2 mm</source>
+        <translation>規格界限：下限 %1，上限 %2 mm</translation>
+    </message>
+    <message>
+        <source>Weibull fit (maximum likelihood, location 0): shape %1, scale %2 mm</source>
+        <translation>Weibull 擬合（最大概似法，位置參數 0）：形狀 %1，尺度 %2 mm</translation>
+    </message>
+    <message>
+        <source>capability: %1</source>
+        <translation>製程能力：%1</translation>
+    </message>
+    <message>
+        <source>signals: none</source>
+        <translation>訊號：無</translation>
+    </message>
+    <message>
+        <source>signals (part rule): %1</source>
+        <translation>訊號（工件 規則）：%1</translation>
+    </message>
+    <message>
+        <source>no records folder %1</source>
+        <translation>沒有紀錄資料夾 %1</translation>
+    </message>
+    <message>
+        <source>no stage %1 in %2: the stages are 1 to %3</source>
+        <translation>%2 中沒有階段 %1：階段為 1 至 %3</translation>
+    </message>
+    <message>
+        <source>left out: %1</source>
+        <translation>略過：%1</translation>
+    </message>
+    <message>
+        <source>Process report of %1</source>
+        <translation>%1 的製程報告</translation>
+    </message>
+    <message>
+        <source>stage %1 from part %2: %3 complete parts</source>
+        <translation>階段 %1，自工件 %2 起：%3 件完整工件</translation>
+    </message>
+    <message>
+        <source>Roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>Mean diameter</source>
+        <translation>平均直徑</translation>
+    </message>
+    <message>
+        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen; run rules R1 to R5 against them, for roundness on the upper side only. Roundness capability from a Weibull distribution fitted by maximum likelihood, ppk = (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution.</source>
+        <translation>方法：個別值與移動全距管制圖，界限由階段前 25 件工件求得後凍結；依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度製程能力以最大概似法擬合 Weibull 分布，ppk = (U - X50) / (X99.865 - X50)；ppu_normal 與 cpu 假設常態分布。</translation>
+    </message>
+    <message>
+        <source>signals: %1, the last %2 (part rule): %3</source>
+        <translation>訊號：%1 個，最後 %2 個（工件 規則）：%3</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessReportPdf</name>
+    <message>
+        <source>there is no stage %1</source>
+        <translation>沒有階段 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Process report, stage %1</source>
+        <translation>製程報告，階段 %1</translation>
+    </message>
+    <message>
+        <source>Process report: %1, stage %2</source>
+        <translation>製程報告：%1，階段 %2</translation>
+    </message>
+    <message>
+        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter&apos;s Cp, Cpk, Pp and Ppk are normal against the size limits.</source>
+        <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 由階段前 25 件完整工件求得後凍結；以 σ = MR̄ / 1.128 依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度以零為下界且偏斜，因此其 Ppk 取自以最大概似法擬合的二參數 Weibull 分布：(U − X50) / (X99.865 − X50)；旁列的 Ppu 與 Cpu 假設常態分布，直徑的 Cp、Cpk、Pp 與 Ppk 則以常態分布對照尺寸界限計算。</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessStation</name>
+    <message>
+        <source>Process…</source>
+        <translation>製程…</translation>
+    </message>
+    <message>
+        <source>New baseline…</source>
+        <translation>新基準…</translation>
+    </message>
+    <message>
+        <source>Process report (PDF)</source>
+        <translation>製程報告（PDF）</translation>
+    </message>
+    <message>
+        <source>Process: stage %1 begins with part %2</source>
+        <translation>製程：階段 %1 自工件 %2 開始</translation>
+    </message>
+    <message>
+        <source>New baseline</source>
+        <translation>新基準</translation>
+    </message>
+    <message>
+        <source>The control limits are taken afresh from the next 25 parts.
+Reason (e.g. wheel dressed):</source>
+        <translation>管制界限將由接下來 25 件工件重新求得。
+原因（例如：砂輪已修整）：</translation>
+    </message>
+    <message>
+        <source>New baseline not saved: %1</source>
+        <translation>新基準未儲存：%1</translation>
+    </message>
+    <message>
+        <source>Process report not written: %1</source>
+        <translation>製程報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>Process report written to %1</source>
+        <translation>製程報告已寫入 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessTexts</name>
+    <message>
+        <source>Roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>Mean diameter</source>
+        <translation>平均直徑</translation>
+    </message>
+    <message>
+        <source>a part above the upper control limit</source>
+        <translation>一件工件高於管制上限</translation>
+    </message>
+    <message>
+        <source>a part below the lower control limit</source>
+        <translation>一件工件低於管制下限</translation>
+    </message>
+    <message>
+        <source>2 of 3 parts more than 2 sigma above the centre line</source>
+        <translation>3 件中有 2 件高於中心線 2 sigma 以上</translation>
+    </message>
+    <message>
+        <source>2 of 3 parts more than 2 sigma below the centre line</source>
+        <translation>3 件中有 2 件低於中心線 2 sigma 以上</translation>
+    </message>
+    <message>
+        <source>4 of 5 parts more than 1 sigma above the centre line</source>
+        <translation>5 件中有 4 件高於中心線 1 sigma 以上</translation>
+    </message>
+    <message>
+        <source>4 of 5 parts more than 1 sigma below the centre line</source>
+        <translation>5 件中有 4 件低於中心線 1 sigma 以上</translation>
+    </message>
+    <message>
+        <source>8 parts in a row above the centre line</source>
+        <translation>連續 8 件高於中心線</translation>
+    </message>
+    <message>
+        <source>8 parts in a row below the centre line</source>
+        <translation>連續 8 件低於中心線</translation>
+    </message>
+    <message>
+        <source>6 parts in a row increasing</source>
+        <translation>連續 6 件遞增</translation>
+    </message>
+    <message>
+        <source>6 parts in a row decreasing</source>
+        <translation>連續 6 件遞減</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>Process: %1</source>
+        <translation>製程：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessWindow</name>
+    <message>
+        <source>Process</source>
+        <translation>製程</translation>
+    </message>
+    <message>
+        <source>Roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>Mean diameter</source>
+        <translation>平均直徑</translation>
+    </message>
+    <message>
+        <source>Whole history</source>
+        <translation>全部歷史</translation>
+    </message>
+    <message>
+        <source>Capability of</source>
+        <translation>製程能力：</translation>
+    </message>
+    <message>
+        <source>stage %1 (from part %2)</source>
+        <translation>階段 %1（自工件 %2 起）</translation>
+    </message>
+    <message>
+        <source>%1 complete parts in %2 stages, %3</source>
+        <translation>%2 個階段共 %1 件完整工件，%3</translation>
     </message>
 </context>
 <context>
@@ -579,6 +967,39 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
 在視窗上按右鍵使用指令：新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、
 零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）、
 序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
+</translation>
+    </message>
+    <message>
+        <source>option &apos;--stage&apos; needs a stage number (1, 2, ...)</source>
+        <translation>選項「--stage」需要階段編號（1、2、…）</translation>
+    </message>
+    <message>
+        <source>options &apos;--process-report&apos; and &apos;--no-records&apos; exclude each other</source>
+        <translation>選項「--process-report」與「--no-records」互斥</translation>
+    </message>
+    <message>
+        <source>options &apos;--stage&apos; and &apos;--json&apos; only work with &apos;--process-report&apos;</source>
+        <translation>選項「--stage」與「--json」僅能與「--process-report」一起使用</translation>
+    </message>
+    <message>
+        <source>  --stage N        with --process-report: stage N instead of the last
+</source>
+        <translation>  --stage N        搭配 --process-report：改用階段 N 而非最後一個階段
+</translation>
+    </message>
+    <message>
+        <source>  --json           with --process-report: one JSON object, numbers in mm
+</source>
+        <translation>  --json           搭配 --process-report：輸出一個 JSON 物件，數值以 mm 為單位
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+                   signals, capability) of the last stage of the records and
+                   exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+                   訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
     </message>
 </context>

@@ -128,7 +128,11 @@ TEST_P(Form1ReadingSequence, TakesExactlyTheReadingsSent) {
         switch (step.kind) {
             case Step::Send: gauge.Send(step.bytes); break;
             case Step::Pause: PumpFor(step.pauseMs); break;
-            case Step::Drain: ASSERT_TRUE(gauge.DrainOutput(std::chrono::seconds(10))); break;
+            // Handed-over readings are taken meanwhile: a reader waiting for the
+            // window would otherwise never empty the line.
+            case Step::Drain:
+                ASSERT_TRUE(PumpUntil([&] { return gauge.DrainOutput(std::chrono::milliseconds(0)); }));
+                break;
             case Step::HangUp: gauge.HangUp(); break;
             case Step::Close:
                 Form1->Close();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "CsvReader.h"
 #include "PartRecords.h"
 #include "PartRow.h"
 #include "Records.h"
@@ -108,4 +109,59 @@ TEST(PartRecords, OnlyRegularFilesAreRead) {
     std::vector<long> parts;
     PartRecords::Scan(dir.Path(), [&](const PartRecord &r) { parts.push_back(r.part); });
     EXPECT_EQ(parts, (std::vector<long>{7}));
+}
+
+// Rows are split by a fast path where a chunk of the file has no quote and
+// no carriage return, and by the CSV reader from the first chunk that has
+// one; both must hand over exactly what the CSV reader reads.
+TEST(PartRecords, FastPathAndCsvReaderAgreeAcrossChunks) {
+    TempFolder dir;
+    std::string text = std::string(Records::PartsHeader()) + "\n";
+    for (long part = 1; part <= 40000; ++part) {
+        PartRow row = Part(part, 1, static_cast<int>(part % 700));
+        if (part % 7 == 0) {  // left after a few readings: short diameters
+            row.complete = false;
+            row.digits.resize(static_cast<std::size_t>(part % 30));
+        }
+        if (part == 30000) row.id = "shaft \"A\", left";  // quoted, far past the first chunk
+        if (part == 100 || part == 35000) row.device = "@dev";  // guarded, in either path
+        text += row.Line() + "\n";
+    }
+    text += "40001,torn";
+    std::ofstream(dir.Path() / "parts.csv") << text;
+    ASSERT_GT(text.size(), std::size_t{10} << 20);
+
+    auto describe = [](const std::vector<std::string_view> &fields, long line) {
+        std::string d = std::to_string(line);
+        for (std::string_view f : fields) d += "|" + std::string(f);
+        return d;
+    };
+    std::vector<std::string> expected;
+    CsvReader reader(text);
+    CsvReader::Record row;
+    reader.Next(row);
+    while (reader.Next(row))
+        if (row.complete) {
+            const std::string device = CsvReader::Text(row.fields[4]);
+            row.fields[4] = device;
+            expected.push_back(describe(row.fields, row.line));
+        }
+    std::vector<std::string> seen;
+    const auto skipped = PartRecords::Scan(dir.Path(), [&](const PartRecord &r) {
+        const std::string part = std::to_string(r.part), samples = std::to_string(r.samples);
+        const std::string revision = std::to_string(r.revision);
+        std::vector<std::string_view> f = {part, r.id, r.started, r.finished, r.device, samples, r.complete ? "yes" : "no", r.maxRadius,
+             r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict};
+        for (std::string_view d : r.diameters) f.push_back(d);
+        for (std::string_view x : {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax,
+                                   r.reasons, r.processSignals})
+            f.push_back(x);
+        seen.push_back(describe(f, r.line));
+    });
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].line, 40002);
+    EXPECT_EQ(skipped[0].why, PartRecords::Skipped::Why::Torn);
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], expected[i]) << "row " << i;
+    EXPECT_NE(seen[99].find("|@dev|"), std::string::npos) << seen[99];
 }

@@ -1,0 +1,7 @@
+#include "CharacteristicFigures.h"
+
+std::optional<long double> CharacteristicFigures::Capability(const std::string &name) const {
+    for (const auto &[figure, value] : capability)
+        if (figure == name) return value;
+    return std::nullopt;
+}

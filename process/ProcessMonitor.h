@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ProcessPart.h"
+#include "RunRules.h"
+
+class ProcessRecords;
+
+// The run rules as parts complete: the parts of the current stage, the
+// limits frozen from its first ones, and the rules that fire at each new
+// part. The same rules at the same points as the process report's.
+class ProcessMonitor {
+public:
+    struct Signal {
+        std::string characteristic;  // "roundness" or "diameter"
+        RunRules::Hit hit;
+        bool operator==(const Signal &) const = default;
+    };
+
+    ProcessMonitor() = default;
+    // Takes up the last stage of the records.
+    explicit ProcessMonitor(const ProcessRecords &records);
+
+    // A part completed, or completed again in a new revision (which replaces
+    // its earlier result): the rules that fire at it.
+    std::vector<Signal> Add(const ProcessPart &part);
+    // A new stage that begins with part `firstPart`.
+    void NewStage(int number, long firstPart);
+
+    int Stage() const { return stage_; }
+    long FirstPart() const { return firstPart_; }
+    long Parts() const { return static_cast<long>(parts_.size()); }
+
+    // For parts.csv's signals column: "roundness:R4;diameter:R1", empty for none.
+    static std::string Column(const std::vector<Signal> &fired);
+
+private:
+    int stage_ = 1;
+    long firstPart_ = 1;
+    std::vector<long> parts_;
+    std::vector<long double> roundness_, diameter_;  // whole units of the records' decimals
+};

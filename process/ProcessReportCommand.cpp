@@ -1,0 +1,143 @@
+#include "ProcessReportCommand.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ProcessJson.h"
+#include "ProcessNote.h"
+#include "ProcessRecords.h"
+#include "StageAnalysis.h"
+
+namespace {
+
+class Words {
+public:
+    explicit Words(const ProcessTranslate &translate) : translate_(translate) {}
+    // A text of the report with %1 ... filled in.
+    std::string operator()(const char *text, std::vector<std::string> args = {}) const {
+        return ProcessNote{text, std::move(args)}.Say(Translator("ProcessReport"));
+    }
+    std::function<std::string(const char *)> Translator(const char *context) const {
+        if (!translate_) return nullptr;
+        return [this, context](const char *text) { return translate_(context, text); };
+    }
+
+private:
+    const ProcessTranslate &translate_;
+};
+
+// mm with enough decimals to show the gauge's steps and the figures' spread.
+std::string Mm(std::optional<long double> v) {
+    if (!v) return "–";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6Lf", *v);
+    return text;
+}
+
+std::string Index(std::optional<long double> v) {
+    if (!v || !std::isfinite(*v)) return "–";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2Lf", *v);
+    return text;
+}
+
+std::string Plain(long double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4Lg", v);
+    return text;
+}
+
+void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigures &f, const char *title) {
+    out << '\n' << w(title) << '\n';
+    out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "parts %1, mean %2 mm, standard deviation %3 mm"),
+                     {std::to_string(f.n), Mm(f.mean), Mm(f.sd)})
+        << '\n';
+    if (f.limits) {
+        const ChartLimits &l = *f.limits;
+        out << "  "
+            << w(l.preliminary ? QT_TRANSLATE_NOOP("ProcessReport", "control limits (preliminary, from %1 parts):")
+                               : QT_TRANSLATE_NOOP("ProcessReport", "control limits (frozen, from %1 parts):"),
+                 {std::to_string(l.n)})
+            << '\n';
+        out << "    "
+            << w(QT_TRANSLATE_NOOP("ProcessReport",
+                                   "individuals: centre line %1, upper %2, lower %3 mm"),
+                 {Mm(l.cl), Mm(l.ucl), l.hasLcl ? Mm(l.lcl) : "–"})
+            << '\n';
+        out << "    "
+            << w(QT_TRANSLATE_NOOP("ProcessReport",
+                                   "moving ranges: mean %1, upper %2 mm; sigma within %3 mm"),
+                 {Mm(l.mrBar), Mm(l.mrUcl), Mm(l.sigmaWithin)})
+            << '\n';
+    }
+    out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "limits: lower %1, upper %2 mm"), {Mm(f.lowerLimit), Mm(f.upperLimit)})
+        << '\n';
+    if (f.weibull)
+        out << "  "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "Weibull fit (maximum likelihood, location 0): shape %1, scale %2 mm"),
+                 {Plain(f.weibull->shape), Mm(f.weibull->scale)})
+            << '\n';
+    std::string capability;
+    for (const auto &[name, value] : f.capability) capability += (capability.empty() ? "" : ", ") + name + " " + Index(value);
+    out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "capability: %1"), {capability}) << '\n';
+    if (f.fired.empty()) {
+        out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals: none")) << '\n';
+    } else {
+        // The latest few in words; every one is in --json.
+        constexpr std::size_t kShown = 20;
+        std::string list;
+        for (std::size_t i = f.fired.size() > kShown ? f.fired.size() - kShown : 0; i < f.fired.size(); ++i)
+            list += (list.empty() ? "" : ", ") + std::to_string(f.fired[i].part) + " " + RunRules::Name(f.fired[i].hit.rule);
+        out << "  "
+            << (f.fired.size() > kShown
+                    ? w(QT_TRANSLATE_NOOP("ProcessReport", "signals: %1, the last %2 (part rule): %3"),
+                        {std::to_string(f.fired.size()), std::to_string(kShown), list})
+                    : w(QT_TRANSLATE_NOOP("ProcessReport", "signals (part rule): %1"), {list}))
+            << '\n';
+    }
+    for (const ProcessNote &note : f.notes) out << "  * " << note.Say(w.Translator("ProcessNote")) << '\n';
+}
+
+}  // namespace
+
+int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int> stageNumber, bool json,
+                         std::ostream &out, std::ostream &err, const ProcessTranslate &translate) {
+    const Words w(translate);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "no records folder %1"), {folder.string()}) << '\n';
+        return 1;
+    }
+    const ProcessRecords records = ProcessRecords::Load(folder);
+    const Stages::Stage *stage = stageNumber ? records.StageList().Find(*stageNumber) : &records.StageList().Last();
+    if (!stage) {
+        err << "roundness: "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "no stage %1 in %2: the stages are 1 to %3"),
+                 {std::to_string(*stageNumber), folder.string(), std::to_string(records.StageList().Last().number)})
+            << '\n';
+        return 1;
+    }
+    for (const std::string &problem : records.Problems())
+        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {problem}) << '\n';
+    const StageAnalysis analysis(records.PartsOf(*stage));
+    if (json) {
+        ProcessJson::Write(out, {folder.string(), stage->number, stage->firstPart, stage->started, stage->reason},
+                           analysis);
+        return 0;
+    }
+    out << w(QT_TRANSLATE_NOOP("ProcessReport", "Process report of %1"), {folder.string()}) << '\n';
+    out << w(QT_TRANSLATE_NOOP("ProcessReport", "stage %1 from part %2: %3 complete parts"),
+             {std::to_string(stage->number), std::to_string(stage->firstPart), std::to_string(analysis.Roundness().n)});
+    if (!stage->reason.empty()) out << " (" << stage->reason << ")";
+    out << '\n';
+    Characteristic(out, w, analysis.Roundness(), QT_TRANSLATE_NOOP("ProcessReport", "Roundness"));
+    Characteristic(out, w, analysis.Diameter(), QT_TRANSLATE_NOOP("ProcessReport", "Mean diameter"));
+    out << '\n'
+        << w(QT_TRANSLATE_NOOP("ProcessReport",
+                               "Method: individuals and moving-range charts with limits from the first 25 parts of the "
+                               "stage, then frozen; run rules R1 to R5 against them, for roundness on the upper side "
+                               "only. Roundness capability from a Weibull distribution fitted by maximum likelihood, "
+                               "ppk = (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution."))
+        << '\n';
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "ProcessChartData.h"
+
+#include <cmath>
+#include <limits>
+
+ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::string &key) : key_(key) {
+    const bool roundness = key == "roundness";
+    parts_.reserve(records.Parts().size());
+    values_.reserve(records.Parts().size());
+    ranges_.reserve(records.Parts().size());
+    for (const Stages::Stage &s : records.StageList().All()) {
+        const std::span<const ProcessPart> parts = records.PartsOf(s);
+        Stage stage;
+        stage.stage = s;
+        stage.analysis = std::make_shared<const StageAnalysis>(parts);
+        stage.firstPart = parts.empty() ? s.firstPart : parts.front().part;
+        stage.lastPart = parts.empty() ? s.firstPart - 1 : parts.back().part;
+        const std::vector<long double> &values =
+            roundness ? stage.analysis->RoundnessValues() : stage.analysis->DiameterValues();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            parts_.push_back(static_cast<double>(parts[i].part));
+            values_.push_back(static_cast<double>(values[i]));
+            ranges_.push_back(i == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                     : static_cast<double>(std::fabs(values[i] - values[i - 1])));
+        }
+        for (const auto &signal : Figures(stage).fired) marks_[signal.part].push_back(signal.hit);
+        stages_.push_back(std::move(stage));
+    }
+}
+
+bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part) {
+    if (stages_.empty() || parts_.empty() || part.part <= parts_.back()) return false;
+    Stage &last = stages_.back();
+    if (records.StageList().Last().number != last.stage.number || last.lastPart < last.firstPart) return false;
+    const CharacteristicFigures &f = Figures(last);
+    if (!f.limits || f.limits->preliminary) return false;
+    if (!monitor_) monitor_.emplace(records);
+    const double value = key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5
+                                             : static_cast<double>(part.diameter) * 1e-7;
+    ranges_.push_back(std::fabs(value - values_.back()));
+    parts_.push_back(static_cast<double>(part.part));
+    values_.push_back(value);
+    last.lastPart = part.part;
+    std::vector<RunRules::Hit> hits;
+    for (const ProcessMonitor::Signal &s : monitor_->Add(part))
+        if (s.characteristic == key_) hits.push_back(s.hit);
+    if (!hits.empty()) marks_[part.part] = hits;
+    return true;
+}
+
+void ProcessChartData::RefreshLastStage(const ProcessRecords &records) {
+    if (stages_.empty()) return;
+    Stage &last = stages_.back();
+    last.analysis = std::make_shared<const StageAnalysis>(records.PartsOf(last.stage));
+}
+
+const CharacteristicFigures &ProcessChartData::Figures(const Stage &stage) const {
+    return key_ == "roundness" ? stage.analysis->Roundness() : stage.analysis->Diameter();
+}
+
+const std::vector<RunRules::Hit> *ProcessChartData::SignalsAt(long part) const {
+    const auto found = marks_.find(part);
+    return found == marks_.end() ? nullptr : &found->second;
+}

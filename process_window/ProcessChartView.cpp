@@ -1,0 +1,245 @@
+#include "ProcessChartView.h"
+
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "ProcessTexts.h"
+
+namespace {
+
+const QColor kValues(0x30, 0x50, 0x90);
+const QColor kSignal(0xFF, 0xA0, 0x00);  // amber, as on the status line
+const QColor kLimit(0xC0, 0x30, 0x30);
+const QColor kCentre(0x30, 0x90, 0x30);
+const QColor kStage(0x80, 0x80, 0x80);
+
+QString Tr(const char *text) { return QCoreApplication::translate("ProcessChartView", text); }
+
+}  // namespace
+
+ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(parent), kind_(kind) {
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing, true);
+    x_ = new QValueAxis;
+    y_ = new QValueAxis;
+    x_->setLabelFormat("%.0f");
+    x_->setTitleText(Tr("part"));
+    y_->setTitleText(Tr("mm"));
+    chart->setTitle(kind_ == Kind::Individuals ? Tr("Individuals") : Tr("Moving ranges"));
+    y_->setLabelFormat(kind_ == Kind::Individuals ? "%.4f" : "%.5f");
+    chart->addAxis(x_, Qt::AlignBottom);
+    chart->addAxis(y_, Qt::AlignLeft);
+    values_ = new QLineSeries;
+    values_->setPen(QPen(kValues, 1.2));
+    chart->addSeries(values_);
+    values_->attachAxis(x_);
+    values_->attachAxis(y_);
+    signals_ = new QScatterSeries;
+    signals_->setColor(kSignal);
+    signals_->setBorderColor(kSignal.darker(130));
+    signals_->setMarkerSize(8);
+    if (kind_ == Kind::Individuals) {
+        chart->addSeries(signals_);
+        signals_->attachAxis(x_);
+        signals_->attachAxis(y_);
+        connect(signals_, &QScatterSeries::hovered, this, [this](const QPointF &point, bool state) {
+            if (!state || !data_) {
+                QToolTip::hideText();
+                return;
+            }
+            const long part = std::lround(point.x());
+            const auto *hits = data_->SignalsAt(part);
+            if (!hits) return;
+            QStringList words;
+            for (const RunRules::Hit &hit : *hits)
+                words << QStringLiteral("%1: %2").arg(QString::fromStdString(RunRules::Name(hit.rule)), ProcessTexts::Rule(hit));
+            QToolTip::showText(QCursor::pos(), Tr("part %1\n%2").arg(part).arg(words.join('\n')), this);
+        });
+    }
+}
+
+void ProcessChartView::SetData(const ProcessChartData *chartData) {
+    data_ = chartData;
+    Rebuild();
+}
+
+int ProcessChartView::ShownPoints() const { return static_cast<int>(values_->count()); }
+
+void ProcessChartView::Rebuild() {
+    for (QLineSeries *line : lines_) {
+        chart()->removeSeries(line);
+        delete line;
+    }
+    lines_.clear();
+    if (!data_) return;
+    auto line = [&](double xa, double ya, double xb, double yb, const QColor &color, Qt::PenStyle style) {
+        auto *series = new QLineSeries;
+        series->append(xa, ya);
+        series->append(xb, yb);
+        series->setPen(QPen(color, 1, style));
+        chart()->addSeries(series);
+        series->attachAxis(x_);
+        series->attachAxis(y_);
+        lines_.push_back(series);
+    };
+    // Stage boundaries span every value the chart can show.
+    const std::vector<double> &ys = kind_ == Kind::Individuals ? data_->Values() : data_->MovingRanges();
+    double low = 0, high = 1;
+    for (double y : ys)
+        if (!std::isnan(y)) low = std::min(low, y), high = std::max(high, y);
+    const double reach = high - low;
+    for (const ProcessChartData::Stage &stage : data_->StageList()) {
+        if (stage.lastPart < stage.firstPart) continue;
+        const CharacteristicFigures &f = data_->Figures(stage);
+        const double a = static_cast<double>(stage.firstPart) - 0.5, b = static_cast<double>(stage.lastPart) + 0.5;
+        if (f.limits) {
+            const ChartLimits &l = *f.limits;
+            const Qt::PenStyle style = l.preliminary ? Qt::DotLine : Qt::SolidLine;
+            if (kind_ == Kind::Individuals) {
+                line(a, l.cl, b, l.cl, kCentre, style);
+                line(a, l.ucl, b, l.ucl, kLimit, style);
+                if (l.hasLcl) line(a, l.lcl, b, l.lcl, kLimit, style);
+            } else {
+                line(a, l.mrBar, b, l.mrBar, kCentre, style);
+                line(a, l.mrUcl, b, l.mrUcl, kLimit, style);
+            }
+        }
+        if (&stage != &data_->StageList().front()) line(a, low - reach, a, high + reach, kStage, Qt::DashLine);
+    }
+    // The points above the lines.
+    chart()->removeSeries(values_);
+    chart()->addSeries(values_);
+    values_->attachAxis(x_);
+    values_->attachAxis(y_);
+    if (kind_ == Kind::Individuals) {
+        chart()->removeSeries(signals_);
+        chart()->addSeries(signals_);
+        signals_->attachAxis(x_);
+        signals_->attachAxis(y_);
+    }
+    Refill();
+}
+
+void ProcessChartView::SetRange(double x0, double x1) {
+    if (x1 - x0 < 5) x1 = x0 + 5;
+    x0_ = x0;
+    x1_ = x1;
+    Refill();
+}
+
+void ProcessChartView::Refill() {
+    x_->setRange(x0_, x1_);
+    if (!data_) return;
+    const std::vector<double> &xs = data_->Parts();
+    const std::vector<double> &ys = kind_ == Kind::Individuals ? data_->Values() : data_->MovingRanges();
+    const std::size_t i0 = static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), x0_) - xs.begin());
+    const std::size_t i1 = static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), x1_) - xs.begin());
+    // A few points a pixel: each bucket gives its first, smallest, largest
+    // and last value, so no spike is lost.
+    const std::size_t buckets = static_cast<std::size_t>(std::max(100, width()));
+    QList<QPointF> points;
+    double low = INFINITY, high = -INFINITY;
+    auto add = [&](std::size_t i) {
+        if (std::isnan(ys[i])) return;
+        points.append(QPointF(xs[i], ys[i]));
+        low = std::min(low, ys[i]);
+        high = std::max(high, ys[i]);
+    };
+    const std::size_t n = i1 > i0 ? i1 - i0 : 0;
+    if (n <= 4 * buckets) {
+        for (std::size_t i = i0; i < i1; ++i) add(i);
+    } else {
+        for (std::size_t b = 0; b < buckets; ++b) {
+            const std::size_t a = i0 + n * b / buckets, e = i0 + n * (b + 1) / buckets;
+            std::size_t lo = a, hi = a;
+            for (std::size_t i = a; i < e; ++i) {
+                if (std::isnan(ys[i])) continue;
+                if (std::isnan(ys[lo]) || ys[i] < ys[lo]) lo = i;
+                if (std::isnan(ys[hi]) || ys[i] > ys[hi]) hi = i;
+            }
+            add(a);
+            if (std::min(lo, hi) != a) add(std::min(lo, hi));
+            if (std::max(lo, hi) != std::min(lo, hi)) add(std::max(lo, hi));
+            if (e - 1 != std::max(lo, hi)) add(e - 1);
+        }
+    }
+    values_->replace(points);
+    if (kind_ == Kind::Individuals) {
+        QList<QPointF> marked;
+        for (auto it = data_->Signals().lower_bound(static_cast<long>(std::ceil(x0_)));
+             it != data_->Signals().end() && it->first <= x1_; ++it) {
+            const std::size_t i = static_cast<std::size_t>(
+                std::lower_bound(xs.begin(), xs.end(), static_cast<double>(it->first)) - xs.begin());
+            if (i < xs.size()) marked.append(QPointF(xs[i], ys[i]));
+        }
+        signals_->replace(marked);
+    }
+    // The limits of the stages in view stay in view.
+    for (const ProcessChartData::Stage &stage : data_->StageList()) {
+        if (stage.lastPart < x0_ || stage.firstPart > x1_) continue;
+        const CharacteristicFigures &f = data_->Figures(stage);
+        if (!f.limits) continue;
+        const ChartLimits &l = *f.limits;
+        for (long double v : kind_ == Kind::Individuals ? std::vector<long double>{l.cl, l.ucl}
+                                                         : std::vector<long double>{l.mrBar, l.mrUcl}) {
+            low = std::min(low, static_cast<double>(v));
+            high = std::max(high, static_cast<double>(v));
+        }
+        if (kind_ == Kind::Individuals && l.hasLcl) low = std::min(low, static_cast<double>(l.lcl));
+    }
+    if (!std::isfinite(low)) low = 0, high = 1;
+    const double margin = std::max((high - low) * 0.08, 1e-6);
+    y_->setRange(kind_ == Kind::MovingRanges || data_->Key() == "roundness" ? std::max(0.0, low - margin) : low - margin,
+                 high + margin);
+}
+
+void ProcessChartView::RequestRange(double x0, double x1) {
+    if (onRangeRequested)
+        onRangeRequested(x0, x1);
+    else
+        SetRange(x0, x1);
+}
+
+double ProcessChartView::XAt(const QPointF &viewPoint) const {
+    return chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPoint.toPoint())), values_).x();
+}
+
+void ProcessChartView::wheelEvent(QWheelEvent *event) {
+    const double at = XAt(event->position());
+    const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
+    RequestRange(at - (at - x0_) * factor, at + (x1_ - at) * factor);
+    event->accept();
+}
+
+void ProcessChartView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return QChartView::mousePressEvent(event);
+    dragging_ = true;
+    dragX_ = XAt(event->position());
+}
+
+void ProcessChartView::mouseMoveEvent(QMouseEvent *event) {
+    if (dragging_) {
+        const double shift = dragX_ - XAt(event->position());
+        RequestRange(x0_ + shift, x1_ + shift);
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void ProcessChartView::mouseReleaseEvent(QMouseEvent *event) {
+    dragging_ = false;
+    QChartView::mouseReleaseEvent(event);
+}
+
+void ProcessChartView::resizeEvent(QResizeEvent *event) {
+    QChartView::resizeEvent(event);
+    Refill();
+}

@@ -1,0 +1,46 @@
+#include "ProcessTexts.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString Tr(const char *text) { return QCoreApplication::translate("ProcessTexts", text); }
+}  // namespace
+
+QString ProcessTexts::Characteristic(const std::string &key) {
+    return key == "roundness" ? Tr("Roundness") : Tr("Mean diameter");
+}
+
+QString ProcessTexts::Rule(const RunRules::Hit &hit) {
+    switch (hit.rule) {
+        case 1: return hit.upward ? Tr("a part above the upper control limit") : Tr("a part below the lower control limit");
+        case 2:
+            return hit.upward ? Tr("2 of 3 parts more than 2 sigma above the centre line")
+                              : Tr("2 of 3 parts more than 2 sigma below the centre line");
+        case 3:
+            return hit.upward ? Tr("4 of 5 parts more than 1 sigma above the centre line")
+                              : Tr("4 of 5 parts more than 1 sigma below the centre line");
+        case 4:
+            return hit.upward ? Tr("8 parts in a row above the centre line") : Tr("8 parts in a row below the centre line");
+        default: return hit.upward ? Tr("6 parts in a row increasing") : Tr("6 parts in a row decreasing");
+    }
+}
+
+QString ProcessTexts::Status(const std::vector<ProcessMonitor::Signal> &fired) {
+    QStringList said;
+    for (const ProcessMonitor::Signal &s : fired)
+        said << Tr("%1, %2").arg(Characteristic(s.characteristic).toLower(), Rule(s.hit));
+    return Tr("Process: %1").arg(said.join(QStringLiteral("; ")));
+}
+
+QString ProcessTexts::Note(const ProcessNote &note) {
+    return QString::fromStdString(
+        note.Say([](const char *text) { return QCoreApplication::translate("ProcessNote", text).toStdString(); }));
+}
+
+QString ProcessTexts::Mm(std::optional<long double> value) {
+    return value ? QString::number(static_cast<double>(*value), 'f', 6) : QStringLiteral("–");
+}
+
+QString ProcessTexts::Index(std::optional<long double> value) {
+    return value ? QString::number(static_cast<double>(*value), 'f', 2) : QStringLiteral("–");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "ProcessMonitor.h"
+#include "ProcessNote.h"
+#include "RunRules.h"
+
+// The process's words in the user's language: the characteristics, what a
+// rule saw, the status line's text and the notes of the figures.
+class ProcessTexts {
+public:
+    // "roundness" → "Roundness"; "diameter" → "Mean diameter".
+    static QString Characteristic(const std::string &key);
+    // "8 parts in a row above the centre line"
+    static QString Rule(const RunRules::Hit &hit);
+    // "Process: roundness, 8 parts in a row above the centre line; diameter, ..."
+    static QString Status(const std::vector<ProcessMonitor::Signal> &fired);
+    static QString Note(const ProcessNote &note);
+    // A figure in mm or an index, or "–".
+    static QString Mm(std::optional<long double> value);
+    static QString Index(std::optional<long double> value);
+};

@@ -1,0 +1,135 @@
+#include "ProcessWindow.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+// The stage's figures are computed again this long after the last part, not at each.
+constexpr int kRefreshMs = 1500;
+QString Tr(const char *text) { return QCoreApplication::translate("ProcessWindow", text); }
+}  // namespace
+
+ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      folder_(recordsFolder),
+      characteristic_(new QComboBox),
+      stage_(new QComboBox),
+      summary_(new QLabel),
+      individuals_(new ProcessChartView(ProcessChartView::Kind::Individuals)),
+      ranges_(new ProcessChartView(ProcessChartView::Kind::MovingRanges)),
+      capability_(new CapabilityPanel),
+      refresh_(new QTimer(this)) {
+    setWindowTitle(Tr("Process"));
+    resize(1100, 820);
+    characteristic_->addItem(Tr("Roundness"), QStringLiteral("roundness"));
+    characteristic_->addItem(Tr("Mean diameter"), QStringLiteral("diameter"));
+    auto *all = new QPushButton(Tr("Whole history"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(characteristic_);
+    top->addWidget(all);
+    top->addStretch(1);
+    top->addWidget(new QLabel(Tr("Capability of")));
+    top->addWidget(stage_);
+    auto *charts = new QSplitter(Qt::Vertical);
+    charts->addWidget(individuals_);
+    charts->addWidget(ranges_);
+    charts->addWidget(capability_);
+    charts->setStretchFactor(0, 3);
+    charts->setStretchFactor(1, 2);
+    charts->setStretchFactor(2, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(summary_);
+    layout->addWidget(charts, 1);
+
+    for (ProcessChartView *view : {individuals_, ranges_})
+        view->onRangeRequested = [this](double x0, double x1) { ShowParts(x0, x1); };
+    connect(characteristic_, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
+    connect(stage_, &QComboBox::currentIndexChanged, this, [this] { ShowStage(); });
+    connect(all, &QPushButton::clicked, this, [this] { ShowAll(); });
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(kRefreshMs);
+    connect(refresh_, &QTimer::timeout, this, [this] { RefreshFigures(); });
+    if (!history) {
+        Reload();
+        return;
+    }
+    records_ = std::move(*history);
+    Rebuild();
+    ShowAll();
+}
+
+void ProcessWindow::Reload() {
+    records_ = ProcessRecords::Load(folder_.toStdString());
+    Rebuild();
+    ShowAll();
+}
+
+void ProcessWindow::PartCompleted(const ProcessPart &part) {
+    // Following the end when it was in view.
+    const bool atEnd = !data_ || data_->Parts().empty() || individuals_->RangeEnd() >= data_->Parts().back();
+    const double width = individuals_->RangeEnd() - individuals_->RangeStart();
+    records_.Add(part);
+    if (data_ && data_->Follow(records_, part)) {
+        // The charts at once; the stage's figures when the station is idle.
+        individuals_->SetData(data_.get());
+        ranges_->SetData(data_.get());
+        refresh_->start();
+    } else {
+        Rebuild();
+    }
+    if (atEnd && !data_->Parts().empty()) {
+        const double end = data_->Parts().back() + 0.5;
+        ShowParts(end - width, end);
+    }
+}
+
+void ProcessWindow::RefreshFigures() {
+    refresh_->stop();
+    if (!data_) return;
+    data_->RefreshLastStage(records_);
+    ShowStage();
+}
+
+void ProcessWindow::StageBegun(const Stages::Stage &stage) {
+    records_.AddStage(stage);
+    Rebuild();
+}
+
+void ProcessWindow::Rebuild() {
+    const double x0 = individuals_->RangeStart(), x1 = individuals_->RangeEnd();
+    data_ = std::make_unique<ProcessChartData>(records_, characteristic_->currentData().toString().toStdString());
+    individuals_->SetData(data_.get());
+    ranges_->SetData(data_.get());
+    ShowParts(x0, x1);
+    const int chosen = stage_->currentIndex();
+    const bool last = chosen < 0 || chosen == stage_->count() - 1;
+    {
+        const QSignalBlocker quiet(stage_);
+        stage_->clear();
+        for (const ProcessChartData::Stage &s : data_->StageList())
+            stage_->addItem(Tr("stage %1 (from part %2)").arg(s.stage.number).arg(s.stage.firstPart));
+        stage_->setCurrentIndex(last ? stage_->count() - 1 : chosen);
+    }
+    summary_->setText(Tr("%1 complete parts in %2 stages, %3").arg(data_->Parts().size()).arg(data_->StageList().size()).arg(folder_));
+    ShowStage();
+}
+
+void ProcessWindow::ShowStage() {
+    const int i = stage_->currentIndex();
+    if (!data_ || i < 0 || i >= static_cast<int>(data_->StageList().size())) return;
+    capability_->Show(*data_, data_->StageList()[static_cast<std::size_t>(i)]);
+}
+
+void ProcessWindow::ShowParts(double x0, double x1) {
+    individuals_->SetRange(x0, x1);
+    ranges_->SetRange(x0, x1);
+}
+
+void ProcessWindow::ShowAll() {
+    if (!data_ || data_->Parts().empty()) return ShowParts(0, 30);
+    ShowParts(data_->Parts().front() - 0.5, data_->Parts().back() + 0.5);
+}

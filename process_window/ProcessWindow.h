@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QComboBox>
+#include <QTimer>
+#include <QLabel>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "CapabilityPanel.h"
+#include "ProcessChartData.h"
+#include "ProcessChartView.h"
+#include "ProcessRecords.h"
+
+// The process window: the individuals and moving-range charts of the chosen
+// characteristic over the whole history (stage boundaries marked, parts that
+// fired a rule in colour), and the capability of a stage. It follows new
+// parts as they complete.
+class ProcessWindow : public QWidget {
+public:
+    // Reads the history from the folder, or takes it as already read.
+    explicit ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history = std::nullopt,
+                           QWidget *parent = nullptr);
+
+    // Reads the records folder again.
+    void Reload();
+    // A part completed (or completed again) in the window's records: the
+    // charts follow at once, the stage's figures shortly after.
+    void PartCompleted(const ProcessPart &part);
+    // The stage's figures brought up to date now (tests, the report).
+    void RefreshFigures();
+    // A new stage was begun.
+    void StageBegun(const Stages::Stage &stage);
+
+    const ProcessChartData &Data() const { return *data_; }
+    const ProcessChartView &Individuals() const { return *individuals_; }
+    const ProcessChartView &MovingRanges() const { return *ranges_; }
+    // Shows a range of parts; the whole history by default.
+    void ShowParts(double x0, double x1);
+    void ShowAll();
+
+private:
+    void Rebuild();
+    void ShowStage();
+
+    QString folder_;
+    ProcessRecords records_;
+    std::unique_ptr<ProcessChartData> data_;
+    QComboBox *characteristic_, *stage_;
+    QLabel *summary_;
+    ProcessChartView *individuals_, *ranges_;
+    CapabilityPanel *capability_;
+    QTimer *refresh_;
+};

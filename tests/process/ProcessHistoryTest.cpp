@@ -1,0 +1,49 @@
+#include "ProcessFixture.h"
+#include "ProcessHistory.h"
+
+namespace {
+
+using ProcessHistoryTest = ProcessFixture;
+
+TEST_F(ProcessHistoryTest, LatestRevisionOfEachCompletePartInPartOrder) {
+    PartRow left = Part(3, 10);
+    left.complete = false;
+    left.digits.resize(12);
+    PartRow reopened = Part(4, 60, 200, 2);
+    reopened.complete = false;
+    reopened.digits.resize(5);
+    WriteParts({Part(1, 50), Part(2, 50), Part(2, 60, 200, 2), left, Part(4, 10), reopened, Part(5, 0, 300)});
+    const std::vector<ProcessPart> parts = ProcessHistory::Load(dir_);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].part, 1);
+    EXPECT_EQ(parts[0].roundness, 250);  // 0.00250 mm
+    EXPECT_EQ(parts[1].part, 2);
+    EXPECT_EQ(parts[1].roundness, 300);  // revision 2
+    EXPECT_EQ(parts[2].part, 5);
+    EXPECT_EQ(parts[2].roundness, 0);
+    EXPECT_EQ(parts[2].diameter, 149300000);  // 14.9300000 mm
+    EXPECT_EQ(parts[0].tolerance, ProcessPart::kNotSet);
+}
+
+TEST_F(ProcessHistoryTest, ReadsTheOldHeaderAndTheNextFileInOrderWithLimits) {
+    // Records of 1.1.0: the old header, no revision and no size limits.
+    std::string old = Part(1, 20).Line();
+    for (int column = 0; column < 5; ++column) old.resize(old.rfind(','));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "parts.csv") << Records::PartsHeader110() << '\n' << old << '\n';
+    PartRow limited = Part(2, 40);
+    std::string error;
+    ASSERT_TRUE(Tolerance::Parse("0.0050", limited.tolerance, error));
+    limited.sizeMinMm = "14.9100";
+    limited.sizeMaxMm = "14.9300";
+    WriteParts({limited}, "parts-2.csv");
+    const std::vector<ProcessPart> parts = ProcessHistory::Load(dir_);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].roundness, 100);
+    EXPECT_EQ(parts[1].roundness, 200);
+    EXPECT_EQ(parts[1].tolerance, 500);
+    EXPECT_EQ(parts[1].sizeMin, 149100000);
+    EXPECT_EQ(parts[1].sizeMax, 149300000);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// `roundness --process-report`: the figures of a stage of the records, said
+// without a port or a window.
+#include <chrono>
+
+#include "ChildProcess.h"
+#include "ProcessFixture.h"
+#include "Stages.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ProcessReportProgramTest : public ProcessFixture {
+protected:
+    struct Result {
+        int exitCode;
+        std::string out, err;
+    };
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), ROUNDNESS_BINARY);
+        ChildProcess::Options options;
+        // No display, a home of its own: nothing of the user's is read or written.
+        options.environment = {{"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
+                               {"HOME", (dir_ / "home").string()}, {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                               {"XDG_DATA_HOME", (dir_ / "data").string()}, {"LC_ALL", "C.UTF-8"},
+                               {"LANGUAGE", std::nullopt}};
+        ChildProcess program(args, options);
+        EXPECT_TRUE(program.Wait(60s));
+        return {program.ExitCode(), program.Stdout(), program.Stderr()};
+    }
+    std::string Records() const { return (dir_ / "records").string(); }
+
+    // 25 parts alternating 0.00200 / 0.00220 mm (centre 0.00210, σ within
+    // 0.000177), then parts at 0.00225: above the centre line, within 1σ.
+    void WriteDrift(long parts) {
+        std::vector<PartRow> rows;
+        for (long p = 1; p <= parts; ++p) rows.push_back(Part(p, p <= 25 ? (p % 2 ? 40 : 44) : 45));
+        const std::filesystem::path saved = dir_;
+        dir_ = dir_ / "records";
+        WriteParts(rows);
+        dir_ = saved;
+    }
+};
+
+TEST_F(ProcessReportProgramTest, FirstSignalAtThePartWhereTheRuleFirstHolds) {
+    WriteDrift(40);
+    const Result r = Run({"--process-report", "--records", Records(), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Eight in a row above the centre line: parts 26 ... 33.
+    EXPECT_NE(r.out.find("\"roundness\": {\"n\": 40,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"signals\": [{\"part\": 33, \"rule\": \"R4\", \"side\": \"upper\"}"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("\"part\": 32,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"stage\": 1, \"first_part\": 1,"), std::string::npos) << r.out;
+    // Read only: the program opened no records of its own there.
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "records" / "readings.csv"));
+}
+
+TEST_F(ProcessReportProgramTest, ANewBaselineIsTheLastStageAndTheEarlierStaysAtHand) {
+    WriteDrift(60);
+    ASSERT_EQ(Stages::Add(dir_ / "records", {2, 41, "2026-12-15T10:00:00.000+01:00", "wheel dressed"}), "");
+    const Result last = Run({"--process-report", "--records", Records(), "--json"});
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_NE(last.out.find("\"stage\": 2, \"first_part\": 41, \"started\": \"2026-12-15T10:00:00.000+01:00\", "
+                            "\"reason\": \"wheel dressed\", \"parts\": 20,"),
+              std::string::npos)
+        << last.out;
+    const Result first = Run({"--process-report", "--records", Records(), "--stage", "1"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.out.find("stage 1 from part 1: 40 complete parts"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("signals (part rule): 33 R4"), std::string::npos) << first.out;
+}
+
+TEST_F(ProcessReportProgramTest, WordsForWhatCannotBeReported) {
+    WriteDrift(12);
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        const char *says;
+    };
+    const std::vector<Row> rows = {
+        {{"--process-report", "--records", (dir_ / "none").string()}, 1, "no records folder"},
+        {{"--process-report", "--records", Records(), "--stage", "3"}, 1, "no stage 3 in"},
+        {{"--process-report", "--records", Records(), "--stage", "x"}, 2, "option '--stage' needs a stage number"},
+        {{"--json"}, 2, "only work with '--process-report'"},
+        {{"--process-report", "--no-records"}, 2, "exclude each other"},
+    };
+    for (const Row &row : rows) {
+        const Result r = Run(row.args);
+        EXPECT_EQ(r.exitCode, row.exitCode) << row.says;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    }
+    const Result twelve = Run({"--process-report", "--records", Records()});
+    EXPECT_EQ(twelve.exitCode, 0);
+    EXPECT_NE(twelve.out.find("capability needs 30 parts: 12 so far"), std::string::npos) << twelve.out;
+}
+
+}  // namespace

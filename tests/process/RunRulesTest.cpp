@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ChartLimits.h"
+#include "RunRules.h"
+#include "StageAnalysis.h"
+
+namespace {
+
+using Hit = RunRules::Hit;
+
+// Centre line 10, σ 1, control limits 10 ± 3: the rows give points as
+// offsets in σ after ten points on the centre line, which break every run.
+ChartLimits Limits() {
+    ChartLimits l;
+    l.n = ChartLimits::kFrozenParts;
+    l.cl = 10;
+    l.sigmaWithin = 1;
+    l.mrBar = ChartLimits::kD2;
+    l.ucl = 13;
+    l.lcl = 7;
+    l.mrUcl = ChartLimits::kD4 * l.mrBar;
+    return l;
+}
+
+std::vector<long double> Series(const std::vector<long double> &offsets) {
+    std::vector<long double> v(10, 10.0L);
+    for (long double o : offsets) v.push_back(10 + o);
+    return v;
+}
+
+struct Row {
+    const char *name;
+    std::vector<long double> offsets;
+    bool upperOnly;
+    std::vector<Hit> expected;
+};
+
+const Hit R1up{1, true}, R1down{1, false}, R2up{2, true}, R2down{2, false}, R3up{3, true}, R3down{3, false},
+    R4up{4, true}, R4down{4, false}, R5up{5, true}, R5down{5, false};
+
+const std::vector<Row> kRows = {
+    {"R1 above the upper limit", {3.5}, false, {R1up}},
+    {"R1 on the upper limit is no signal", {3.0}, false, {}},
+    {"R1 below the lower limit", {-3.5}, false, {R1down}},
+    {"R1 on the lower limit is no signal", {-3.0}, false, {}},
+    {"R2 two of three beyond 2 sigma above", {2.5, 0, 2.5}, false, {R2up}},
+    {"R2 two beyond 2 sigma four apart is no signal", {2.5, 0, 0, 2.5}, false, {}},
+    {"R2 the third point back inside is no signal", {2.5, 2.5, 0}, false, {}},
+    {"R2 on opposite sides is no signal", {-2.5, 0, 2.5}, false, {}},
+    {"R2 two beyond 2 sigma below", {-2.5, -2.5}, false, {R2down}},
+    {"R2 on the 2 sigma line is no signal", {-2.0, -2.5}, false, {}},
+    {"R3 four of five beyond 1 sigma above", {1.5, 1.5, 0, 1.5, 1.5}, false, {R3up}},
+    {"R3 three of five is no signal", {1.5, 0, 1.5, 0, 1.5, 1.5}, false, {}},
+    {"R3 four of five beyond 1 sigma below", {-1.5, -1.5, -1.5, 0, -1.5}, false, {R3down}},
+    {"R3 on the 1 sigma line is no signal", {-1.5, -1.0, -1.5, 0, -1.5}, false, {}},
+    {"R4 eight above the centre line", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, false, {R4up}},
+    {"R4 seven above is no signal", {-0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, false, {}},
+    {"R4 eight below the centre line", {-0.5, -0.5, -0.5, -0.5, -0.5, -0.5, -0.5, -0.5}, false, {R4down}},
+    {"R4 a point on the centre line breaks the run", {-0.5, -0.5, -0.5, 0, -0.5, -0.5, -0.5, -0.5}, false, {}},
+    {"R5 six increasing", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, false, {R5up}},
+    {"R5 a tie breaks the run", {0.1, 0.2, 0.3, 0.3, 0.4, 0.5}, false, {}},
+    {"R5 five increasing is no signal", {0.3, 0.2, 0.3, 0.4, 0.5, 0.6}, false, {}},
+    {"R5 six decreasing", {-0.1, -0.2, -0.3, -0.4, -0.5, -0.6}, false, {R5down}},
+    {"R5 five decreasing is no signal", {-0.3, -0.2, -0.3, -0.4, -0.5, -0.6}, false, {}},
+    {"several rules at one point", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 2.5, 2.5}, false, {R2up, R4up}},
+    // Roundness: only the upper side and increasing runs.
+    {"roundness R1 above", {3.5}, true, {R1up}},
+    {"roundness R1 on the limit", {3.0}, true, {}},
+    {"roundness R2 above", {2.5, 0, 2.5}, true, {R2up}},
+    {"roundness R3 above", {1.5, 1.5, 0, 1.5, 1.5}, true, {R3up}},
+    {"roundness R4 above", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, true, {R4up}},
+    {"roundness R5 increasing", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, true, {R5up}},
+    {"roundness R1 below counts not", {-3.5}, true, {}},
+    {"roundness R2 below counts not", {-2.5, -2.5}, true, {}},
+    {"roundness R3 below counts not", {-1.5, -1.5, -1.5, 0, -1.5}, true, {}},
+    {"roundness R4 below counts not", {-0.5, -0.5, -0.5, -0.5, -0.5, -0.5, -0.5, -0.5}, true, {}},
+    {"roundness R5 decreasing counts not", {-0.1, -0.2, -0.3, -0.4, -0.5, -0.6}, true, {}},
+};
+
+TEST(RunRulesTest, FiresAtThePointThatCompletesThePatternAndNotAtANearMiss) {
+    for (const Row &row : kRows) {
+        const std::vector<long double> v = Series(row.offsets);
+        EXPECT_EQ(RunRules::At(v, v.size() - 1, Limits(), row.upperOnly), row.expected) << row.name;
+    }
+}
+
+TEST(RunRulesTest, LooksNoFurtherBackThanTheStageStart) {
+    // Seven points above at the start of a stage: R4 needs eight, R5 six points.
+    const std::vector<long double> v = {10.5, 10.5, 10.5, 10.5, 10.5, 10.5, 10.5};
+    EXPECT_TRUE(RunRules::At(v, v.size() - 1, Limits(), false).empty());
+    const std::vector<long double> rising = {10.1, 10.2, 10.3, 10.4, 10.5};
+    EXPECT_TRUE(RunRules::At(rising, rising.size() - 1, Limits(), false).empty());
+    const std::vector<long double> two = {12.5, 12.5};
+    EXPECT_EQ(RunRules::At(two, 1, Limits(), false), std::vector<Hit>{R2up});
+}
+
+TEST(RunRulesTest, SignalsOnlyAfterThePartsTheFrozenLimitsComeFrom) {
+    // Eight parts above the centre line at parts 19 ... 26: the limits come
+    // from parts 1 ... 25, so the first signal is part 26's, though the
+    // pattern was complete at part 25 already.
+    std::vector<long double> v(18, 10.0L);
+    v.resize(30, 10.5L);
+    std::vector<long> parts;
+    for (long p = 1; p <= 30; ++p) parts.push_back(p);
+    const auto fired = StageAnalysis::Signals(v, parts, Limits(), false);
+    ASSERT_EQ(fired.size(), 5u);
+    EXPECT_EQ(fired[0].part, 26);
+    EXPECT_EQ(fired[0].hit, R4up);
+    EXPECT_EQ(fired[4].part, 30);
+
+    ChartLimits preliminary = Limits();
+    preliminary.n = 20;
+    preliminary.preliminary = true;
+    EXPECT_TRUE(StageAnalysis::Signals(v, parts, preliminary, false).empty());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The process window and its report on the offscreen platform, over
+// generated records: what they show, and pictures to check by eye.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <fstream>
+#include <random>
+
+#include "GaugeFacts.h"
+#include "PartRow.h"
+#include "ProcessReportPdf.h"
+#include "ProcessWindow.h"
+#include "Records.h"
+#include "Stages.h"
+#include "TempFolder.h"
+
+namespace {
+
+// A history of `parts` parts: stage 1 settles, then the roundness creeps up
+// (the wheel wears); stage 2 begins after a dressing at part `dressed`.
+void WriteHistory(const std::filesystem::path &folder, long parts, long dressed) {
+    std::ofstream out(folder / "parts.csv");
+    out << Records::PartsHeader() << '\n';
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> noise(0, 8), centre(197, 203);
+    for (long p = 1; p <= parts; ++p) {
+        PartRow row;
+        row.part = p;
+        row.started = row.finished = "2026-12-15T09:00:00.000+01:00";
+        row.complete = true;
+        std::string error;
+        Tolerance::Parse("0.0030", row.tolerance, error);
+        row.sizeMinMm = "14.9150";
+        row.sizeMaxMm = "14.9250";
+        const int wear = p < dressed && p > 60 ? static_cast<int>((p - 60) / 12) : 0;
+        const int spread = 30 + noise(random) + wear, base = centre(random);
+        for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(base + (i == 1 ? spread : i % 5 == 0 ? spread / 2 : 0));
+        out << row.Line() << '\n';
+    }
+    out.close();
+    ASSERT_EQ(Stages::Add(folder, {2, dressed, "2026-12-15T12:00:00.000+01:00", "wheel dressed"}), "");
+}
+
+std::string Text(const QString &pdf) {
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", pdf, "-"});
+    tool.waitForFinished(60000);
+    return tool.readAllStandardOutput().toStdString();
+}
+
+TEST(ProcessWindowTest, ChartsTheWholeHistoryWithSignalsAndAFewPointsAPixel) {
+    TempFolder dir;
+    WriteHistory(dir.Path(), 20000, 19901);
+    ProcessWindow window(QString::fromStdString(dir.Path().string()));
+    window.resize(1100, 820);
+    window.show();
+    // Twenty thousand parts, but a few points a pixel on the chart.
+    EXPECT_GT(window.Individuals().ShownPoints(), 100);
+    EXPECT_LE(window.Individuals().ShownPoints(), 4 * window.Individuals().width() + 8);
+    // Zoomed in to a few parts: each part a point.
+    window.ShowParts(19950.5, 19980.5);
+    EXPECT_EQ(window.Individuals().ShownPoints(), 30);
+    EXPECT_EQ(window.MovingRanges().ShownPoints(), 30);
+}
+
+TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
+    TempFolder dir;
+    WriteHistory(dir.Path(), 240, 181);
+    ProcessWindow window(QString::fromStdString(dir.Path().string()));
+    window.resize(1100, 820);
+    window.show();
+    window.ShowParts(200.5, 240.5);
+    ProcessPart part;
+    part.part = 241;
+    part.roundness = 900;  // far above: R1
+    part.diameter = 149200000;
+    window.PartCompleted(part);
+    // The end was in view: it still is, with the new part marked.
+    EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 241.5);
+    EXPECT_EQ(window.Individuals().ShownPoints(), 40);  // parts 202 ... 241
+    // Taken up at once, with the rule it fired; the figures follow.
+    const ProcessChartData::Stage &last = window.Data().StageList().back();
+    EXPECT_EQ(window.Data().Figures(last).n, 60);
+    ASSERT_NE(window.Data().SignalsAt(241), nullptr);
+    EXPECT_EQ(window.Data().SignalsAt(241)->front().rule, 1);
+    window.RefreshFigures();
+    EXPECT_EQ(window.Data().Figures(window.Data().StageList().back()).n, 61);
+    window.StageBegun({3, 242, "2026-12-15T13:00:00.000+01:00", "new batch"});
+    part.part = 242;
+    part.roundness = 170;
+    window.PartCompleted(part);
+    EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 242.5);
+}
+
+TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
+    TempFolder dir;
+    WriteHistory(dir.Path(), 240, 181);
+    const QString folder = QString::fromStdString(dir.Path().string());
+    for (const char *language : {"en", "zh_TW"}) {
+        QTranslator translator;
+        if (std::string(language) != "en") {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/roundness_zh_TW.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        {
+            ProcessWindow window(folder);
+            window.resize(1100, 820);
+            window.show();
+            window.ShowParts(0.5, 240.5);
+            const QImage picture = window.grab().toImage();
+            EXPECT_TRUE(picture.save(QStringLiteral(ROUNDNESS_PICTURES "/process-window-%1.png").arg(language)));
+        }
+        const QString pdf = QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-%1.pdf").arg(language);
+        const ProcessRecords records = ProcessRecords::Load(dir.Path());
+        ASSERT_EQ(ProcessReportPdf::Write(records, 1, pdf), "");
+        const std::string text = Text(pdf);
+        if (std::string(language) == "en") {
+            EXPECT_NE(text.find("Process report: Roundness, stage 1"), std::string::npos) << text;
+            EXPECT_NE(text.find("Process report: Mean diameter, stage 1"), std::string::npos) << text;
+            EXPECT_NE(text.find("Ppk (Weibull quantiles)"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("真圓度"), std::string::npos) << text;
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    // Vectors only: no picture in the page.
+    QProcess images;
+    images.start("pdfimages", {"-list", QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-en.pdf")});
+    images.waitForFinished(60000);
+    EXPECT_EQ(images.readAllStandardOutput().count('\n'), 2);  // the list's heading alone
+    QProcess info;
+    info.start("pdfinfo", {QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-en.pdf")});
+    info.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +2\\n")));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,100 @@
+// The process beside the real station: a drifting series of parts from the
+// simulated gauge, the first signal where the rule first holds (status line,
+// parts.csv, the process report), and a new baseline that survives a restart.
+#include <QLabel>
+#include <sstream>
+
+#include "GaugeFacts.h"
+#include "PartRow.h"
+#include "ProcessReportCommand.h"
+#include "ProcessStation.h"
+#include "Records.h"
+#include "StationFixture.h"
+
+namespace {
+
+class ProcessStationTest : public StationFixture {
+protected:
+    void TearDown() override {
+        process.reset();
+        StationFixture::TearDown();
+    }
+    // One part from the gauge: 29 readings of 14.9200 and one `steps` gauge
+    // steps above, a roundness of steps × 0.00005 mm; then New part.
+    void MeasurePart(int steps) {
+        SendEach("14.9200\r\n", 29);
+        SendEach(Gauge::DiameterText(200 + steps) + "\r\n", 1);
+        station->NewPart();
+    }
+    std::unique_ptr<ProcessStation> process;
+};
+
+TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvivesARestart) {
+    // Parts 1 ... 25 from before: 0.00200 and 0.00220 mm by turns, the limits' parts.
+    std::filesystem::create_directories(dir / "records");
+    {
+        std::ofstream out(dir / "records" / "parts.csv");
+        out << Records::PartsHeader() << '\n';
+        for (long p = 1; p <= 25; ++p) {
+            PartRow row;
+            row.part = p;
+            row.complete = true;
+            row.started = row.finished = "2026-12-15T09:00:00.000+01:00";
+            for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(200 + (i == 1 ? (p % 2 ? 40 : 44) : 0));
+            out << row.Line() << '\n';
+        }
+    }
+    Open();
+    process = std::make_unique<ProcessStation>(Form1, *station);
+    CountReadings();
+    // 0.00225 mm: above the centre line (0.00210), within 1σ: R4 at the
+    // eighth. The mean diameter (14.92015 mm) is above its centre line too.
+    for (long p = 26; p <= 32; ++p) {
+        MeasurePart(45);
+        EXPECT_EQ(Status().find("Process:"), std::string::npos) << "part " << p << ": " << Status();
+    }
+    SendEach("14.9200\r\n", 29);
+    SendEach("14.9245\r\n", 1);
+    EXPECT_NE(Status().find("Process: roundness, 8 parts in a row above the centre line; mean diameter, 8 parts in a "
+                            "row above the centre line"),
+              std::string::npos)
+        << Status();
+    const QColor amber = Form1->StatusLine->Label()->palette().color(QPalette::Window);
+    EXPECT_EQ(amber, QColor(0xFF, 0xBF, 0x00)) << amber.name().toStdString();
+
+    const std::vector<std::string> rows = Lines(Read(dir / "records" / "parts.csv"));
+    ASSERT_EQ(rows.size(), 34u);
+    EXPECT_EQ(rows[32].substr(0, 3), "32,");
+    EXPECT_EQ(rows[32].back(), ',') << "no signal at part 32: " << rows[32];
+    EXPECT_EQ(rows[33].substr(0, 3), "33,");
+    EXPECT_TRUE(rows[33].ends_with(",roundness:R4;diameter:R4")) << rows[33];
+
+    std::ostringstream json, errors;
+    ASSERT_EQ(ProcessReportCommand(dir / "records", std::nullopt, true, json, errors), 0) << errors.str();
+    EXPECT_NE(json.str().find("\"signals\": [{\"part\": 33, \"rule\": \"R4\""), std::string::npos) << json.str();
+
+    // The process report of the stage, into the records folder.
+    QString reportError;
+    const QString report = process->WriteReport(reportError);
+    EXPECT_EQ(report.toStdString(), (dir / "records" / "process-stage-1.pdf").string()) << reportError.toStdString();
+    EXPECT_GT(std::filesystem::file_size(dir / "records" / "process-stage-1.pdf"), 10000u);
+
+    // A new baseline starts stage 2 with the next part, and a restart keeps it.
+    station->NewPart();
+    QString error;
+    ASSERT_TRUE(process->NewBaseline("wheel dressed", error)) << error.toStdString();
+    EXPECT_EQ(process->Monitor().Stage(), 2);
+    EXPECT_EQ(process->Monitor().FirstPart(), 34);
+    EXPECT_NE(Status().find("Process: stage 2 begins with part 34"), std::string::npos) << Status();
+    EXPECT_NE(Form1->StatusLine->Label()->palette().color(QPalette::Window), QColor(0xFF, 0xBF, 0x00))
+        << "a note, not a signal";
+    process.reset();
+    station.reset();
+    station = std::make_unique<Station>(Form1, configuration, options);
+    process = std::make_unique<ProcessStation>(Form1, *station);
+    EXPECT_EQ(process->Monitor().Stage(), 2);
+    EXPECT_EQ(process->Monitor().FirstPart(), 34);
+    EXPECT_EQ(process->Monitor().Parts(), 0);
+}
+
+}  // namespace
