@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Sender.h"
+
+// What the database tests share: a records folder with generated parts and
+// readings (written by the records' own row writers), waiting for a
+// condition, and the check that the server holds every row of the records
+// exactly once, with the same content.
+namespace DatabaseTest {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path &Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Backlog {
+    long firstPart = 1;
+    long parts = 10;
+    bool oldHeader = false;  // parts.csv with the 1.1.0 header
+    bool awkwardTexts = true;  // texts with commas, quotes, tabs, backslashes, a guarded '=' …
+};
+// Appends parts with their readings (31 a part: 30 accepted, one rejected)
+// to readings.csv and parts.csv, made with their headers when missing.
+void AddBacklog(const std::filesystem::path &folder, const Backlog &backlog);
+// Appends raw text to a file of the folder.
+void Append(const std::filesystem::path &file, const std::string &text);
+
+// Polls every 20 ms until the condition holds; false after the limit.
+bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit = std::chrono::seconds(120));
+
+// True once the sender has everything confirmed.
+bool UpToDate(const SenderStatus &status);
+
+// The rows of the three tables for the station that differ from the
+// records (missing, extra or changed), in words; empty when the server holds
+// every row exactly once. Rows the records cannot parse are left out.
+std::string Differences(const std::string &conninfo, const std::filesystem::path &folder,
+                        const std::string &stationUuid);
+// How many rows the server holds for the station in a table.
+long long ServerRows(const std::string &conninfo, const std::string &table, const std::string &stationUuid);
+
+// Sender options for a folder, with small batches so a send takes many.
+Sender::Options Options(const std::filesystem::path &folder, const std::string &conninfo,
+                        std::size_t readingsPerBatch = 2000, std::size_t partsPerBatch = 200);
+
+}  // namespace DatabaseTest
