@@ -50,9 +50,14 @@ bool PgLink::FailFromConnection() { return Fail(Words(conn_ ? PQerrorMessage(con
 PgLink::Ready PgLink::Wait(bool write, int timeoutMs) {
     pollfd fds[2] = {{PQsocket(conn_), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}, {stopFd_, POLLIN, 0}};
     for (;;) {
-        const int n = poll(fds, 2, timeoutMs);
+        // Without a limit (a query), wake each second for the tick.
+        const int n = poll(fds, 2, timeoutMs < 0 ? 1000 : timeoutMs);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Ready::Failed;
+        if (n == 0 && timeoutMs < 0) {
+            if (tick_) tick_();
+            continue;
+        }
         if (n == 0) return Ready::TimedOut;
         if (fds[1].revents) {
             stopped_ = true;
@@ -95,6 +100,9 @@ bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
         state = PQconnectPoll(conn_);
     }
     if (PQsetnonblocking(conn_, 1) != 0) return FailFromConnection();
+    // The server's notices ("terminating connection …") are not for the
+    // program's standard error; a failure says its words through Error().
+    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
     return true;
 }
 

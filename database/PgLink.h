@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ public:
     using Row = std::vector<std::optional<std::string>>;
 
     explicit PgLink(int stopFd) : stopFd_(stopFd) {}
+    // Called about once a second while a query waits for the server.
+    void OnWaiting(std::function<void()> tick) { tick_ = std::move(tick); }
     ~PgLink();
     PgLink(const PgLink &) = delete;
     PgLink &operator=(const PgLink &) = delete;
@@ -58,4 +61,5 @@ private:
     PGconn *conn_ = nullptr;
     std::string error_, sqlState_;
     bool stopped_ = false;
+    std::function<void()> tick_;
 };

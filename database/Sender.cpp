@@ -174,10 +174,14 @@ void Sender::Run() {
     const auto failed = [&](bool refused) {
         if (!refused) Fail(link);
         link.Close();
-        refreshWaiting();
-        Pause(pause, false);
+        // A second at a time, so the rows waiting stay counted.
+        for (auto left = std::chrono::milliseconds(pause); left.count() > 0 && !stopping(); left -= 1000ms) {
+            refreshWaiting();
+            Pause(std::min<std::chrono::milliseconds>(left, 1000ms), false);
+        }
         pause = std::min(pause * 2, std::chrono::seconds(kLongestPauseS));
     };
+    link.OnWaiting(refreshWaiting);
     refreshWaiting();
     while (!stopping()) {
         if (!link.Connected()) {
@@ -230,7 +234,10 @@ void Sender::Run() {
             failed(false);
             continue;
         }
-        Update([](SenderStatus &s) { s.link = SenderStatus::Link::UpToDate; });
+        Update([](SenderStatus &s) {
+            s.link = SenderStatus::Link::UpToDate;
+            ++s.checks;
+        });
         Pause(1s, true);
     }
     link.Close();

@@ -22,6 +22,7 @@ struct SenderStatus {
     std::string lastSkipped;  // the last of them, in words
     long long sentRows = 0;   // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
+    long long checks = 0;       // looks at the records that found everything confirmed
 
     std::string server;  // ConnectionInfo::Server
     std::string stationName, stationUuid;

@@ -1,6 +1,7 @@
 #include "StationIdentity.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -74,10 +75,12 @@ StationIdentity StationIdentity::Load(const fs::path &folder, std::string name) 
     if (uuid.empty() && !fs::exists(path)) {
         // Written whole and synced under another name, then linked into
         // place: a second program starting at once finds one UUID or the other's.
-        const fs::path temporary = folder / (std::string(FileName()) + "." + std::to_string(getpid()) + ".tmp");
+        std::string pattern = (folder / (std::string(FileName()) + ".XXXXXX")).string();
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        const fs::path temporary = pattern;
+        if (fd < 0) Fail(folder, errno);
+        fchmod(fd, 0644);
         const std::string fresh = NewUuid() + "\n";
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) Fail(temporary, errno);
         const bool written = write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) &&
                              fsync(fd) == 0;
         const int error = errno;

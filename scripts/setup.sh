@@ -19,6 +19,8 @@ packages=(
     locales                     # de_DE.UTF-8 for the decimal separator tests, zh_TW.UTF-8 for the translation tests
     tzdata                      # time zones the records' time tests switch to
     help2man                    # the manual page, made from --help
+    libpq-dev                   # the factory's database: PostgreSQL's client library
+    postgresql openssl          # the database tests start a server of their own, with TLS certificates they make
     "$@"
 )
 

@@ -15,8 +15,12 @@ TEST_P(ConnectionInfoTest, ParsedByLibpqAndRefusesPasswords) {
     const Case &c = GetParam();
     const ConnectionInfo info = ConnectionInfo::Parse(c.text);
     EXPECT_EQ(info.Trouble(), c.problem) << c.text;
-    if (c.problem == ConnectionInfo::Problem::None) EXPECT_EQ(info.Server(), c.server);
-    if (c.problem == ConnectionInfo::Problem::Syntax) EXPECT_FALSE(info.Detail().empty());
+    if (c.problem == ConnectionInfo::Problem::None) {
+        EXPECT_EQ(info.Server(), c.server);
+    }
+    if (c.problem == ConnectionInfo::Problem::Syntax) {
+        EXPECT_FALSE(info.Detail().empty());
+    }
     // A password never survives into what is kept or shown.
     for (const auto &[key, value] : info.Options()) EXPECT_NE(key, "password");
     EXPECT_EQ(info.Server().find("secret"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -19,17 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace DatabaseTest {
-
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/roundness-db-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
 
 void Append(const fs::path &file, const std::string &text) {
     std::ofstream out(file, std::ios::binary | std::ios::app);
@@ -113,6 +103,17 @@ bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit)
 bool UpToDate(const SenderStatus &status) {
     return status.link == SenderStatus::Link::UpToDate && status.readingsWaiting == 0 && status.partsWaiting == 0 &&
            status.stagesWaiting == 0;
+}
+
+bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit) {
+    // A look already under way may have missed the newest rows; the next has not.
+    const long long before = sender.Status().checks;
+    return WaitFor(
+        [&] {
+            const SenderStatus status = sender.Status();
+            return UpToDate(status) && status.checks >= before + 2;
+        },
+        limit);
 }
 
 Sender::Options Options(const fs::path &folder, const std::string &conninfo, std::size_t readingsPerBatch,
@@ -267,7 +268,7 @@ std::string Differences(const std::string &conninfo, const fs::path &folder, con
             words += table + ": " + std::to_string(onServer) + " rows on the server, " + std::to_string(expected) +
                      " in the records\n";
         Result wrong = Query(c.get(),
-                             "SELECT e.file, e.line, (" + server + ")::text, (" + mine + ")::text FROM expected_" +
+                             "SELECT e.file, e.line, r.line IS NULL, (" + server + ")::text, (" + mine + ")::text FROM expected_" +
                                  table + " e LEFT JOIN " + table +
                                  " r ON r.station_uuid = $1 AND r.file = e.file AND r.line = e.line "
                                  "WHERE r.line IS NULL OR (" + server + ") IS DISTINCT FROM (" + mine +
@@ -275,9 +276,10 @@ std::string Differences(const std::string &conninfo, const fs::path &folder, con
                              {stationUuid.c_str()});
         for (int i = 0; i < PQntuples(wrong.get()) && i < 3; ++i)
             words += table + ": " + PQgetvalue(wrong.get(), i, 0) + " line " + PQgetvalue(wrong.get(), i, 1) +
-                     (PQgetisnull(wrong.get(), i, 2) ? std::string(" missing")
-                                                     : std::string(" server ") + PQgetvalue(wrong.get(), i, 2) +
-                                                           " records " + PQgetvalue(wrong.get(), i, 3)) +
+                     (std::string(PQgetvalue(wrong.get(), i, 2)) == "t"
+                          ? std::string(" missing")
+                          : std::string(" server ") + PQgetvalue(wrong.get(), i, 3) + " records " +
+                                PQgetvalue(wrong.get(), i, 4)) +
                      "\n";
         if (PQntuples(wrong.get()) > 3)
             words += table + ": " + std::to_string(PQntuples(wrong.get())) + " rows missing or different\n";

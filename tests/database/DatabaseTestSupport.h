@@ -7,22 +7,13 @@
 #include <vector>
 
 #include "Sender.h"
+#include "TempFolder.h"
 
 // What the database tests share: a records folder with generated parts and
 // readings (written by the records' own row writers), waiting for a
 // condition, and the check that the server holds every row of the records
 // exactly once, with the same content.
 namespace DatabaseTest {
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path &Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct Backlog {
     long firstPart = 1;
@@ -41,6 +32,10 @@ bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit 
 
 // True once the sender has everything confirmed.
 bool UpToDate(const SenderStatus &status);
+// Waits until the sender, in a look at the records begun after this call,
+// found everything confirmed: every row recorded before the call is then on
+// the server. False after the limit.
+bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit = std::chrono::seconds(120));
 
 // The rows of the three tables for the station that differ from the
 // records (missing, extra or changed), in words; empty when the server holds

@@ -31,7 +31,7 @@ std::size_t Rows(const std::vector<Outbox::Batch> &batches, const std::string &f
 }  // namespace
 
 TEST(OutboxTest, RowsGoOutInOrderAndInBatchesOfTheirSize) {
-    DatabaseTest::TempFolder folder;
+    TempFolder folder;
     DatabaseTest::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 20});
     Outbox outbox(folder.Path(), kUuid, 100, 7);
     OutboxProgress progress;
@@ -62,11 +62,16 @@ TEST(OutboxTest, RowsGoOutInOrderAndInBatchesOfTheirSize) {
     EXPECT_EQ(outbox.Count(progress).parts, 2);
     const auto more = Drain(outbox, progress);
     EXPECT_EQ(Rows(more, "readings.csv"), 62u);
-    EXPECT_EQ(more.front().lines.front(), 2 + 20 * 31);
+    for (const auto &b : more) {
+        if (b.file == "readings.csv") {
+            EXPECT_EQ(b.lines.front(), 2 + 20 * 31);
+            break;
+        }
+    }
 }
 
 TEST(OutboxTest, TornRowsAreNamedAndSkippedAndAnUnendedLastLineWaits) {
-    DatabaseTest::TempFolder folder;
+    TempFolder folder;
     const fs::path readings = folder.Path() / "readings.csv";
     DatabaseTest::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 1});
     // A crash tore a row; the next start ended it and went on.
@@ -97,7 +102,7 @@ TEST(OutboxTest, TornRowsAreNamedAndSkippedAndAnUnendedLastLineWaits) {
 }
 
 TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
-    DatabaseTest::TempFolder folder;
+    TempFolder folder;
     DatabaseTest::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3, .oldHeader = true});
     // The records go on in parts-2.csv with the new header.
     fs::rename(folder.Path() / "parts.csv", folder.Path() / "keep.csv");
@@ -120,7 +125,9 @@ TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
         if (!b.lines.empty()) order.push_back(b.file);
     EXPECT_EQ(order, (std::vector<std::string>{"stages.csv", "parts.csv", "parts-2.csv", "readings.csv"}));
     for (const auto &b : batches) {
-        if (b.file == "parts.csv") EXPECT_NE(b.copy.find("\tparts.csv\t2\t1\t1\t"), std::string::npos) << b.copy;
+        if (b.file == "parts.csv") {
+            EXPECT_NE(b.copy.find("\tparts.csv\t2\t1\t1\t"), std::string::npos) << b.copy;
+        }
         if (b.file == "stages.csv") {
             EXPECT_NE(b.copy.find("\t1\t1\t2026-12-01T06:00:00.000+01:00\t\n"), std::string::npos) << b.copy;
             EXPECT_NE(b.copy.find("\t=wheel dressed, again\n"), std::string::npos) << b.copy;

@@ -42,7 +42,7 @@ protected:
 
     // Runs the sender until it has everything, then checks the server.
     void ExpectAllThere(Sender &sender, const fs::path &folder) {
-        ASSERT_TRUE(WaitFor([&] { return UpToDate(sender.Status()); }))
+        ASSERT_TRUE(WaitCaughtUp(sender))
             << "link " << static_cast<int>(sender.Status().link) << ": " << sender.Status().detail;
         EXPECT_EQ(Differences(Admin(), folder, sender.Status().stationUuid), "");
     }
@@ -77,7 +77,6 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
     EXPECT_EQ(server_->Sql("SELECT count(*), sum(revision) FROM parts_latest", database_), "40|50");
 
     AddBacklog(folder.Path(), {.firstPart = 41, .parts = 3});
-    sender.Wake();
     ExpectAllThere(sender, folder.Path());
     EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 43);
 
@@ -87,6 +86,27 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
     Sender again(Options(folder.Path(), Admin()));
     again.Start();
     ExpectAllThere(again, folder.Path());
+
+    // The README's example queries run on what arrived.
+    const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
+    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+        const std::string marker = "<!-- query: " + name + " -->\n```sql\n";
+        const std::size_t start = readme.find(marker);
+        ASSERT_NE(start, std::string::npos) << name;
+        const std::size_t end = readme.find("```", start + marker.size());
+        const std::string result = server_->Sql(readme.substr(start + marker.size(), end - start - marker.size()),
+                                                database_);
+        if (name == "roundness per station and shift") {
+            EXPECT_NE(result.find("test-station|"), std::string::npos) << result;
+        }
+    }
+
+    // The check itself sees a row changed and a row lost.
+    server_->Sql("UPDATE readings SET text = 'x' WHERE line = 5; DELETE FROM parts WHERE line = 3", database_);
+    const std::string found = Differences(Admin(), folder.Path(), again.Status().stationUuid);
+    EXPECT_NE(found.find("readings: readings.csv line 5 server"), std::string::npos) << found;
+    EXPECT_NE(found.find("parts: 42 rows on the server, 43 in the records"), std::string::npos) << found;
+    EXPECT_NE(found.find("parts: parts.csv line 3 missing"), std::string::npos) << found;
 }
 
 TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
@@ -103,7 +123,7 @@ TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
     EXPECT_EQ(failing.readingsWaiting, 310);
     EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
     late.Start();
-    ASSERT_TRUE(WaitFor([&] { return UpToDate(sender.Status()); }, 60s)) << sender.Status().detail;
+    ASSERT_TRUE(WaitCaughtUp(sender, 60s)) << sender.Status().detail;
     EXPECT_EQ(Differences(late.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
 }
 
@@ -123,14 +143,14 @@ TEST_P(SenderStopTest, TheServerStoppedInTheMiddleOfABacklog) {
     ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; }));
     EXPECT_FALSE(sender.Status().detail.empty());
     server.Start();
-    ASSERT_TRUE(WaitFor([&] { return UpToDate(sender.Status()); })) << sender.Status().detail;
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(Differences(server.TcpConnInfo(), folder.Path(), sender.Status().stationUuid), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SenderStopTest,
                          testing::Values(PostgresServer::StopMode::Fast, PostgresServer::StopMode::Immediate),
-                         [](const auto &info) {
-                             return info.param == PostgresServer::StopMode::Fast ? "Fast" : "Immediate";
+                         [](const auto &mode) {
+                             return mode.param == PostgresServer::StopMode::Fast ? "Fast" : "Immediate";
                          });
 
 TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
@@ -201,7 +221,7 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         EXPECT_NE(sender.Status().detail.find(c.words), std::string::npos) << sender.Status().detail;
         EXPECT_EQ(sender.Status().detail.find("right-one"), std::string::npos);
         EXPECT_EQ(sender.Status().sentRows, 0);
-        EXPECT_GT(sender.Status().readingsWaiting, 155);
+        EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting > 155; }, 5s));
         EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
     }
     // The right password in the password file: everything arrives.
@@ -265,12 +285,12 @@ TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
         slowest = std::max<std::chrono::nanoseconds>(slowest, std::chrono::steady_clock::now() - start);
         ASSERT_EQ(records.Error(), "");
         ++recorded;
-        sender.Wake();
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_GE(recorded, 50);
     EXPECT_EQ(sender.Status().sentRows, sentBefore) << "the lock held nothing";
-    EXPECT_EQ(sender.Status().readingsWaiting, recorded);
+    EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting == recorded; }, 5s))
+        << sender.Status().readingsWaiting << " waiting of " << recorded;
     EXPECT_LT(slowest, 2s) << "recording waited for the server";
     PQclear(PQexec(locker.get(), "COMMIT"));
     ExpectAllThere(sender, folder.Path());
@@ -357,7 +377,7 @@ TEST(SenderTlsTest, VerifyFullAgainstTheServersAuthorityAndRefusedAgainstAnother
     EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
     Sender sender(Options(folder.Path(), base + (keys.Path() / "ca.crt").string()));
     sender.Start();
-    ASSERT_TRUE(WaitFor([&] { return UpToDate(sender.Status()); })) << sender.Status().detail;
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_TRUE(sender.Status().encrypted);
     EXPECT_EQ(Differences(server.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
 }

@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 TEST(StationIdentityTest, MadeOnceAndKeptInTheRecordsFolder) {
-    DatabaseTest::TempFolder folder;
+    TempFolder folder;
     const StationIdentity first = StationIdentity::Load(folder.Path(), "");
     EXPECT_EQ(first.Name(), StationIdentity::HostName());
     EXPECT_TRUE(StationIdentity::IsUuid(first.Uuid())) << first.Uuid();
@@ -19,12 +19,12 @@ TEST(StationIdentityTest, MadeOnceAndKeptInTheRecordsFolder) {
     EXPECT_EQ(again.Uuid(), first.Uuid());
     EXPECT_EQ(again.Name(), "lathe-3");
 
-    DatabaseTest::TempFolder other;
+    TempFolder other;
     EXPECT_NE(StationIdentity::Load(other.Path(), "lathe-3").Uuid(), first.Uuid());
 }
 
 TEST(StationIdentityTest, ProgramsStartingAtOnceAgreeOnOneUuid) {
-    DatabaseTest::TempFolder folder;
+    TempFolder folder;
     std::vector<std::string> uuids(8);
     std::vector<std::thread> threads;
     for (auto &uuid : uuids) threads.emplace_back([&] { uuid = StationIdentity::Load(folder.Path(), "x").Uuid(); });
@@ -34,7 +34,7 @@ TEST(StationIdentityTest, ProgramsStartingAtOnceAgreeOnOneUuid) {
 }
 
 TEST(StationIdentityTest, AFileWithoutAUuidIsRefusedInWords) {
-    DatabaseTest::TempFolder folder;
+    TempFolder folder;
     DatabaseTest::Append(folder.Path() / StationIdentity::FileName(), "not-a-uuid\n");
     try {
         StationIdentity::Load(folder.Path(), "x");
