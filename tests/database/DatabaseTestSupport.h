@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordsBacklog.h"
 #include "Sender.h"
 #include "TempFolder.h"
 
@@ -15,17 +16,9 @@
 // exactly once, with the same content.
 namespace DatabaseTest {
 
-struct Backlog {
-    long firstPart = 1;
-    long parts = 10;
-    bool oldHeader = false;  // parts.csv with the 1.1.0 header
-    bool awkwardTexts = true;  // texts with commas, quotes, tabs, backslashes, a guarded '=' …
-};
-// Appends parts with their readings (31 a part: 30 accepted, one rejected)
-// to readings.csv and parts.csv, made with their headers when missing.
-void AddBacklog(const std::filesystem::path &folder, const Backlog &backlog);
-// Appends raw text to a file of the folder.
-void Append(const std::filesystem::path &file, const std::string &text);
+using RecordsBacklog::Backlog;
+using RecordsBacklog::AddBacklog;
+using RecordsBacklog::Append;
 
 // Polls every 20 ms until the condition holds; false after the limit.
 bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit = std::chrono::seconds(120));
