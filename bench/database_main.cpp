@@ -3,7 +3,9 @@
 // delivery latency of readings (gauge to handler, through our serial
 // reader) while the sender works, against the same reader with the sender
 // idle. Prints figures; judges nothing.
-//   bench_database [--parts N] [--reader PATH] [--latency-readings N]
+//   bench_database [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]
+// --server-nice lowers the server's priority, standing in for a server on
+// another machine (as in a plant) on this shared one.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -41,19 +43,24 @@ int main(int argc, char **argv) {
     long parts = 100000;
     int latencyReadings = 150;
     std::string reader;
+    int serverNice = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--parts" && i + 1 < argc) parts = std::stol(argv[++i]);
         else if (arg == "--reader" && i + 1 < argc) reader = argv[++i];
         else if (arg == "--latency-readings" && i + 1 < argc) latencyReadings = std::stoi(argv[++i]);
+        else if (arg == "--server-nice" && i + 1 < argc) serverNice = std::stoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--parts N] [--reader PATH] [--latency-readings N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]\n", argv[0]);
             return 2;
         }
     }
 
     PostgresServer server;
     server.Start();
+    // Backends forked from now on inherit it.
+    if (serverNice && setpriority(PRIO_PROCESS, static_cast<id_t>(server.ServerPid()), serverNice) != 0)
+        std::fprintf(stderr, "bench_database: cannot lower the server's priority\n");
     TempFolder folder;
     auto start = Clock::now();
     for (long first = 1; first <= parts; first += 10000)
@@ -108,8 +115,8 @@ int main(int argc, char **argv) {
     const std::string onServer = server.Sql("SELECT (SELECT count(*) FROM readings) || ' readings, ' || "
                                             "(SELECT count(*) FROM parts) || ' parts'");
 
-    std::printf("Factory database (PostgreSQL %s on this machine, over TCP loopback)\n",
-                server.Sql("SHOW server_version").c_str());
+    std::printf("Factory database (PostgreSQL %s on this machine, over TCP loopback, server nice %d)\n",
+                server.Sql("SHOW server_version").c_str(), serverNice);
     std::printf("  backlog: %ld parts, %ld readings (%.0f MB of readings.csv)\n", parts, parts * 31,
                 static_cast<double>(readingsBytes) / 1e6);
     std::printf("  delivered in %.1f s (goal <= %.0f s: %s), %.0f rows/s; on the server: %s\n", delivered,

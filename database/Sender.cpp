@@ -119,7 +119,8 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
                    {options_.station.Uuid(), options_.station.Name()}))
         return false;
-    return link.Exec(Schema::TemporaryTablesSql());
+    // A batch fits in the session's temporary buffers (8 MB by default).
+    return link.Exec("SET temp_buffers = '64MB'") && link.Exec(Schema::TemporaryTablesSql());
 }
 
 namespace {

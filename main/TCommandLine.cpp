@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "ConnectionInfo.h"
 #include "Tolerance.h"
 
 namespace {
@@ -70,6 +71,20 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             result.tolerance = tolerance.Text();
         } else if (arg == "--auto-next") {
             result.autoNext = true;
+        } else if (is("--database")) {
+            std::string text;
+            if (!value("--database", text) || text.empty())
+                return fail(Tr("option '--database' needs a connection string or URI"));
+            const ConnectionInfo info = ConnectionInfo::Parse(text);
+            if (info.Trouble() == ConnectionInfo::Problem::Password)
+                return fail(Tr("option '--database': a password on the command line is seen by every user of the "
+                               "computer; put it in ~/.pgpass or a pg_service.conf entry"));
+            if (!info.Usable()) return fail(Tr("option '--database': %1", info.Detail()));
+            result.database = text;
+        } else if (arg == "--no-database") {
+            result.noDatabase = true;
+        } else if (arg == "--database-schema") {
+            result.action = Action::DatabaseSchema;
         } else if (arg.rfind("-", 0) == 0) {
             return fail(Tr("unknown option '%1'", arg));
         } else {
@@ -82,12 +97,16 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         result.action = Action::Version;
     } else if (listPorts) {
         result.action = Action::ListPorts;
+    } else if (result.action == Action::DatabaseSchema) {
+        return result;
     } else if (!result.snapshot.empty() && !result.demo) {
         return fail(Tr("option '--snapshot' only works with '--demo'"));
     } else if (result.demo && !result.port.empty()) {
         return fail(Tr("options '--demo' and '--port' exclude each other"));
     } else if (result.records && result.noRecords) {
         return fail(Tr("options '--records' and '--no-records' exclude each other"));
+    } else if (result.database && result.noDatabase) {
+        return fail(Tr("options '--database' and '--no-database' exclude each other"));
     }
     return result;
 }
@@ -117,6 +136,10 @@ std::string TCommandLine::Usage(const std::string &program) {
               "                   MM (above 0, below 0.1); empty for none\n") +
            Tr("  --auto-next      start the next part with the first reading after a\n"
               "                   complete one\n") +
+           Tr("  --database CONNINFO  send the records to this PostgreSQL database for this\n"
+              "                   run (a libpq connection string or URI, never with a password)\n") +
+           Tr("  --no-database    send nothing to a database for this run\n") +
+           Tr("  --database-schema  print the SQL that makes the database's tables, and exit\n") +
            Tr("  -h, --help       show this help and exit\n") + Tr("  -V, --version    show the version and exit\n") +
            "\n" +
            Tr("Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"

@@ -7,7 +7,7 @@
 // What the command line asks for. Parsing never exits; the caller prints.
 class TCommandLine {
 public:
-    enum class Action { Run, Help, Version, ListPorts, Error };
+    enum class Action { Run, Help, Version, ListPorts, DatabaseSchema, Error };
 
     static TCommandLine Parse(const std::vector<std::string> &arguments);
     static TCommandLine Parse(int argc, char **argv);
@@ -23,4 +23,6 @@ public:
     std::optional<std::string> tolerance;  // --tolerance MM, "" for none
     bool autoNext = false;                 // --auto-next
     bool strict = false;                   // --strict
+    std::optional<std::string> database;   // --database CONNINFO
+    bool noDatabase = false;               // --no-database
 };

@@ -22,6 +22,7 @@
 #include "GaugeSimulator.h"
 #include "PortList.h"
 #include "Reconnector.h"
+#include "Schema.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
@@ -187,6 +188,7 @@ int main(int argc, char *argv[]) {
             });
         case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
         case TCommandLine::Action::ListPorts: return ListPorts(program);
+        case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {
                 // Parsed again, now that the error can be said in the user's language.

@@ -177,6 +177,13 @@ void PostgresServer::WriteDataFile(const std::string &name, const std::string &c
     GiveToServerUser(path);
 }
 
+pid_t PostgresServer::ServerPid() const {
+    std::ifstream in(data_ / "postmaster.pid");
+    long pid = 0;
+    in >> pid;
+    return static_cast<pid_t>(pid);
+}
+
 std::string PostgresServer::Log() const { return ReadAll(folder_ / "server.log"); }
 
 std::string PostgresServer::SocketConnInfo(const std::string &user, const std::string &database) const {

@@ -37,6 +37,8 @@ public:
     const std::filesystem::path &SocketFolder() const { return socket_; }
     const std::filesystem::path &Folder() const { return folder_; }
     std::string Log() const;
+    // The postmaster's process id while it runs (its postmaster.pid).
+    pid_t ServerPid() const;
 
     // Connection strings: over the Unix socket, and over TCP on 127.0.0.1.
     std::string SocketConnInfo(const std::string &user = "postgres", const std::string &database = "postgres") const;
