@@ -255,6 +255,8 @@ int main(int argc, char *argv[]) {
         stationOptions.noRecords = options.noRecords || (options.demo && !options.records);
         stationOptions.tolerance = options.tolerance;
         stationOptions.autoNext = options.autoNext;
+        stationOptions.database = options.database;
+        stationOptions.noDatabase = options.noDatabase;
         stationOptions.printParts = headless;
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, stationOptions);

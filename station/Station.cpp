@@ -22,6 +22,7 @@
 #include "PartReport.h"
 #include "PartFigures.h"
 #include "PortList.h"
+#include "DatabaseLink.h"
 #include "Reconnector.h"
 #include "SysUtils.h"
 #include "TQtText.h"
@@ -56,6 +57,17 @@ Station::Station(TForm1 *form, const Options &options)
         records_ = std::make_unique<Records>(recordsFolder_.toStdString());
         part_ = records_->LastPartNumber() + 1;
         for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
+        // The records are the database's outbox: its sender reads them.
+        database_ = std::make_unique<DatabaseLink>(DatabaseLink::Options{
+            .setting = settings_.database,
+            .option = options.database,
+            .off = options.noDatabase,
+            .stationName = settings_.stationName,
+            .recordsFolder = recordsFolder_,
+            .changed = [this] { UpdateStatus(); },
+            .log = [this](const QString &line) {
+                if (printParts_) std::cout << Utf8(line) << std::endl;
+            }});
     }
     message_ = problems.join(" · ");
 
@@ -167,6 +179,7 @@ void Station::ReadingCutOff(const AnsiString &fragment) {
 
 void Station::Record(const ReadingRow &row) {
     if (records_) records_->Add(row);
+    if (database_) database_->RowsRecorded();
 }
 
 void Station::WritePart(bool complete) {
@@ -193,6 +206,7 @@ void Station::WritePart(bool complete) {
         }
     }
     if (records_) records_->Add(row);
+    if (database_) database_->RowsRecorded();
 
     const std::string verdict = row.Verdict();
     if (complete) {
@@ -387,10 +401,11 @@ void Station::WriteReport() {
 
 void Station::About() {
     const QString records = Recording() ? recordsFolder_ : Tr("not kept (--no-records)");
-    QMessageBox::about(form_->Widget(), Tr("About roundness"),
-                       Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
-                          "Records: %2\nSettings: %3")
-                           .arg(version_, records, settings_.file));
+    QString text = Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
+                      "Records: %2\nSettings: %3")
+                       .arg(version_, records, settings_.file);
+    if (database_) text += "\n" + database_->AboutLines().join("\n");
+    QMessageBox::about(form_->Widget(), Tr("About roundness"), text);
 }
 
 QString Station::StatusText() const {
@@ -400,6 +415,10 @@ QString Station::StatusText() const {
     if (records_ && !records_->Error().empty())
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
+    if (database_) {
+        const QString words = database_->StatusWords();
+        if (!words.isEmpty()) text += " · " + words;
+    }
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include "StationSettings.h"
 #include "TForm1.h"
 
+class DatabaseLink;
 class FormWindow;
 class PortSource;
 class QAction;
@@ -30,6 +31,8 @@ public:
         std::optional<std::string> tolerance;  // --tolerance MM ("" for none)
         bool autoNext = false;                 // --auto-next
         bool printParts = false;               // one line per part on standard output
+        std::optional<std::string> database;   // --database CONNINFO
+        bool noDatabase = false;               // --no-database
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
@@ -65,6 +68,8 @@ public:
     long PartNumber() const { return part_; }
     const QString &RecordsFolder() const { return recordsFolder_; }
     bool Recording() const { return static_cast<bool>(records_); }
+    // The factory's database; null without records.
+    const DatabaseLink *Database() const { return database_.get(); }
     const StationSettings &Settings() const { return settings_; }
     const std::vector<QAction *> &Actions() const { return actions_; }
     // The form window, once Ctrl+H has shown it.
@@ -97,6 +102,7 @@ private:
     QString version_;
     QString recordsFolder_;
     std::unique_ptr<Records> records_;
+    std::unique_ptr<DatabaseLink> database_;
     std::vector<QAction *> actions_;
     QMenu *portMenu_ = nullptr;
     Reconnector *reconnector_ = nullptr;

@@ -56,6 +56,8 @@ StationSettings StationSettings::Load(const QString &path) {
         if (QDir::isAbsolutePath(port)) settings.port = port;
         else settings.problems << Tr("Setting port ignored: '%1' is not an absolute path").arg(port);
     }
+    settings.database = ini.value("database").toString().trimmed();
+    settings.stationName = ini.value("station").toString().trimmed();
     return settings;
 }
 
