@@ -11,15 +11,14 @@
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("DatabaseLink", text); }
 QString Q(const std::string &text) { return QString::fromStdString(text); }
+}  // namespace
 
-// How many are waiting, in the status line's words.
-QString Waiting(const SenderStatus &s) {
+QString DatabaseLink::Waiting(const SenderStatus &s) {
     if (s.partsWaiting > 0) return Tr("%1 parts waiting").arg(s.partsWaiting);
     if (s.readingsWaiting > 0) return Tr("%1 readings waiting").arg(s.readingsWaiting);
     if (s.stagesWaiting > 0) return Tr("%1 stages waiting").arg(s.stagesWaiting);
     return {};
 }
-}  // namespace
 
 DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(std::make_shared<bool>(true)) {
     if (options.off || options.recordsFolder.isEmpty()) return;

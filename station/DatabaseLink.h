@@ -53,6 +53,8 @@ public:
 
 private:
     void Changed();
+    // How many rows are waiting, in words; empty for none.
+    static QString Waiting(const SenderStatus &status);
 
     std::unique_ptr<Sender> sender_;
     QString problem_;
