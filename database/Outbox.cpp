@@ -198,6 +198,18 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
     const fs::path path = folder_ / source.file;
     OutboxProgress::Mark mark = progress.Get(source.file);
     const std::uint64_t size = FileSize(path);
+    if (!count && size < mark.offset) {
+        // The file was replaced (the records are append-only): read it from
+        // its start; the server keeps what it holds at each line.
+        batch = Batch{};
+        batch.table = source.table;
+        batch.file = source.file;
+        batch.problems.push_back(source.file + " is shorter than what the server confirmed: it was replaced; rows at "
+                                               "lines the server holds already are not sent again");
+        batch.end = {};
+        batch.replaced = true;
+        return true;
+    }
     if (count && tallies_[source.file].countedTo > mark.offset) mark.offset = tallies_[source.file].countedTo;
     if (size <= mark.offset) return false;
     const Mapped mapped(path);
@@ -381,7 +393,13 @@ Outbox::Waiting Outbox::Count(const OutboxProgress &progress) {
 
 void Outbox::Confirmed(const Batch &batch) {
     Tally &tally = tallies_[batch.file];
-    tally.waiting = std::max(0L, tally.waiting - static_cast<long>(batch.lines.size() + batch.problems.size()));
+    if (batch.replaced) {
+        tally = Tally{};
+        return;
+    }
+    // Rows sent (some of them refused) and torn rows skipped before sending.
+    const std::size_t torn = batch.problems.size() - batch.refused;
+    tally.waiting = std::max(0L, tally.waiting - static_cast<long>(batch.lines.size() + torn));
     // Rows past the tally's end were never counted.
     if (tally.countedTo < batch.end.offset) {
         tally.countedTo = batch.end.offset;

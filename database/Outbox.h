@@ -25,6 +25,8 @@ public:
         std::vector<long> lines;            // each row's line in the file
         OutboxProgress::Mark end;           // the file's mark once these are confirmed
         std::vector<std::string> problems;  // rows skipped, in words
+        std::size_t refused = 0;            // of lines: refused by the server (named in problems)
+        bool replaced = false;              // the file is shorter than its mark: read again from its start
     };
 
     struct Waiting {

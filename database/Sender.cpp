@@ -67,11 +67,16 @@ SenderStatus Sender::Status() const {
 }
 
 void Sender::Update(const std::function<void(SenderStatus &)> &change) {
+    bool same;
     {
         std::lock_guard lock(mutex_);
+        SenderStatus before = status_;
         change(status_);
+        // Another look that found nothing new is not worth a word.
+        before.checks = status_.checks;
+        same = before == status_;
     }
-    if (options_.changed) options_.changed();
+    if (!same && options_.changed) options_.changed();
 }
 
 bool Sender::Pause(std::chrono::milliseconds time, bool wakeable) {
@@ -148,6 +153,7 @@ bool Sender::Send(PgLink &link, Outbox::Batch &batch) {
         if (Deliver(link, table, columns, row)) continue;
         if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
         batch.problems.push_back(batch.file + " line " + std::to_string(batch.lines[i]) + ": " + link.Error());
+        ++batch.refused;
         if (!link.Exec("ROLLBACK")) return false;
     }
     return true;
@@ -214,14 +220,14 @@ void Sender::Run() {
             progress.Set(batch.file, batch.end);
             const std::string kept = progress.Save(options_.folder);
             const std::string now = LocalTime::Now();
-            const long rows = static_cast<long>(batch.lines.size());
-            const long skipped = static_cast<long>(batch.problems.size());
+            const long sent = static_cast<long>(batch.lines.size() - batch.refused);
+            const long skipped = static_cast<long>(batch.problems.size()) - (batch.replaced ? 1 : 0);
             Update([&](SenderStatus &s) {
                 s.link = SenderStatus::Link::Sending;
-                s.sentRows += rows - skipped;
-                if (rows > skipped) s.lastConfirmed = now;
+                s.sentRows += sent;
+                if (sent > 0) s.lastConfirmed = now;
                 s.skipped += skipped;
-                if (skipped) s.lastSkipped = batch.problems.back();
+                if (!batch.problems.empty()) s.lastSkipped = batch.problems.back();
                 s.problem = kept.empty() ? SenderStatus::Problem::None : SenderStatus::Problem::Progress;
                 s.detail = kept;
             });

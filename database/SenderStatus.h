@@ -27,4 +27,6 @@ struct SenderStatus {
     std::string server;  // ConnectionInfo::Server
     std::string stationName, stationUuid;
     bool encrypted = false;
+
+    bool operator==(const SenderStatus &) const = default;
 };

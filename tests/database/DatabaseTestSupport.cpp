@@ -94,7 +94,8 @@ std::vector<Column> Columns(PGconn *c, const std::string &table) {
 
 // The rows of the table's files, as the server should hold them: each
 // column by its header name (the records' "index" is the server's "sample").
-long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, const std::vector<Column> &columns) {
+long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, const std::vector<Column> &columns,
+                  const std::set<std::string> &skip) {
     Query(c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " + [&] {
         std::string list;
         for (const auto &col : columns) list += (list.empty() ? "" : ", ") + col.name;
@@ -144,6 +145,7 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
                 continue;
             }
             if (!r.complete || r.fields.size() != header.size()) continue;  // torn: skipped by the sender
+            if (skip.count(path.filename().string() + ":" + std::to_string(r.line))) continue;
             values.push_back(path.filename().string());
             nulls.push_back(false);
             values.push_back(std::to_string(r.line));
@@ -179,12 +181,13 @@ long long ServerRows(const std::string &conninfo, const std::string &table, cons
     return std::stoll(PQgetvalue(r.get(), 0, 0));
 }
 
-std::string Differences(const std::string &conninfo, const fs::path &folder, const std::string &stationUuid) {
+std::string Differences(const std::string &conninfo, const fs::path &folder, const std::string &stationUuid,
+                        const std::set<std::string> &skip) {
     Connection c = Connect(conninfo);
     std::string words;
     for (const std::string table : {"readings", "parts", "stages"}) {
         const std::vector<Column> columns = Columns(c.get(), table);
-        const long expected = LoadExpected(c.get(), folder, table, columns);
+        const long expected = LoadExpected(c.get(), folder, table, columns, skip);
         std::string server, mine;
         for (const auto &col : columns) {
             server += (server.empty() ? "" : ", ") + std::string("r.") + col.name + "::text";

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit = std::chrono
 // The rows of the three tables for the station that differ from the
 // records (missing, extra or changed), in words; empty when the server holds
 // every row exactly once. Rows the records cannot parse are left out.
+// Rows named in skip ("readings.csv:57") are left out too.
 std::string Differences(const std::string &conninfo, const std::filesystem::path &folder,
-                        const std::string &stationUuid);
+                        const std::string &stationUuid, const std::set<std::string> &skip = {});
 // How many rows the server holds for the station in a table.
 long long ServerRows(const std::string &conninfo, const std::string &table, const std::string &stationUuid);
 

@@ -109,6 +109,23 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
     EXPECT_NE(found.find("parts: parts.csv line 3 missing"), std::string::npos) << found;
 }
 
+TEST_F(SenderTest, ARowTheServerRefusesIsNamedAndSkippedAndTheRestArrives) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 10});
+    // Well formed, but there is no 30 February: only the server knows.
+    DatabaseTest::Append(folder.Path() / "readings.csv",
+                         "11,2026-02-30T09:14:37.123+01:00,1,6,14.9250,14.9250,accepted,\n");
+    AddBacklog(folder.Path(), {.firstPart = 12, .parts = 10});
+    Sender sender(Options(folder.Path(), Admin(), 100, 5));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(sender.Status().skipped, 1);
+    EXPECT_EQ(sender.Status().lastSkipped.rfind("readings.csv line 312: ", 0), 0u) << sender.Status().lastSkipped;
+    EXPECT_NE(sender.Status().lastSkipped.find("out of range"), std::string::npos) << sender.Status().lastSkipped;
+    EXPECT_EQ(sender.Status().sentRows, 20 * 32);
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid, {"readings.csv:312"}), "");
+}
+
 TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
     PostgresServer late;
     TempFolder folder;
@@ -133,7 +150,7 @@ TEST_P(SenderStopTest, TheServerStoppedInTheMiddleOfABacklog) {
     PostgresServer server;
     server.Start();
     TempFolder folder;
-    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 1500, .awkwardTexts = false});
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3000, .awkwardTexts = false});
     Sender sender(Options(folder.Path(), server.TcpConnInfo(), 500, 50));
     sender.Start();
     ASSERT_TRUE(WaitFor([&] { return sender.Status().sentRows > 0; }));
