@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Connection.h"
+#include "MeasurementEvents.h"
 #include "SenderStatus.h"
 
 class Sender;
@@ -37,6 +40,9 @@ public:
     bool Active() const { return static_cast<bool>(sender_); }
     // Why no database is used though one was named, in words; empty otherwise.
     const QString &Problem() const { return problem_; }
+    // Hears the measurement: after each reading and part (which the station
+    // records) the sender looks at once rather than within its second.
+    void Listen(MeasurementEvents &events);
     // A row went to the records: the sender looks at once.
     void RowsRecorded();
     // Ends the sender; the rows not confirmed stay in the records.
@@ -63,4 +69,5 @@ private:
     SenderStatus last_;
     bool failingSaid_ = false;
     std::shared_ptr<bool> alive_;
+    std::vector<Connection> connections_;
 };
