@@ -33,8 +33,8 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 std::string Latency(std::vector<double> v) {
     char t[160];
-    std::snprintf(t, sizeof t, "p50 %.3f / p99 %.3f / max %.3f ms (%zu readings)", Percentile(v, 50),
-                  Percentile(v, 99), Percentile(v, 100), v.size());
+    std::snprintf(t, sizeof t, "p50 %.3f / p99 %.3f / max %.3f ms (%zu readings)", Percentile(v, 50), Percentile(v, 99),
+                  Percentile(v, 100), v.size());
     return t;
 }
 }  // namespace
@@ -51,7 +51,8 @@ int main(int argc, char **argv) {
         else if (arg == "--latency-readings" && i + 1 < argc) latencyReadings = std::stoi(argv[++i]);
         else if (arg == "--server-nice" && i + 1 < argc) serverNice = std::stoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -112,8 +113,9 @@ int main(int argc, char **argv) {
         return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
                static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
     };
-    const std::string onServer = server.Sql("SELECT (SELECT count(*) FROM readings) || ' readings, ' || "
-                                            "(SELECT count(*) FROM parts) || ' parts'");
+    const std::string onServer = server.Sql(
+        "SELECT (SELECT count(*) FROM readings) || ' readings, ' || "
+        "(SELECT count(*) FROM parts) || ' parts'");
 
     std::printf("Factory database (PostgreSQL %s on this machine, over TCP loopback, server nice %d)\n",
                 server.Sql("SHOW server_version").c_str(), serverNice);

@@ -42,8 +42,8 @@ std::string ConnectionInfo::Server() const {
     const std::string service = Value("service");
     if (!service.empty()) words = "service " + service;
     std::string where;
-    const std::string user = Value("user"), host = Value("host"), hostaddr = Value("hostaddr"),
-                      port = Value("port"), dbname = Value("dbname");
+    const std::string user = Value("user"), host = Value("host"), hostaddr = Value("hostaddr"), port = Value("port"),
+                      dbname = Value("dbname");
     if (!user.empty()) where += user + "@";
     where += !host.empty() ? host : hostaddr;
     if (!port.empty()) where += ":" + port;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <regex>
 #include <string_view>
 
@@ -23,34 +24,27 @@ constexpr std::size_t kPartFields110 = 45;
 constexpr std::size_t kPartFields = 50;
 constexpr std::size_t kStageFields = 4;
 
-// The file mapped for reading; empty when missing or empty.
-class Mapped {
-public:
-    explicit Mapped(const fs::path &path) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat info {};
-        if (fstat(fd, &info) == 0 && info.st_size > 0) {
-            void *data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
-            if (data != MAP_FAILED) {
-                data_ = static_cast<const char *>(data);
-                size_ = static_cast<std::size_t>(info.st_size);
-                madvise(data, size_, MADV_SEQUENTIAL);
-            }
-        }
-        close(fd);
+// Up to length bytes of the file from offset; fewer at its end. Read, not
+// mapped: the records cut a row that failed half-written off again, and a
+// mapping past a file's new end would fault.
+std::string ReadAt(const fs::path &path, std::uint64_t offset, std::size_t length) {
+    std::string bytes(length, '\0');
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
     }
-    ~Mapped() {
-        if (data_) munmap(const_cast<char *>(data_), size_);
-    }
-    Mapped(const Mapped &) = delete;
-    Mapped &operator=(const Mapped &) = delete;
-    std::string_view Text() const { return {data_, size_}; }
+    close(fd);
+    bytes.resize(done);
+    return bytes;
+}
 
-private:
-    const char *data_ = nullptr;
-    std::size_t size_ = 0;
-};
+// Rows are read this much at a time (a batch of readings is about 3.5 MB).
+constexpr std::size_t kChunkBytes = 8u << 20;
 
 std::uint64_t FileSize(const fs::path &path) {
     struct stat info {};
@@ -204,19 +198,18 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         batch = Batch{};
         batch.table = source.table;
         batch.file = source.file;
-        batch.problems.push_back(source.file + " is shorter than what the server confirmed: it was replaced; rows at "
-                                               "lines the server holds already are not sent again");
+        batch.problems.push_back(source.file +
+                                 " is shorter than what the server confirmed: it was replaced; rows at "
+                                 "lines the server holds already are not sent again");
         batch.end = {};
         batch.replaced = true;
         return true;
     }
     if (count && tallies_[source.file].countedTo > mark.offset) mark.offset = tallies_[source.file].countedTo;
     if (size <= mark.offset) return false;
-    const Mapped mapped(path);
-    const std::string_view text = mapped.Text();
-    if (text.size() <= mark.offset) return false;
-
-    const std::string_view header = FirstLine(text);
+    const std::string head = ReadAt(path, 0, 4096);
+    if (head.find('\n') == std::string::npos) return false;  // not even a whole header yet
+    const std::string_view header = FirstLine(head);
     std::size_t fields = 0;
     bool partsWithRevision = false;
     switch (source.table) {
@@ -245,114 +238,131 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         batch.table = source.table;
         batch.file = source.file;
     }
-    CsvReader reader(text.substr(mark.offset));
-    CsvReader::Record r;
     std::size_t taken = 0;
     OutboxProgress::Mark end = mark;
     const std::string lineWord = std::string(source.file) + " line ";
-    while (taken < maxRows && reader.Next(r)) {
-        if (!r.complete) break;  // still being written, or torn: its line end comes first
-        const long line = mark.line + static_cast<long>(r.line) +
-                          static_cast<long>(std::count(text.begin() + static_cast<long>(mark.offset + r.offset),
-                                                       text.begin() + static_cast<long>(mark.offset + r.end), '\n')) -
-                          1;
-        end.offset = mark.offset + r.end;
-        end.line = line;
-        if (line == 1 && mark.offset == 0) continue;  // the header
-        ++taken;
-        if (count) {
-            ++*count;
-            continue;
-        }
-        const auto &f = r.fields;
-        const auto torn = [&](const std::string &why) { batch.problems.push_back(lineWord + std::to_string(line) + ": " + why); };
-        if (f.size() != fields) {
-            torn(std::to_string(f.size()) + " fields where " + std::to_string(fields) + " belong");
-            continue;
-        }
-        CopyRow row(batch.copy);
-        row.Value(uuid_);
-        row.Text(source.file);
-        row.Value(std::to_string(line));
-        std::string why;
-        switch (source.table) {
-            case Table::Readings: {
-                // part,time,index,angle_deg,text,diameter_mm,status,message
-                if (!IsInteger(f[0], 0, 1000000000000LL)) why = "part number '" + std::string(f[0]) + "'";
-                else if (!IsTime(f[1])) why = "time '" + std::string(f[1]) + "'";
-                else if (!f[2].empty() && !IsInteger(f[2], 0, 1000000)) why = "index '" + std::string(f[2]) + "'";
-                else if (!f[3].empty() && !IsInteger(f[3], 0, 100000000)) why = "angle '" + std::string(f[3]) + "'";
-                else if (!f[5].empty() && !IsDecimal(f[5])) why = "diameter '" + std::string(f[5]) + "'";
-                else if (f[6].empty()) why = "no status";
-                if (!why.empty()) break;
-                row.Value(f[0]);
-                row.Value(f[1]);
-                row.Value(f[2]);
-                row.Value(f[3]);
-                row.Text(CsvReader::Text(f[4]));
-                row.Value(f[5]);
-                row.Text(f[6]);
-                row.Text(CsvReader::Text(f[7]));
-                break;
+    // A chunk at a time from the mark; a row the chunk cuts is read whole
+    // with the next one.
+    for (bool more = true; more && taken < maxRows && end.offset < size;) {
+        const OutboxProgress::Mark from = end;
+        const std::string text = ReadAt(
+            path, from.offset, static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size - from.offset)));
+        more = false;
+        CsvReader reader(text);
+        CsvReader::Record r;
+        while (taken < maxRows && reader.Next(r)) {
+            // Cut by the chunk: the next one starts with it. At the end of the
+            // file it is still being written, or torn: its line end comes first.
+            if (!r.complete) break;
+            const long line = from.line + static_cast<long>(r.line) +
+                              static_cast<long>(std::count(text.begin() + static_cast<long>(r.offset),
+                                                           text.begin() + static_cast<long>(r.end), '\n')) -
+                              1;
+            end.offset = from.offset + r.end;
+            end.line = line;
+            if (line == 1 && from.offset == 0) continue;  // the header
+            ++taken;
+            if (count) {
+                ++*count;
+                continue;
             }
-            case Table::Parts: {
-                // part,id,started,finished,device,samples,complete,max,min,avg,roundness,tolerance,verdict,
-                // d01…d30,ovality_mm,dominant_upr[,revision,size_min_mm,size_max_mm,reasons,signals]
-                if (!IsInteger(f[0], 0, 1000000000000LL)) why = "part number '" + std::string(f[0]) + "'";
-                else if (!f[2].empty() && !IsTime(f[2])) why = "start '" + std::string(f[2]) + "'";
-                else if (!f[3].empty() && !IsTime(f[3])) why = "finish '" + std::string(f[3]) + "'";
-                else if (!IsInteger(f[5], 0, Gauge::kMaxSamples)) why = "samples '" + std::string(f[5]) + "'";
-                else if (f[6] != "yes" && f[6] != "no") why = "complete '" + std::string(f[6]) + "'";
-                else if (!f[44].empty() && !IsInteger(f[44], 0, 1000)) why = "dominant_upr '" + std::string(f[44]) + "'";
-                else if (partsWithRevision && !IsInteger(f[45], 1, 1000000)) why = "revision '" + std::string(f[45]) + "'";
-                for (std::size_t i : {7, 8, 9, 10, 11}) {
-                    if (why.empty() && !f[i].empty() && !IsDecimal(f[i])) why = "figure '" + std::string(f[i]) + "'";
+            const auto &f = r.fields;
+            const auto torn = [&](const std::string &why) {
+                batch.problems.push_back(lineWord + std::to_string(line) + ": " + why);
+            };
+            if (f.size() != fields) {
+                torn(std::to_string(f.size()) + " fields where " + std::to_string(fields) + " belong");
+                continue;
+            }
+            CopyRow row(batch.copy);
+            row.Value(uuid_);
+            row.Text(source.file);
+            row.Value(std::to_string(line));
+            std::string why;
+            switch (source.table) {
+                case Table::Readings: {
+                    // part,time,index,angle_deg,text,diameter_mm,status,message
+                    if (!IsInteger(f[0], 0, 1000000000000LL)) why = "part number '" + std::string(f[0]) + "'";
+                    else if (!IsTime(f[1])) why = "time '" + std::string(f[1]) + "'";
+                    else if (!f[2].empty() && !IsInteger(f[2], 0, 1000000)) why = "index '" + std::string(f[2]) + "'";
+                    else if (!f[3].empty() && !IsInteger(f[3], 0, 100000000)) why = "angle '" + std::string(f[3]) + "'";
+                    else if (!f[5].empty() && !IsDecimal(f[5])) why = "diameter '" + std::string(f[5]) + "'";
+                    else if (f[6].empty()) why = "no status";
+                    if (!why.empty()) break;
+                    row.Value(f[0]);
+                    row.Value(f[1]);
+                    row.Value(f[2]);
+                    row.Value(f[3]);
+                    row.Text(CsvReader::Text(f[4]));
+                    row.Value(f[5]);
+                    row.Text(f[6]);
+                    row.Text(CsvReader::Text(f[7]));
+                    break;
                 }
-                for (std::size_t i = 13; i < 44 && why.empty(); ++i)
-                    if (!f[i].empty() && !IsDecimal(f[i])) why = "diameter '" + std::string(f[i]) + "'";
-                if (partsWithRevision) {
-                    for (std::size_t i : {46, 47})
-                        if (why.empty() && !f[i].empty() && !IsDecimal(f[i])) why = "size limit '" + std::string(f[i]) + "'";
+                case Table::Parts: {
+                    // part,id,started,finished,device,samples,complete,max,min,avg,roundness,tolerance,verdict,
+                    // d01…d30,ovality_mm,dominant_upr[,revision,size_min_mm,size_max_mm,reasons,signals]
+                    if (!IsInteger(f[0], 0, 1000000000000LL)) why = "part number '" + std::string(f[0]) + "'";
+                    else if (!f[2].empty() && !IsTime(f[2])) why = "start '" + std::string(f[2]) + "'";
+                    else if (!f[3].empty() && !IsTime(f[3])) why = "finish '" + std::string(f[3]) + "'";
+                    else if (!IsInteger(f[5], 0, Gauge::kMaxSamples)) why = "samples '" + std::string(f[5]) + "'";
+                    else if (f[6] != "yes" && f[6] != "no") why = "complete '" + std::string(f[6]) + "'";
+                    else if (!f[44].empty() && !IsInteger(f[44], 0, 1000))
+                        why = "dominant_upr '" + std::string(f[44]) + "'";
+                    else if (partsWithRevision && !IsInteger(f[45], 1, 1000000))
+                        why = "revision '" + std::string(f[45]) + "'";
+                    for (std::size_t i : {7, 8, 9, 10, 11}) {
+                        if (why.empty() && !f[i].empty() && !IsDecimal(f[i]))
+                            why = "figure '" + std::string(f[i]) + "'";
+                    }
+                    for (std::size_t i = 13; i < 44 && why.empty(); ++i)
+                        if (!f[i].empty() && !IsDecimal(f[i])) why = "diameter '" + std::string(f[i]) + "'";
+                    if (partsWithRevision) {
+                        for (std::size_t i : {46, 47})
+                            if (why.empty() && !f[i].empty() && !IsDecimal(f[i]))
+                                why = "size limit '" + std::string(f[i]) + "'";
+                    }
+                    if (!why.empty()) break;
+                    row.Value(f[0]);
+                    row.Value(partsWithRevision ? f[45] : "1");
+                    row.Text(CsvReader::Text(f[1]));
+                    row.Value(f[2]);
+                    row.Value(f[3]);
+                    row.Text(CsvReader::Text(f[4]));
+                    row.Value(f[5]);
+                    row.Value(f[6] == "yes" ? "t" : "f");
+                    for (std::size_t i = 7; i <= 11; ++i) row.Value(f[i]);
+                    row.Text(f[12]);
+                    row.Value(partsWithRevision ? f[46] : "");
+                    row.Value(partsWithRevision ? f[47] : "");
+                    row.Text(partsWithRevision ? CsvReader::Text(f[48]) : "");
+                    row.Text(partsWithRevision ? CsvReader::Text(f[49]) : "");
+                    for (std::size_t i = 13; i < 43; ++i) row.Value(f[i]);
+                    row.Value(f[43]);
+                    row.Value(f[44]);
+                    break;
                 }
-                if (!why.empty()) break;
-                row.Value(f[0]);
-                row.Value(partsWithRevision ? f[45] : "1");
-                row.Text(CsvReader::Text(f[1]));
-                row.Value(f[2]);
-                row.Value(f[3]);
-                row.Text(CsvReader::Text(f[4]));
-                row.Value(f[5]);
-                row.Value(f[6] == "yes" ? "t" : "f");
-                for (std::size_t i = 7; i <= 11; ++i) row.Value(f[i]);
-                row.Text(f[12]);
-                row.Value(partsWithRevision ? f[46] : "");
-                row.Value(partsWithRevision ? f[47] : "");
-                row.Text(partsWithRevision ? CsvReader::Text(f[48]) : "");
-                row.Text(partsWithRevision ? CsvReader::Text(f[49]) : "");
-                for (std::size_t i = 13; i < 43; ++i) row.Value(f[i]);
-                row.Value(f[43]);
-                row.Value(f[44]);
-                break;
+                case Table::Stages: {
+                    if (!IsInteger(f[0], 1, 1000000000)) why = "stage '" + std::string(f[0]) + "'";
+                    else if (!IsInteger(f[1], 0, 1000000000000LL)) why = "first part '" + std::string(f[1]) + "'";
+                    else if (!IsTime(f[2])) why = "start '" + std::string(f[2]) + "'";
+                    if (!why.empty()) break;
+                    row.Value(f[0]);
+                    row.Value(f[1]);
+                    row.Value(f[2]);
+                    row.Text(CsvReader::Text(f[3]));
+                    break;
+                }
             }
-            case Table::Stages: {
-                if (!IsInteger(f[0], 1, 1000000000)) why = "stage '" + std::string(f[0]) + "'";
-                else if (!IsInteger(f[1], 0, 1000000000000LL)) why = "first part '" + std::string(f[1]) + "'";
-                else if (!IsTime(f[2])) why = "start '" + std::string(f[2]) + "'";
-                if (!why.empty()) break;
-                row.Value(f[0]);
-                row.Value(f[1]);
-                row.Value(f[2]);
-                row.Text(CsvReader::Text(f[3]));
-                break;
+            if (!why.empty()) {
+                row.Undo();
+                torn(why);
+                continue;
             }
+            row.End();
+            batch.lines.push_back(line);
         }
-        if (!why.empty()) {
-            row.Undo();
-            torn(why);
-            continue;
-        }
-        row.End();
-        batch.lines.push_back(line);
+        more = end.offset > from.offset;
     }
     if (count) {
         tallies_[source.file].countedTo = end.offset;

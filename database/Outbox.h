@@ -34,7 +34,8 @@ public:
         bool Any() const { return stages || parts || readings; }
     };
 
-    Outbox(std::filesystem::path folder, std::string stationUuid, std::size_t readingsPerBatch, std::size_t partsPerBatch);
+    Outbox(std::filesystem::path folder, std::string stationUuid, std::size_t readingsPerBatch,
+           std::size_t partsPerBatch);
 
     // The next rows past the marks, from one file. False when nothing is
     // waiting. A batch of skipped rows only has no copy.
@@ -55,8 +56,7 @@ private:
         std::string file;
     };
     std::vector<Source> Sources() const;
-    bool NextRows(const Source &source, const OutboxProgress &progress, std::size_t maxRows, Batch &batch,
-                  long *count);
+    bool NextRows(const Source &source, const OutboxProgress &progress, std::size_t maxRows, Batch &batch, long *count);
 
     std::filesystem::path folder_;
     std::string uuid_;

@@ -92,7 +92,8 @@ bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
         if (state == PGRES_POLLING_FAILED) return FailFromConnection();
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return Fail("no answer from the server within " + std::to_string(timeout.count()) + " s");
+        if (left.count() <= 0)
+            return Fail("no answer from the server within " + std::to_string(timeout.count()) + " s");
         const Ready ready = Wait(state == PGRES_POLLING_WRITING, static_cast<int>(left.count()));
         if (ready == Ready::Stopped) return Fail("stopped");
         if (ready == Ready::Failed) return Fail("poll failed");
@@ -102,7 +103,8 @@ bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
     if (PQsetnonblocking(conn_, 1) != 0) return FailFromConnection();
     // The server's notices ("terminating connection …") are not for the
     // program's standard error; a failure says its words through Error().
-    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void *, const char *) {}, nullptr);
     return true;
 }
 

@@ -18,9 +18,9 @@ struct SenderStatus {
     int schemaVersion = 0;
 
     long partsWaiting = 0, readingsWaiting = 0, stagesWaiting = 0;
-    long skipped = 0;         // rows that could not be parsed, this run
-    std::string lastSkipped;  // the last of them, in words
-    long long sentRows = 0;   // rows confirmed this run
+    long skipped = 0;           // rows that could not be parsed, this run
+    std::string lastSkipped;    // the last of them, in words
+    long long sentRows = 0;     // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
     long long checks = 0;       // looks at the records that found everything confirmed
 

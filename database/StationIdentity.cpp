@@ -20,7 +20,8 @@ std::string NewUuid() {
     while (got < sizeof bytes) {
         const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::runtime_error(std::string("no random numbers for the station's UUID: ") + strerror(errno));
+        if (n < 0)
+            throw std::runtime_error(std::string("no random numbers for the station's UUID: ") + strerror(errno));
         got += static_cast<std::size_t>(n);
     }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
@@ -47,9 +48,7 @@ std::string ReadUuid(const fs::path &path) {
     return Trimmed(s.str());
 }
 
-void Fail(const fs::path &path, int error) {
-    throw std::runtime_error(path.string() + ": " + strerror(error));
-}
+void Fail(const fs::path &path, int error) { throw std::runtime_error(path.string() + ": " + strerror(error)); }
 }  // namespace
 
 bool StationIdentity::IsUuid(const std::string &text) {
@@ -81,8 +80,8 @@ StationIdentity StationIdentity::Load(const fs::path &folder, std::string name) 
         if (fd < 0) Fail(folder, errno);
         fchmod(fd, 0644);
         const std::string fresh = NewUuid() + "\n";
-        const bool written = write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) &&
-                             fsync(fd) == 0;
+        const bool written =
+            write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && fsync(fd) == 0;
         const int error = errno;
         close(fd);
         if (!written) {

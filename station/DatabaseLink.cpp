@@ -28,8 +28,9 @@ DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(s
     switch (info.Trouble()) {
         case ConnectionInfo::Problem::Empty: return;
         case ConnectionInfo::Problem::Password:
-            problem_ = Tr("Setting database ignored: a password is never kept in roundness.conf; put it in "
-                          "~/.pgpass or a pg_service.conf entry");
+            problem_ =
+                Tr("Setting database ignored: a password is never kept in roundness.conf; put it in "
+                   "~/.pgpass or a pg_service.conf entry");
             return;
         case ConnectionInfo::Problem::Syntax:
             problem_ = Tr("Setting database ignored: %1").arg(Q(info.Detail()));
@@ -86,8 +87,8 @@ void DatabaseLink::Changed() {
     if (options_.log) {
         const QString problem = ProblemWords(now);
         if (now.link == SenderStatus::Link::Failing && problem != ProblemWords(last_))
-            options_.log(Tr("Database: %1 (%2)").arg(problem, Waiting(now).isEmpty() ? Tr("nothing waiting")
-                                                                                      : Waiting(now)));
+            options_.log(
+                Tr("Database: %1 (%2)").arg(problem, Waiting(now).isEmpty() ? Tr("nothing waiting") : Waiting(now)));
         failingSaid_ = failingSaid_ || now.link == SenderStatus::Link::Failing;
         if (failingSaid_ && now.link == SenderStatus::Link::UpToDate && !now.readingsWaiting && !now.partsWaiting &&
             !now.stagesWaiting) {
@@ -139,7 +140,8 @@ QStringList DatabaseLink::AboutLines() const {
     lines << Tr("Database: %1%2").arg(server_, s.encrypted ? Tr(" (TLS)") : QString());
     lines << Tr("Station: %1, UUID %2").arg(Q(s.stationName), Q(s.stationUuid));
     lines << Tr("Last confirmed: %1").arg(s.lastConfirmed.empty() ? Tr("not yet") : Q(s.lastConfirmed));
-    if (s.skipped > 0) lines << Tr("Rows skipped (cannot be read): %1, the last %2").arg(s.skipped).arg(Q(s.lastSkipped));
+    if (s.skipped > 0)
+        lines << Tr("Rows skipped (cannot be read): %1, the last %2").arg(s.skipped).arg(Q(s.lastSkipped));
     const QString words = StatusWords(s);
     if (!words.isEmpty()) lines << words;
     return lines;

@@ -96,7 +96,8 @@ PostgresServer::PostgresServer() : bin_(BinFolder()) {
     // Speed for tests: the server's own crash safety is not what they check
     // (a commit still reaches the OS before it is acknowledged).
     Configure("listen_addresses = '127.0.0.1'\nport = " + std::to_string(port_) + "\nunix_socket_directories = '" +
-              socket_.string() + "'\nfsync = off\nfull_page_writes = off\nmax_connections = 40\n"
+              socket_.string() +
+              "'\nfsync = off\nfull_page_writes = off\nmax_connections = 40\n"
               "shared_buffers = 64MB\nmax_wal_size = 1GB\n");
 }
 
@@ -125,8 +126,12 @@ std::string PostgresServer::Run(const std::vector<std::string> &argv, bool asSer
     full.insert(full.end(), argv.begin(), argv.end());
     ChildProcess::Options options;
     options.workingDirectory = folder_.string();
-    options.environment = {{"LC_ALL", "C"}, {"PGPASSWORD", std::nullopt}, {"PGPASSFILE", std::nullopt},
-                           {"PGSERVICE", std::nullopt}, {"PGHOST", std::nullopt}, {"PGSSLMODE", std::nullopt}};
+    options.environment = {{"LC_ALL", "C"},
+                           {"PGPASSWORD", std::nullopt},
+                           {"PGPASSFILE", std::nullopt},
+                           {"PGSERVICE", std::nullopt},
+                           {"PGHOST", std::nullopt},
+                           {"PGSSLMODE", std::nullopt}};
     ChildProcess child(full, options);
     if (!child.Wait(180s)) {
         child.Stop(1s);

@@ -28,20 +28,19 @@ TEST_P(ConnectionInfoTest, ParsedByLibpqAndRefusesPasswords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ConnectionInfoTest,
-    testing::Values(
-        Case{"postgresql://gauge@qa-server/quality?sslmode=verify-full", ConnectionInfo::Problem::None,
-             "gauge@qa-server/quality (sslmode verify-full)"},
-        Case{"host=qa-server port=5433 dbname=quality user=gauge", ConnectionInfo::Problem::None,
-             "gauge@qa-server:5433/quality"},
-        Case{"service=quality", ConnectionInfo::Problem::None, "service quality"},
-        Case{"postgresql://", ConnectionInfo::Problem::None, "the libpq defaults"},
-        Case{"", ConnectionInfo::Problem::Empty, ""},
-        Case{"   ", ConnectionInfo::Problem::Empty, ""},
-        Case{"postgresql://gauge:secret@qa-server/quality", ConnectionInfo::Problem::Password, ""},
-        Case{"host=qa-server password=secret", ConnectionInfo::Problem::Password, ""},
-        Case{"postgresql://qa-server/quality?password=secret", ConnectionInfo::Problem::Password, ""},
-        Case{"host=qa-server password=''", ConnectionInfo::Problem::Password, ""},
-        Case{"host=qa-server nonsense=1", ConnectionInfo::Problem::Syntax, ""},
-        Case{"host='qa-server", ConnectionInfo::Problem::Syntax, ""},
-        Case{"postgresql://qa-server:notaport/x?sslmode=verify-full&bogus=1", ConnectionInfo::Problem::Syntax, ""}));
+    testing::Values(Case{"postgresql://gauge@qa-server/quality?sslmode=verify-full", ConnectionInfo::Problem::None,
+                         "gauge@qa-server/quality (sslmode verify-full)"},
+                    Case{"host=qa-server port=5433 dbname=quality user=gauge", ConnectionInfo::Problem::None,
+                         "gauge@qa-server:5433/quality"},
+                    Case{"service=quality", ConnectionInfo::Problem::None, "service quality"},
+                    Case{"postgresql://", ConnectionInfo::Problem::None, "the libpq defaults"},
+                    Case{"", ConnectionInfo::Problem::Empty, ""}, Case{"   ", ConnectionInfo::Problem::Empty, ""},
+                    Case{"postgresql://gauge:secret@qa-server/quality", ConnectionInfo::Problem::Password, ""},
+                    Case{"host=qa-server password=secret", ConnectionInfo::Problem::Password, ""},
+                    Case{"postgresql://qa-server/quality?password=secret", ConnectionInfo::Problem::Password, ""},
+                    Case{"host=qa-server password=''", ConnectionInfo::Problem::Password, ""},
+                    Case{"host=qa-server nonsense=1", ConnectionInfo::Problem::Syntax, ""},
+                    Case{"host='qa-server", ConnectionInfo::Problem::Syntax, ""},
+                    Case{"postgresql://qa-server:notaport/x?sslmode=verify-full&bogus=1",
+                         ConnectionInfo::Problem::Syntax, ""}));
 }  // namespace

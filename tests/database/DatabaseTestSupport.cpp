@@ -66,8 +66,7 @@ Connection Connect(const std::string &conninfo) {
 }
 
 Result Query(PGconn *c, const std::string &sql, const std::vector<const char *> &params = {}) {
-    Result r(PQexecParams(c, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr,
-                          0),
+    Result r(PQexecParams(c, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr, 0),
              &PQclear);
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -96,11 +95,14 @@ std::vector<Column> Columns(PGconn *c, const std::string &table) {
 // column by its header name (the records' "index" is the server's "sample").
 long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, const std::vector<Column> &columns,
                   const std::set<std::string> &skip) {
-    Query(c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " + [&] {
-        std::string list;
-        for (const auto &col : columns) list += (list.empty() ? "" : ", ") + col.name;
-        return list;
-    }() + " FROM " + table + " WITH NO DATA");
+    Query(
+        c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " +
+               [&] {
+                   std::string list;
+                   for (const auto &col : columns) list += (list.empty() ? "" : ", ") + col.name;
+                   return list;
+               }() +
+               " FROM " + table + " WITH NO DATA");
     std::string insert = "INSERT INTO expected_" + table + " (file, line";
     for (const auto &col : columns) insert += ", " + col.name;
     insert += ") VALUES ";
@@ -158,8 +160,7 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
                     value = col.name == "revision" ? "1" : "";
                     null = !col.text && col.name != "revision";
                 } else {
-                    value = std::string(col.text ? CsvReader::Text(r.fields[found->second])
-                                                 : r.fields[found->second]);
+                    value = std::string(col.text ? CsvReader::Text(r.fields[found->second]) : r.fields[found->second]);
                     if (col.name == "complete") value = value == "yes" ? "true" : "false";
                     null = value.empty() && !col.text;
                 }
@@ -193,17 +194,18 @@ std::string Differences(const std::string &conninfo, const fs::path &folder, con
             server += (server.empty() ? "" : ", ") + std::string("r.") + col.name + "::text";
             mine += (mine.empty() ? "" : ", ") + std::string("e.") + col.name + "::text";
         }
-        Result held = Query(c.get(), "SELECT count(*) FROM " + table + " WHERE station_uuid = $1", {stationUuid.c_str()});
+        Result held =
+            Query(c.get(), "SELECT count(*) FROM " + table + " WHERE station_uuid = $1", {stationUuid.c_str()});
         const long long onServer = std::stoll(PQgetvalue(held.get(), 0, 0));
         if (onServer != expected)
             words += table + ": " + std::to_string(onServer) + " rows on the server, " + std::to_string(expected) +
                      " in the records\n";
         Result wrong = Query(c.get(),
-                             "SELECT e.file, e.line, r.line IS NULL, (" + server + ")::text, (" + mine + ")::text FROM expected_" +
-                                 table + " e LEFT JOIN " + table +
+                             "SELECT e.file, e.line, r.line IS NULL, (" + server + ")::text, (" + mine +
+                                 ")::text FROM expected_" + table + " e LEFT JOIN " + table +
                                  " r ON r.station_uuid = $1 AND r.file = e.file AND r.line = e.line "
-                                 "WHERE r.line IS NULL OR (" + server + ") IS DISTINCT FROM (" + mine +
-                                 ") ORDER BY e.file, e.line",
+                                 "WHERE r.line IS NULL OR (" +
+                                 server + ") IS DISTINCT FROM (" + mine + ") ORDER BY e.file, e.line",
                              {stationUuid.c_str()});
         for (int i = 0; i < PQntuples(wrong.get()) && i < 3; ++i)
             words += table + ": " + PQgetvalue(wrong.get(), i, 0) + " line " + PQgetvalue(wrong.get(), i, 1) +

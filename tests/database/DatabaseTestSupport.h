@@ -17,9 +17,9 @@
 // exactly once, with the same content.
 namespace DatabaseTest {
 
-using RecordsBacklog::Backlog;
 using RecordsBacklog::AddBacklog;
 using RecordsBacklog::Append;
+using RecordsBacklog::Backlog;
 
 // Polls every 20 ms until the condition holds; false after the limit.
 bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit = std::chrono::seconds(120));

@@ -110,9 +110,10 @@ TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
     fs::rename(folder.Path() / "parts.csv", folder.Path() / "parts-2.csv");
     fs::rename(folder.Path() / "keep.csv", folder.Path() / "parts.csv");
     DatabaseTest::Append(folder.Path() / "parts-3.csv", "something,else\n1,2\n");
-    DatabaseTest::Append(folder.Path() / "stages.csv", "stage,first_part,started,reason\n"
-                                                       "1,1,2026-12-01T06:00:00.000+01:00,\n"
-                                                       "2,4,2026-12-02T06:00:00.000+01:00,\"'=wheel dressed, again\"\n");
+    DatabaseTest::Append(folder.Path() / "stages.csv",
+                         "stage,first_part,started,reason\n"
+                         "1,1,2026-12-01T06:00:00.000+01:00,\n"
+                         "2,4,2026-12-02T06:00:00.000+01:00,\"'=wheel dressed, again\"\n");
 
     Outbox outbox(folder.Path(), kUuid, 1000, 1000);
     OutboxProgress progress;
@@ -140,11 +141,29 @@ TEST(OutboxTest, CopyFieldsEscapeWhatTheFormatUses) {
     struct Case {
         std::string in, out;
     };
-    for (const Case &c : {Case{"plain", "plain"}, Case{"a\tb", "a\\tb"}, Case{"a\\N", "a\\\\N"},
-                          Case{"line\nend\r", "line\\nend\\r"}, Case{"\"quoted\", 'x'", "\"quoted\", 'x'"},
-                          Case{"", ""}}) {
+    for (const Case &c :
+         {Case{"plain", "plain"}, Case{"a\tb", "a\\tb"}, Case{"a\\N", "a\\\\N"}, Case{"line\nend\r", "line\\nend\\r"},
+          Case{"\"quoted\", 'x'", "\"quoted\", 'x'"}, Case{"", ""}}) {
         std::string copy;
         Outbox::AppendField(copy, c.in);
         EXPECT_EQ(copy, c.out) << c.in;
     }
+}
+
+TEST(OutboxTest, RowsAcrossTheChunksTheFileIsReadIn) {
+    TempFolder folder;
+    // About 9 MB of readings: more than one chunk of reading.
+    DatabaseTest::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 4200, .awkwardTexts = false});
+    ASSERT_GT(fs::file_size(folder.Path() / "readings.csv"), 8u << 20);
+    Outbox outbox(folder.Path(), kUuid, 1000000, 1000000);
+    OutboxProgress progress;
+    EXPECT_EQ(outbox.Count(progress).readings, 4200 * 31);
+    long next = 2;
+    for (const auto &b : Drain(outbox, progress)) {
+        EXPECT_TRUE(b.problems.empty()) << b.problems.front();
+        if (b.file != "readings.csv") continue;
+        for (long line : b.lines) ASSERT_EQ(line, next++);
+    }
+    EXPECT_EQ(next, 2 + 4200 * 31);
+    EXPECT_EQ(progress.Get("readings.csv").offset, fs::file_size(folder.Path() / "readings.csv"));
 }

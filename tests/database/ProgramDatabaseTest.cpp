@@ -23,8 +23,10 @@ TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     std::ofstream(home.Path() / "config" / "roundness" / "roundness.conf")
         << "[General]\ndatabase=\"" << server.SocketConnInfo() << "\"\nstation=lathe-3\n";
     ChildProcess::Options options;
-    options.environment = {{"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt},
-                           {"QT_QPA_PLATFORM", std::nullopt},  {"LC_ALL", "C.UTF-8"},
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"QT_QPA_PLATFORM", std::nullopt},
+                           {"LC_ALL", "C.UTF-8"},
                            {"XDG_CONFIG_HOME", (home.Path() / "config").string()},
                            {"XDG_DATA_HOME", (home.Path() / "data").string()}};
     options.workingDirectory = home.Path().string();

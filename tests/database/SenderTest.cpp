@@ -65,8 +65,9 @@ std::string ReadFile(const fs::path &path) {
 TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
     TempFolder folder;
     AddBacklog(folder.Path(), {.firstPart = 1, .parts = 40});
-    DatabaseTest::Append(folder.Path() / "stages.csv", "stage,first_part,started,reason\n"
-                                                       "1,1,2026-12-01T06:00:00.000+01:00,\n");
+    DatabaseTest::Append(folder.Path() / "stages.csv",
+                         "stage,first_part,started,reason\n"
+                         "1,1,2026-12-01T06:00:00.000+01:00,\n");
     Sender sender(Options(folder.Path(), Admin()));
     sender.Start();
     ExpectAllThere(sender, folder.Path());
@@ -94,8 +95,8 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
         const std::size_t start = readme.find(marker);
         ASSERT_NE(start, std::string::npos) << name;
         const std::size_t end = readme.find("```", start + marker.size());
-        const std::string result = server_->Sql(readme.substr(start + marker.size(), end - start - marker.size()),
-                                                database_);
+        const std::string result =
+            server_->Sql(readme.substr(start + marker.size(), end - start - marker.size()), database_);
         if (name == "roundness per station and shift") {
             EXPECT_NE(result.find("test-station|"), std::string::npos) << result;
         }
@@ -198,9 +199,10 @@ TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
 }
 
 TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
-    server_->Sql("DROP ROLE IF EXISTS gauge; CREATE ROLE gauge LOGIN PASSWORD 'right-one'; "
-                 "GRANT ALL ON DATABASE " + database_ + " TO gauge; ALTER DATABASE " + database_ +
-                 " OWNER TO gauge");
+    server_->Sql(
+        "DROP ROLE IF EXISTS gauge; CREATE ROLE gauge LOGIN PASSWORD 'right-one'; "
+        "GRANT ALL ON DATABASE " +
+        database_ + " TO gauge; ALTER DATABASE " + database_ + " OWNER TO gauge");
     server_->SetHba("local all all trust\nhost all all 127.0.0.1/32 scram-sha-256\n");
     server_->Reload();
     TempFolder folder;
@@ -216,13 +218,11 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         std::string conninfo, words;
     };
     const std::string where = "host=127.0.0.1 port=" + std::to_string(server_->Port());
-    for (const Case &c : {Case{where + " user=gauge dbname=" + database_,
-                               "password authentication failed for user \"gauge\""},
-                          Case{server_->SocketConnInfo("nobody_here", database_),
-                               "role \"nobody_here\" does not exist"},
-                          Case{server_->SocketConnInfo("postgres", "missing"), "database \"missing\" does not exist"},
-                          Case{"host=" + server_->SocketFolder().string() + " port=1 user=postgres",
-                               "No such file or directory"}}) {
+    for (const Case &c :
+         {Case{where + " user=gauge dbname=" + database_, "password authentication failed for user \"gauge\""},
+          Case{server_->SocketConnInfo("nobody_here", database_), "role \"nobody_here\" does not exist"},
+          Case{server_->SocketConnInfo("postgres", "missing"), "database \"missing\" does not exist"},
+          Case{"host=" + server_->SocketFolder().string() + " port=1 user=postgres", "No such file or directory"}}) {
         Sender sender(Options(folder.Path(), c.conninfo));
         sender.Start();
         ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; })) << c.conninfo;
@@ -343,10 +343,9 @@ TEST_F(SenderTest, TheReadmesInsertOnlyRoleWritesButNeitherReadsChangesNorDelete
     std::unique_ptr<PGconn, decltype(&PQfinish)> c(
         PQconnectdb(server_->SocketConnInfo("gauge_writer", database_).c_str()), &PQfinish);
     ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
-    for (const char *forbidden :
-         {"SELECT count(*) FROM readings", "SELECT * FROM parts_latest", "SELECT * FROM stations",
-          "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings", "TRUNCATE stages",
-          "INSERT INTO parts SELECT * FROM parts", "DROP TABLE readings"}) {
+    for (const char *forbidden : {"SELECT count(*) FROM readings", "SELECT * FROM parts_latest",
+                                  "SELECT * FROM stations", "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings",
+                                  "TRUNCATE stages", "INSERT INTO parts SELECT * FROM parts", "DROP TABLE readings"}) {
         std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
         EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());
@@ -371,8 +370,8 @@ TEST(SenderTlsTest, VerifyFullAgainstTheServersAuthorityAndRefusedAgainstAnother
     openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout", "server.key", "-out",
              "server.csr"});
     DatabaseTest::Append(keys.Path() / "san.ext", "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
-    openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-days",
-             "2", "-extfile", "san.ext", "-out", "server.crt"});
+    openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
+             "-extfile", "san.ext", "-out", "server.crt"});
     server.WriteDataFile("server.crt", ReadFile(keys.Path() / "server.crt"));
     server.WriteDataFile("server.key", ReadFile(keys.Path() / "server.key"));
     server.Configure("ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n");

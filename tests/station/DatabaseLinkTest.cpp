@@ -86,7 +86,8 @@ TEST(DatabaseLinkTest, APasswordInTheSettingsIsRefusedWithTheReason) {
     DatabaseLink link({.setting = "postgresql://gauge:secret@qa/quality",
                        .recordsFolder = QString::fromStdString(folder.Path().string())});
     EXPECT_FALSE(link.Active());
-    EXPECT_TRUE(link.StatusWords().contains("a password is never kept in roundness.conf")) << link.StatusWords().toStdString();
+    EXPECT_TRUE(link.StatusWords().contains("a password is never kept in roundness.conf"))
+        << link.StatusWords().toStdString();
     EXPECT_FALSE(link.StatusWords().contains("secret"));
     EXPECT_FALSE(link.AboutLines().join("\n").contains("secret"));
 }
