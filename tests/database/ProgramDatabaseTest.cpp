@@ -7,6 +7,7 @@
 #include "DatabaseTestSupport.h"
 #include "GaugeSimulator.h"
 #include "PostgresServer.h"
+#include "Schema.h"
 #include "StationIdentity.h"
 
 namespace fs = std::filesystem;
@@ -68,4 +69,24 @@ TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), records, sender.Status().stationUuid), "");
     EXPECT_EQ(server.Sql("SELECT string_agg(name, ',') FROM stations"), "lathe-3,test-station");
     EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE complete"), "2");
+}
+
+// The schema the program prints is the one it makes: applied by an
+// administrator first, the sender finds it and sends.
+TEST(ProgramDatabaseTest, ThePrintedSchemaIsAppliedAndUsed) {
+    ChildProcess print({ROUNDNESS_BINARY, "--database-schema"});
+    ASSERT_TRUE(print.Wait(30s));
+    ASSERT_EQ(print.ExitCode(), 0) << print.Stderr();
+    EXPECT_NE(print.Stdout().find("CREATE TABLE readings"), std::string::npos);
+    PostgresServer server;
+    server.Start();
+    server.Sql(print.Stdout());
+    EXPECT_EQ(server.Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+    TempFolder folder;
+    DatabaseTest::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3});
+    Sender sender(DatabaseTest::Options(folder.Path(), server.SocketConnInfo()));
+    sender.Start();
+    ASSERT_TRUE(DatabaseTest::WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM roundness_schema"), "1");
 }

@@ -127,6 +127,21 @@ TEST_F(SenderTest, ARowTheServerRefusesIsNamedAndSkippedAndTheRestArrives) {
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid, {"readings.csv:312"}), "");
 }
 
+TEST_F(SenderTest, TwoStationsOfOneNameNeverMix) {
+    TempFolder first, second;
+    AddBacklog(first.Path(), {.firstPart = 1, .parts = 8});
+    AddBacklog(second.Path(), {.firstPart = 1, .parts = 5, .oldHeader = true});
+    Sender one(Options(first.Path(), Admin()));
+    Sender two(Options(second.Path(), Admin()));
+    one.Start();
+    two.Start();
+    ExpectAllThere(one, first.Path());
+    ExpectAllThere(two, second.Path());
+    EXPECT_NE(one.Status().stationUuid, two.Status().stationUuid);
+    EXPECT_EQ(server_->Sql("SELECT count(*), count(DISTINCT name) FROM stations", database_), "2|1");
+    EXPECT_EQ(server_->Sql("SELECT count(*) FROM parts_latest", database_), "13");
+}
+
 TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
     PostgresServer late;
     TempFolder folder;
