@@ -8,6 +8,7 @@
 // another machine (as in a plant) on this shared one.
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -96,6 +97,23 @@ int main(int argc, char **argv) {
         busyLatency.assign(all.begin() + static_cast<long>(idleLatency.size()), all.end());
         latencyDoneAt = Seconds(Clock::now() - start);
     }
+    // A control: the same round beside one busy loop on a core, without the
+    // sender, tells the server's share of the machine from the sender's own.
+    std::vector<double> hogLatency;
+    const auto hogRound = [&] {
+        std::atomic<bool> stop{false};
+        std::thread hog([&] {
+            unsigned long spin = 0;
+            while (!stop.load(std::memory_order_relaxed)) spin = spin * 3 + 1;
+            std::printf("%s", spin == 42 ? " " : "");
+        });
+        const std::size_t measured = session->Figures().latencyMs.size();
+        session->LatencyRound(latencyReadings, kLatencyPeriodMs, 13);
+        stop = true;
+        hog.join();
+        const auto &all = session->Figures().latencyMs;
+        hogLatency.assign(all.begin() + static_cast<long>(measured), all.end());
+    };
     for (;;) {
         const SenderStatus s = sender.Status();
         if (s.link == SenderStatus::Link::UpToDate && !s.readingsWaiting && !s.partsWaiting) break;
@@ -109,6 +127,7 @@ int main(int argc, char **argv) {
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     sender.Stop();
+    if (session) hogRound();
     const auto cpu = [](const rusage &r) {
         return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
                static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
@@ -130,6 +149,7 @@ int main(int argc, char **argv) {
         std::printf("    sender idle:    %s\n", Latency(idleLatency).c_str());
         std::printf("    sender working: %s (the round ended %.1f s into the send)\n", Latency(busyLatency).c_str(),
                     latencyDoneAt);
+        std::printf("    control, no sender, one busy loop on a core: %s\n", Latency(hogLatency).c_str());
         session->Finish();
     }
     return 0;
