@@ -2,7 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Configuration</name>
+    <message>
+        <source>Tolerance ignored: %1</source>
+        <translation>已忽略公差：%1</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseLink</name>
+    <message>
+        <source>%1 parts waiting</source>
+        <translation>%1 個工件待送</translation>
+    </message>
+    <message>
+        <source>%1 readings waiting</source>
+        <translation>%1 筆讀數待送</translation>
+    </message>
+    <message>
+        <source>%1 stages waiting</source>
+        <translation>%1 個階段待送</translation>
+    </message>
     <message>
         <source>Setting database ignored: a password is never kept in roundness.conf; put it in ~/.pgpass or a pg_service.conf entry</source>
         <translation>已忽略 database 設定：密碼絕不保存在 roundness.conf；請放在 ~/.pgpass 或 pg_service.conf 的項目中</translation>
@@ -75,18 +94,6 @@
         <source>Rows skipped (cannot be read): %1, the last %2</source>
         <translation>略過的列（無法讀取）：%1，最後一列 %2</translation>
     </message>
-    <message>
-        <source>%1 parts waiting</source>
-        <translation>%1 個工件待送</translation>
-    </message>
-    <message>
-        <source>%1 readings waiting</source>
-        <translation>%1 筆讀數待送</translation>
-    </message>
-    <message>
-        <source>%1 stages waiting</source>
-        <translation>%1 個階段待送</translation>
-    </message>
 </context>
 <context>
     <name>FormAnalysis</name>
@@ -147,6 +154,17 @@
     <message>
         <source>Form of the part</source>
         <translation>零件形狀</translation>
+    </message>
+</context>
+<context>
+    <name>PartIdRule</name>
+    <message>
+        <source>A part ID is one line: the line break in it is not taken.</source>
+        <translation>零件編號只能是一行：其中的換行不予接受。</translation>
+    </message>
+    <message>
+        <source>A part ID takes no control characters (U+%1).</source>
+        <translation>零件編號不接受控制字元（U+%1）。</translation>
     </message>
 </context>
 <context>
@@ -259,9 +277,40 @@
 <context>
     <name>Station</name>
     <message>
-        <source>Tolerance ignored: %1</source>
-        <translation>已忽略公差：%1</translation>
+        <source>Nothing to discard: the part has no samples.</source>
+        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
     </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
+    </message>
+    <message>
+        <source>No report: the part has no samples.</source>
+        <translation>沒有報告：此零件沒有取樣。</translation>
+    </message>
+    <message>
+        <source>Report written: %1</source>
+        <translation>報告已寫入：%1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1</source>
+        <translation>報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>No records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StationCommands</name>
     <message>
         <source>New part</source>
         <translation>新零件</translation>
@@ -287,16 +336,28 @@
         <translation>開啟紀錄資料夾</translation>
     </message>
     <message>
+        <source>Form of the part…</source>
+        <translation>零件形狀…</translation>
+    </message>
+    <message>
+        <source>Part report (PDF)</source>
+        <translation>零件報告（PDF）</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>關於</translation>
     </message>
     <message>
-        <source>Nothing to discard: the part has no samples.</source>
-        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
+        <source>Port</source>
+        <translation>序列埠</translation>
     </message>
     <message>
-        <source>Sample %1 discarded</source>
-        <translation>已捨棄第 %1 個樣本</translation>
+        <source>Ports not listed: %1</source>
+        <translation>無法列出序列埠：%1</translation>
+    </message>
+    <message>
+        <source>No serial ports found</source>
+        <translation>找不到序列埠</translation>
     </message>
     <message>
         <source>Part ID</source>
@@ -354,46 +415,6 @@ Settings: %3</source>
 紀錄：%2
 設定：%3</translation>
     </message>
-    <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
-        <source>Form of the part…</source>
-        <translation>零件形狀…</translation>
-    </message>
-    <message>
-        <source>Part report (PDF)</source>
-        <translation>零件報告（PDF）</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>序列埠</translation>
-    </message>
-    <message>
-        <source>Ports not listed: %1</source>
-        <translation>無法列出序列埠：%1</translation>
-    </message>
-    <message>
-        <source>No serial ports found</source>
-        <translation>找不到序列埠</translation>
-    </message>
-    <message>
-        <source>No report: the part has no samples.</source>
-        <translation>沒有報告：此零件沒有取樣。</translation>
-    </message>
-    <message>
-        <source>Report written: %1</source>
-        <translation>報告已寫入：%1</translation>
-    </message>
-    <message>
-        <source>Report not written: %1</source>
-        <translation>報告未寫入：%1</translation>
-    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -402,28 +423,32 @@ Settings: %3</source>
         <translation>未讀取設定：%1 不是可讀取的檔案</translation>
     </message>
     <message>
-        <source>Settings not read: %1 is not an INI file</source>
-        <translation>未讀取設定：%1 不是 INI 檔案</translation>
-    </message>
-    <message>
-        <source>Setting tolerance ignored: %1</source>
-        <translation>已忽略設定 tolerance：%1</translation>
-    </message>
-    <message>
-        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false</source>
-        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false</translation>
-    </message>
-    <message>
-        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path</source>
-        <translation>已忽略設定 records_folder：「%1」不是絕對路徑</translation>
-    </message>
-    <message>
         <source>Settings not saved: %1 cannot be written</source>
         <translation>設定未儲存：無法寫入 %1</translation>
     </message>
     <message>
-        <source>Setting port ignored: &apos;%1&apos; is not an absolute path</source>
-        <translation>已忽略設定 port：「%1」不是絕對路徑</translation>
+        <source>Settings not read: %1 is larger than 1 MB</source>
+        <translation>未讀取設定：%1 大於 1 MB</translation>
+    </message>
+    <message>
+        <source>Setting tolerance ignored: %1; no tolerance used</source>
+        <translation>已忽略設定 tolerance：%1；不使用公差</translation>
+    </message>
+    <message>
+        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false; false used</source>
+        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false；使用 false</translation>
+    </message>
+    <message>
+        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path; %2 used</source>
+        <translation>已忽略設定 records_folder：「%1」不是絕對路徑；使用 %2</translation>
+    </message>
+    <message>
+        <source>Setting port ignored: &apos;%1&apos; is not an absolute path; the stored port used</source>
+        <translation>已忽略設定 port：「%1」不是絕對路徑；使用預存的連接埠</translation>
+    </message>
+    <message>
+        <source>Settings not saved: %1 is larger than 1 MB</source>
+        <translation>設定未儲存：%1 大於 1 MB</translation>
     </message>
 </context>
 <context>
@@ -463,6 +488,10 @@ Settings: %3</source>
     <message>
         <source>cut off: the line hung up</source>
         <translation>被截斷：線路已掛斷</translation>
+    </message>
+    <message>
+        <source>incomplete reading</source>
+        <translation>不完整的讀數</translation>
     </message>
 </context>
 <context>
@@ -712,6 +741,10 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
     <message>
         <source>No serial ports found.</source>
         <translation>找不到序列埠。</translation>
+    </message>
+    <message>
+        <source>no records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
     </message>
 </context>
 </TS>
