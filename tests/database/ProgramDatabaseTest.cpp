@@ -22,7 +22,7 @@ TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     const fs::path records = home.Path() / "data" / "roundness";
     fs::create_directories(home.Path() / "config" / "roundness");
     std::ofstream(home.Path() / "config" / "roundness" / "roundness.conf")
-        << "[General]\ndatabase=\"" << server.SocketConnInfo() << "\"\nstation=lathe-3\n";
+        << "database=" << server.SocketConnInfo() << "\nstation=lathe-3\n";
     ChildProcess::Options options;
     options.environment = {{"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt},

@@ -13,7 +13,7 @@ TEST_F(StationDatabaseTest, TheStatusLineSaysTheLinkInWordsAndNothingOnceConfirm
     PostgresServer server;
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "config" / "roundness.conf")
-        << "[General]\ndatabase=\"" << server.SocketConnInfo() << "\"\nstation=lathe-3\n";
+        << "database=" << server.SocketConnInfo() << "\nstation=lathe-3\n";
     Open();
     CountReadings();
     ASSERT_NE(station->Database(), nullptr);
