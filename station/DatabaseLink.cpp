@@ -134,7 +134,8 @@ QString DatabaseLink::StatusWords() const {
 }
 
 QStringList DatabaseLink::AboutLines() const {
-    if (!sender_) return {problem_.isEmpty() ? Tr("Database: none") : problem_};
+    // Without a database named the About box stays as it was.
+    if (!sender_) return problem_.isEmpty() ? QStringList() : QStringList{problem_};
     const SenderStatus s = sender_->Status();
     QStringList lines;
     lines << Tr("Database: %1%2").arg(server_, s.encrypted ? Tr(" (TLS)") : QString());

@@ -50,7 +50,7 @@ public:
 
     // The status line's words; empty when there is nothing to say.
     QString StatusWords() const;
-    // The About box's lines.
+    // The About box's lines; none when no database is named.
     QStringList AboutLines() const;
 
     // The words for a status, without a server (tested on their own).

@@ -156,6 +156,7 @@ void StationCommands::About() {
     QString text = Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
                       "Records: %2\nSettings: %3")
                        .arg(station_.Version(), records, station_.Settings().file);
-    if (const DatabaseLink *database = station_.Database()) text += "\n" + database->AboutLines().join("\n");
+    if (const DatabaseLink *database = station_.Database())
+        for (const QString &line : database->AboutLines()) text += "\n" + line;
     QMessageBox::about(window_, Tr("About roundness"), text);
 }

@@ -67,10 +67,6 @@
         <translation>資料庫：%1 · %2</translation>
     </message>
     <message>
-        <source>Database: none</source>
-        <translation>資料庫：無</translation>
-    </message>
-    <message>
         <source>Database: %1%2</source>
         <translation>資料庫：%1%2</translation>
     </message>

@@ -77,6 +77,7 @@ TEST(DatabaseLinkTest, NoDatabaseNamedOrOffOrNoRecordsSendsNothing) {
         DatabaseLink link(options);
         EXPECT_FALSE(link.Active());
         EXPECT_EQ(link.StatusWords(), "");
+        EXPECT_TRUE(link.AboutLines().isEmpty());
     }
     EXPECT_FALSE(fs::exists(folder.Path() / StationIdentity::FileName()));
 }
