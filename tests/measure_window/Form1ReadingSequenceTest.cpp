@@ -93,13 +93,13 @@ class Form1ReadingSequence : public Form1Fixture, public testing::WithParamInter
 protected:
     void TearDown() override {
         Form1Fixture::TearDown();
-        TForm1::StrictReadings = false;
+        TForm1::Configured.strict = false;
     }
 };
 
 TEST_P(Form1ReadingSequence, TakesExactlyTheReadingsSent) {
     const SequenceCase &c = GetParam();
-    TForm1::StrictReadings = c.strict;
+    TForm1::Configured.strict = c.strict;
     GaugeSimulator gauge;
     OpenWindow(gauge.DevicePath());
     ASSERT_TRUE(Form1->ComThread1->Reading());
