@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "ConnectionInfo.h"
 #include "Tolerance.h"
 
 namespace {
@@ -80,6 +81,20 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
                 text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1)
                 return fail(Tr("option '--stage' needs a stage number (1, 2, ...)"));
             result.stage = std::stoi(text);
+        } else if (is("--database")) {
+            std::string text;
+            if (!value("--database", text) || text.empty())
+                return fail(Tr("option '--database' needs a connection string or URI"));
+            const ConnectionInfo info = ConnectionInfo::Parse(text);
+            if (info.Trouble() == ConnectionInfo::Problem::Password)
+                return fail(Tr("option '--database': a password on the command line is seen by every user of the "
+                               "computer; put it in ~/.pgpass or a pg_service.conf entry"));
+            if (!info.Usable()) return fail(Tr("option '--database': %1", info.Detail()));
+            result.database = text;
+        } else if (arg == "--no-database") {
+            result.noDatabase = true;
+        } else if (arg == "--database-schema") {
+            result.action = Action::DatabaseSchema;
         } else if (arg.rfind("-", 0) == 0) {
             return fail(Tr("unknown option '%1'", arg));
         } else {
@@ -97,12 +112,16 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         result.action = Action::ProcessReport;
     } else if (result.stage || result.json) {
         return fail(Tr("options '--stage' and '--json' only work with '--process-report'"));
+    } else if (result.action == Action::DatabaseSchema) {
+        return result;
     } else if (!result.snapshot.empty() && !result.demo) {
         return fail(Tr("option '--snapshot' only works with '--demo'"));
     } else if (result.demo && !result.port.empty()) {
         return fail(Tr("options '--demo' and '--port' exclude each other"));
     } else if (result.records && result.noRecords) {
         return fail(Tr("options '--records' and '--no-records' exclude each other"));
+    } else if (result.database && result.noDatabase) {
+        return fail(Tr("options '--database' and '--no-database' exclude each other"));
     }
     return result;
 }
@@ -137,6 +156,10 @@ std::string TCommandLine::Usage(const std::string &program) {
               "                   exit, without a port or a window\n") +
            Tr("  --stage N        with --process-report: stage N instead of the last\n") +
            Tr("  --json           with --process-report: one JSON object, numbers in mm\n") +
+           Tr("  --database CONNINFO  send the records to this PostgreSQL database for this\n"
+              "                   run (a libpq connection string or URI, never with a password)\n") +
+           Tr("  --no-database    send nothing to a database for this run\n") +
+           Tr("  --database-schema  print the SQL that makes the database's tables, and exit\n") +
            Tr("  -h, --help       show this help and exit\n") + Tr("  -V, --version    show the version and exit\n") +
            "\n" +
            Tr("Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"

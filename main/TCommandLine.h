@@ -7,7 +7,7 @@
 // What the command line asks for. Parsing never exits; the caller prints.
 class TCommandLine {
 public:
-    enum class Action { Run, Help, Version, ListPorts, ProcessReport, Error };
+    enum class Action { Run, Help, Version, ListPorts, ProcessReport, DatabaseSchema, Error };
 
     static TCommandLine Parse(const std::vector<std::string> &arguments);
     static TCommandLine Parse(int argc, char **argv);
@@ -25,4 +25,6 @@ public:
     bool strict = false;                   // --strict
     std::optional<int> stage;              // --stage N, with --process-report
     bool json = false;                     // --json, with --process-report
+    std::optional<std::string> database;   // --database CONNINFO
+    bool noDatabase = false;               // --no-database
 };

@@ -25,6 +25,7 @@
 #include "ProcessStation.h"
 #include "Reconnector.h"
 #include "Configuration.h"
+#include "Schema.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
@@ -216,6 +217,7 @@ int main(int argc, char *argv[]) {
                                                 return QCoreApplication::translate(context, text).toStdString();
                                             });
             });
+        case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {
                 // Parsed again, now that the error can be said in the user's language.
@@ -282,6 +284,8 @@ int main(int argc, char *argv[]) {
         Reconnector reconnector(Form1);
         Station::Options stationOptions;
         stationOptions.reconnector = &reconnector;
+        stationOptions.database = options.database;
+        stationOptions.noDatabase = options.noDatabase;
         stationOptions.printParts = headless;
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, configuration, stationOptions);

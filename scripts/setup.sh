@@ -21,6 +21,8 @@ packages=(
     help2man                    # the manual page, made from --help
     python3-scipy               # the process tests check the Weibull fit against SciPy's
     qt6-charts-dev libqt6opengl6-dev  # the process window's charts (Qt Charts' CMake files ask for Qt OpenGL)
+    libpq-dev                   # the factory's database: PostgreSQL's client library
+    postgresql openssl          # the database tests start a server of their own, with TLS certificates they make
     "$@"
 )
 

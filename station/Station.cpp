@@ -10,6 +10,7 @@
 #include "PartIdRule.h"
 #include "PartFigures.h"
 #include "PartReport.h"
+#include "DatabaseLink.h"
 #include "Reconnector.h"
 #include "ReportBuilder.h"
 #include "StationCommands.h"
@@ -57,6 +58,21 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     // The part in progress is written once the port is closed, before the
     // window and its measurement go.
     connections_.push_back(events.closed.Connect([this](const auto &) { Finish(); }));
+    if (records_) {
+        // The records are the database's outbox; it hears the measurement
+        // after the station, which writes them.
+        database_ = std::make_unique<DatabaseLink>(DatabaseLink::Options{
+            .setting = settings_.database,
+            .option = options.database,
+            .off = options.noDatabase,
+            .stationName = settings_.stationName,
+            .recordsFolder = recordsFolder_,
+            .changed = [this] { UpdateStatus(); },
+            .log = [this](const QString &line) {
+                if (printParts_) std::cout << Utf8(line) << std::endl;
+            }});
+        database_->Listen(events);
+    }
 
     commands_ = new StationCommands(*this, form_->Widget(), options.portSource);
     UpdateStatus();
@@ -210,6 +226,10 @@ QString Station::StatusText() const {
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
     if (!processStatus_.isEmpty()) text += " · " + processStatus_;
+    if (database_) {
+        const QString words = database_->StatusWords();
+        if (!words.isEmpty()) text += " · " + words;
+    }
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "StationSettings.h"
 #include "TForm1.h"
 
+class DatabaseLink;
 class FormWindow;
 class PortSource;
 class QAction;
@@ -32,6 +33,8 @@ public:
     // How it is put beside the window; the rest comes with the configuration.
     struct Options {
         bool printParts = false;  // one line per part on standard output
+        std::optional<std::string> database;  // --database CONNINFO
+        bool noDatabase = false;               // --no-database
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
@@ -71,6 +74,8 @@ public:
     // Why the records folder was not taken (another station holds it); empty
     // when it was, or when no records were asked for.
     const QString &RecordsRefused() const { return recordsRefused_; }
+    // The factory's database; null without records.
+    const DatabaseLink *Database() const { return database_.get(); }
     const StationSettings &Settings() const { return settings_; }
     // The name the port is opened by, as last told.
     std::string PortName() const { return port_.name.str(); }
@@ -115,4 +120,6 @@ private:
     bool processSignal_ = false;
     bool finished_ = false;
     std::vector<Connection> connections_;
+    // Last, so it goes first: its sender ends before the rest.
+    std::unique_ptr<DatabaseLink> database_;
 };

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "DatabaseLink.h"
 #include "PartIdRule.h"
 #include "PortList.h"
 #include "Station.h"
@@ -152,8 +153,10 @@ void StationCommands::OpenRecordsFolder() {
 
 void StationCommands::About() {
     const QString records = station_.Recording() ? station_.RecordsFolder() : Tr("not kept (--no-records)");
-    QMessageBox::about(window_, Tr("About roundness"),
-                       Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
-                          "Records: %2\nSettings: %3")
-                           .arg(station_.Version(), records, station_.Settings().file));
+    QString text = Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
+                      "Records: %2\nSettings: %3")
+                       .arg(station_.Version(), records, station_.Settings().file);
+    if (const DatabaseLink *database = station_.Database())
+        for (const QString &line : database->AboutLines()) text += "\n" + line;
+    QMessageBox::about(window_, Tr("About roundness"), text);
 }

@@ -74,6 +74,8 @@ StationSettings StationSettings::Load(const QString &path) {
         else if (!port->isEmpty())
             settings.problems << Tr("Setting port ignored: '%1' is not an absolute path; the stored port used").arg(*port);
     }
+    settings.database = ini.Value("database").value_or(QString());
+    settings.stationName = ini.Value("station").value_or(QString());
     return settings;
 }
 

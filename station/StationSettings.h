@@ -29,6 +29,10 @@ public:
     QString recordsFolder;
     // The stable name of the port last chosen; empty: the stored COM2.
     QString port;
+    // The factory's database: a libpq connection string or URI (checked by
+    // DatabaseLink), and the station's name there (empty: the host name).
+    QString database;
+    QString stationName;
     QStringList problems;
 
 private:

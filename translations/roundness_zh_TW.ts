@@ -72,6 +72,89 @@
     </message>
 </context>
 <context>
+    <name>DatabaseLink</name>
+    <message>
+        <source>%1 parts waiting</source>
+        <translation>%1 個工件待送</translation>
+    </message>
+    <message>
+        <source>%1 readings waiting</source>
+        <translation>%1 筆讀數待送</translation>
+    </message>
+    <message>
+        <source>%1 stages waiting</source>
+        <translation>%1 個階段待送</translation>
+    </message>
+    <message>
+        <source>Setting database ignored: a password is never kept in roundness.conf; put it in ~/.pgpass or a pg_service.conf entry</source>
+        <translation>已忽略 database 設定：密碼絕不保存在 roundness.conf；請放在 ~/.pgpass 或 pg_service.conf 的項目中</translation>
+    </message>
+    <message>
+        <source>Setting database ignored: %1</source>
+        <translation>已忽略 database 設定：%1</translation>
+    </message>
+    <message>
+        <source>Database not used: %1</source>
+        <translation>未使用資料庫：%1</translation>
+    </message>
+    <message>
+        <source>Database: %1 (%2)</source>
+        <translation>資料庫：%1（%2）</translation>
+    </message>
+    <message>
+        <source>nothing waiting</source>
+        <translation>無待送資料</translation>
+    </message>
+    <message>
+        <source>Database: caught up, everything confirmed</source>
+        <translation>資料庫：已追上，全部已確認</translation>
+    </message>
+    <message>
+        <source>Database: row skipped, it cannot be read: %1</source>
+        <translation>資料庫：略過無法讀取的一列：%1</translation>
+    </message>
+    <message>
+        <source>the database has schema version %1, newer than this program&apos;s %2; nothing is sent until the program is updated</source>
+        <translation>資料庫的結構描述版本為 %1，比本程式的 %2 新；在更新程式之前不會傳送任何資料</translation>
+    </message>
+    <message>
+        <source>progress not kept: %1</source>
+        <translation>進度未能保存：%1</translation>
+    </message>
+    <message>
+        <source>Database: %1</source>
+        <translation>資料庫：%1</translation>
+    </message>
+    <message>
+        <source>Database: %1 · %2</source>
+        <translation>資料庫：%1 · %2</translation>
+    </message>
+    <message>
+        <source>Database: %1%2</source>
+        <translation>資料庫：%1%2</translation>
+    </message>
+    <message>
+        <source> (TLS)</source>
+        <translation>（TLS）</translation>
+    </message>
+    <message>
+        <source>Station: %1, UUID %2</source>
+        <translation>工作站：%1，UUID %2</translation>
+    </message>
+    <message>
+        <source>Last confirmed: %1</source>
+        <translation>最後確認：%1</translation>
+    </message>
+    <message>
+        <source>not yet</source>
+        <translation>尚未</translation>
+    </message>
+    <message>
+        <source>Rows skipped (cannot be read): %1, the last %2</source>
+        <translation>略過的列（無法讀取）：%1，最後一列 %2</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
@@ -967,6 +1050,42 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
 在視窗上按右鍵使用指令：新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、
 零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）、
 序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
+</translation>
+    </message>
+    <message>
+        <source>option &apos;--database&apos; needs a connection string or URI</source>
+        <translation>選項「--database」需要連線字串或 URI</translation>
+    </message>
+    <message>
+        <source>option &apos;--database&apos;: a password on the command line is seen by every user of the computer; put it in ~/.pgpass or a pg_service.conf entry</source>
+        <translation>選項「--database」：命令列上的密碼電腦的每位使用者都看得到；請放在 ~/.pgpass 或 pg_service.conf 的項目中</translation>
+    </message>
+    <message>
+        <source>option &apos;--database&apos;: %1</source>
+        <translation>選項「--database」：%1</translation>
+    </message>
+    <message>
+        <source>options &apos;--database&apos; and &apos;--no-database&apos; exclude each other</source>
+        <translation>選項「--database」與「--no-database」互相排斥</translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+                   run (a libpq connection string or URI, never with a password)
+</source>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+                   （libpq 連線字串或 URI，不可含密碼）
+</translation>
+    </message>
+    <message>
+        <source>  --no-database    send nothing to a database for this run
+</source>
+        <translation>  --no-database    本次執行不傳送任何資料到資料庫
+</translation>
+    </message>
+    <message>
+        <source>  --database-schema  print the SQL that makes the database&apos;s tables, and exit
+</source>
+        <translation>  --database-schema  印出建立資料庫資料表的 SQL，然後結束
 </translation>
     </message>
     <message>

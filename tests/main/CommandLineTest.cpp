@@ -115,8 +115,37 @@ TEST(CommandLineUsageTest, NamesEveryOption) {
     EXPECT_EQ(usage.rfind("Usage: roundness ", 0), 0u);
     for (const char *option :
          {"--port DEVICE", "--list-ports", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
-          "--tolerance MM", "--auto-next", "--help", "--version", "roundness.conf"})
+          "--tolerance MM", "--auto-next", "--database CONNINFO", "--no-database", "--database-schema", "--help",
+          "--version", "roundness.conf"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineDatabaseTest, ConnectionsPasswordsAndTheSchema) {
+    struct Row {
+        std::vector<std::string> args;
+        Action action;
+        std::string database;  // with Run
+        std::string error;     // with Error: a part of the words
+    };
+    for (const Row &row : std::vector<Row>{
+             {{"--database", "postgresql://gauge@qa/quality"}, Action::Run, "postgresql://gauge@qa/quality", ""},
+             {{"--database=service=quality"}, Action::Run, "service=quality", ""},
+             {{"--no-database"}, Action::Run, "", ""},
+             {{"--database-schema"}, Action::DatabaseSchema, "", ""},
+             {{"--database"}, Action::Error, "", "needs a connection string"},
+             {{"--database", "postgresql://gauge:secret@qa/quality"}, Action::Error, "", "~/.pgpass"},
+             {{"--database", "host=qa bogus=1"}, Action::Error, "", "bogus"},
+             {{"--database", "service=q", "--no-database"}, Action::Error, "", "exclude each other"},
+         }) {
+        const TCommandLine line = TCommandLine::Parse(row.args);
+        EXPECT_EQ(line.action, row.action) << row.args[0];
+        if (row.action == Action::Run) {
+            EXPECT_EQ(line.database.value_or(""), row.database);
+            EXPECT_EQ(line.noDatabase, row.args[0] == "--no-database");
+        }
+        EXPECT_NE(line.error.find(row.error), std::string::npos) << line.error;
+        EXPECT_EQ(line.error.find("secret"), std::string::npos);
+    }
 }
 
 }  // namespace

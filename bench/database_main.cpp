@@ -1,0 +1,156 @@
+// The factory database's figures: how long a backlog of parts and readings
+// takes to reach a PostgreSQL server of the benchmark's own, and the
+// delivery latency of readings (gauge to handler, through our serial
+// reader) while the sender works, against the same reader with the sender
+// idle. Prints figures; judges nothing.
+//   bench_database [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]
+// --server-nice lowers the server's priority, standing in for a server on
+// another machine (as in a plant) on this shared one.
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "PostgresServer.h"
+#include "RecordsBacklog.h"
+#include "Sender.h"
+#include "TReaderSession.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr double kBacklogGoalS = 60.0;
+constexpr int kLatencyPeriodMs = 100;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::string Latency(std::vector<double> v) {
+    char t[160];
+    std::snprintf(t, sizeof t, "p50 %.3f / p99 %.3f / max %.3f ms (%zu readings)", Percentile(v, 50), Percentile(v, 99),
+                  Percentile(v, 100), v.size());
+    return t;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    long parts = 100000;
+    int latencyReadings = 150;
+    std::string reader;
+    int serverNice = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--parts" && i + 1 < argc) parts = std::stol(argv[++i]);
+        else if (arg == "--reader" && i + 1 < argc) reader = argv[++i];
+        else if (arg == "--latency-readings" && i + 1 < argc) latencyReadings = std::stoi(argv[++i]);
+        else if (arg == "--server-nice" && i + 1 < argc) serverNice = std::stoi(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: %s [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+
+    PostgresServer server;
+    server.Start();
+    // Backends forked from now on inherit it.
+    if (serverNice && setpriority(PRIO_PROCESS, static_cast<id_t>(server.ServerPid()), serverNice) != 0)
+        std::fprintf(stderr, "bench_database: cannot lower the server's priority\n");
+    TempFolder folder;
+    auto start = Clock::now();
+    for (long first = 1; first <= parts; first += 10000)
+        RecordsBacklog::AddBacklog(folder.Path(), {.firstPart = first, .parts = std::min(10000L, parts - first + 1)});
+    const double made = Seconds(Clock::now() - start);
+    const auto readingsBytes = fs::file_size(folder.Path() / "readings.csv");
+    std::fprintf(stderr, "bench_database: %ld parts, %ld readings (%.0f MB) made in %.1f s\n", parts, parts * 31,
+                 static_cast<double>(readingsBytes) / 1e6, made);
+
+    std::unique_ptr<TReaderSession> session;
+    std::vector<double> idleLatency;
+    if (!reader.empty()) {
+        session = std::make_unique<TReaderSession>("ours", std::vector<std::string>{reader}, true);
+        session->LatencyRound(latencyReadings, kLatencyPeriodMs, 11);
+        idleLatency = session->Figures().latencyMs;
+    }
+
+    Sender::Options options;
+    options.folder = folder.Path();
+    options.connection = ConnectionInfo::Parse(server.TcpConnInfo());
+    options.station = StationIdentity::Load(folder.Path(), "bench");
+    Sender sender(options);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    start = Clock::now();
+    sender.Start();
+    std::vector<double> busyLatency;
+    double latencyDoneAt = 0;
+    if (session) {
+        session->LatencyRound(latencyReadings, kLatencyPeriodMs, 12);
+        const auto &all = session->Figures().latencyMs;
+        busyLatency.assign(all.begin() + static_cast<long>(idleLatency.size()), all.end());
+        latencyDoneAt = Seconds(Clock::now() - start);
+    }
+    // A control: the same round beside one busy loop on a core, without the
+    // sender, tells the server's share of the machine from the sender's own.
+    std::vector<double> hogLatency;
+    const auto hogRound = [&] {
+        std::atomic<bool> stop{false};
+        std::thread hog([&] {
+            unsigned long spin = 0;
+            while (!stop.load(std::memory_order_relaxed)) spin = spin * 3 + 1;
+            std::printf("%s", spin == 42 ? " " : "");
+        });
+        const std::size_t measured = session->Figures().latencyMs.size();
+        session->LatencyRound(latencyReadings, kLatencyPeriodMs, 13);
+        stop = true;
+        hog.join();
+        const auto &all = session->Figures().latencyMs;
+        hogLatency.assign(all.begin() + static_cast<long>(measured), all.end());
+    };
+    for (;;) {
+        const SenderStatus s = sender.Status();
+        if (s.link == SenderStatus::Link::UpToDate && !s.readingsWaiting && !s.partsWaiting) break;
+        if (Seconds(Clock::now() - start) > 1800) {
+            std::fprintf(stderr, "bench_database: not delivered within 30 minutes (%s)\n", s.detail.c_str());
+            return 1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    const double delivered = Seconds(Clock::now() - start);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    sender.Stop();
+    if (session) hogRound();
+    const auto cpu = [](const rusage &r) {
+        return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    const std::string onServer = server.Sql(
+        "SELECT (SELECT count(*) FROM readings) || ' readings, ' || "
+        "(SELECT count(*) FROM parts) || ' parts'");
+
+    std::printf("Factory database (PostgreSQL %s on this machine, over TCP loopback, server nice %d)\n",
+                server.Sql("SHOW server_version").c_str(), serverNice);
+    std::printf("  backlog: %ld parts, %ld readings (%.0f MB of readings.csv)\n", parts, parts * 31,
+                static_cast<double>(readingsBytes) / 1e6);
+    std::printf("  delivered in %.1f s (goal <= %.0f s: %s), %.0f rows/s; on the server: %s\n", delivered,
+                kBacklogGoalS, delivered <= kBacklogGoalS ? "met" : "NOT met",
+                static_cast<double>(parts * 32) / delivered, onServer.c_str());
+    std::printf("  sender CPU (this process): %.1f s\n", cpu(after) - cpu(before));
+    if (session) {
+        std::printf("  delivery latency of readings, our reader, %d ms apart:\n", kLatencyPeriodMs);
+        std::printf("    sender idle:    %s\n", Latency(idleLatency).c_str());
+        std::printf("    sender working: %s (the round ended %.1f s into the send)\n", Latency(busyLatency).c_str(),
+                    latencyDoneAt);
+        std::printf("    control, no sender, one busy loop on a core: %s\n", Latency(hogLatency).c_str());
+        session->Finish();
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "OutboxProgress.h"
+
+// The records as the server's outbox: the rows of readings*.csv, parts*.csv
+// (both headers) and stages.csv past what the server has confirmed, in file
+// order, made into COPY rows (text format) for the sender's temporary
+// tables. A row that cannot be parsed (a line torn by a crash) is counted,
+// named and skipped; a last line still without its end waits, since it may
+// be being written.
+class Outbox {
+public:
+    enum class Table { Stages, Parts, Readings };
+
+    struct Batch {
+        Table table = Table::Readings;
+        std::string file;
+        std::string copy;                   // one COPY line per row
+        std::vector<long> lines;            // each row's line in the file
+        OutboxProgress::Mark end;           // the file's mark once these are confirmed
+        std::vector<std::string> problems;  // rows skipped, in words
+        std::size_t refused = 0;            // of lines: refused by the server (named in problems)
+        bool replaced = false;              // the file is shorter than its mark: read again from its start
+    };
+
+    struct Waiting {
+        long stages = 0, parts = 0, readings = 0;
+        bool Any() const { return stages || parts || readings; }
+    };
+
+    Outbox(std::filesystem::path folder, std::string stationUuid, std::size_t readingsPerBatch,
+           std::size_t partsPerBatch);
+
+    // The next rows past the marks, from one file. False when nothing is
+    // waiting. A batch of skipped rows only has no copy.
+    bool Next(const OutboxProgress &progress, Batch &batch);
+    // The rows still waiting past the marks: counted once, then only what
+    // the files grew by, less what was confirmed.
+    Waiting Count(const OutboxProgress &progress);
+    void Confirmed(const Batch &batch);
+
+    static const char *TableName(Table table);
+    static const char *Columns(Table table);
+    // A COPY text field: backslash, tab, line ends escaped.
+    static void AppendField(std::string &copy, std::string_view field);
+
+private:
+    struct Source {
+        Table table;
+        std::string file;
+    };
+    std::vector<Source> Sources() const;
+    bool NextRows(const Source &source, const OutboxProgress &progress, std::size_t maxRows, Batch &batch, long *count);
+
+    std::filesystem::path folder_;
+    std::string uuid_;
+    std::size_t readingsPerBatch_, partsPerBatch_;
+    struct Tally {
+        std::uint64_t countedTo = 0;
+        long waiting = 0;
+    };
+    std::string countedFor_;  // the database the tallies are for
+    std::map<std::string, Tally> tallies_;
+};

@@ -1,0 +1,223 @@
+#include "PgLink.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
+
+namespace {
+std::string Trim(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    return text.substr(start);
+}
+}  // namespace
+
+PgLink::~PgLink() { Close(); }
+
+std::string PgLink::Words(const std::string &message) {
+    std::string text = Trim(message);
+    // Several hosts tried: the last one's words are the freshest.
+    const std::size_t last = text.rfind("connection to server");
+    if (last != std::string::npos && (last == 0 || text[last - 1] == '\n')) {
+        text = text.substr(last);
+        const std::size_t failed = text.find("failed: ");
+        if (failed != std::string::npos) text = text.substr(failed + 8);
+    }
+    for (const char *prefix : {"FATAL:", "ERROR:"})
+        if (text.rfind(prefix, 0) == 0) text = Trim(text.substr(std::string(prefix).size()));
+    // One line for the status line: libpq's hints go after the reason.
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\t' || c == '\r') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return Trim(line);
+}
+
+bool PgLink::Fail(const std::string &words, const std::string &state) {
+    error_ = words;
+    sqlState_ = state;
+    return false;
+}
+
+bool PgLink::FailFromConnection() { return Fail(Words(conn_ ? PQerrorMessage(conn_) : "out of memory")); }
+
+PgLink::Ready PgLink::Wait(bool write, int timeoutMs) {
+    pollfd fds[2] = {{PQsocket(conn_), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}, {stopFd_, POLLIN, 0}};
+    for (;;) {
+        // Without a limit (a query), wake each second for the tick.
+        const int n = poll(fds, 2, timeoutMs < 0 ? 1000 : timeoutMs);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Ready::Failed;
+        if (n == 0 && timeoutMs < 0) {
+            if (tick_) tick_();
+            continue;
+        }
+        if (n == 0) return Ready::TimedOut;
+        if (fds[1].revents) {
+            stopped_ = true;
+            return Ready::Stopped;
+        }
+        return Ready::Yes;
+    }
+}
+
+bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
+    Close();
+    stopped_ = false;
+    std::vector<const char *> keys, values;
+    bool named = false;
+    for (const auto &[key, value] : info.Options()) {
+        keys.push_back(key.c_str());
+        values.push_back(value.c_str());
+        named = named || key == "application_name" || key == "fallback_application_name";
+    }
+    if (!named) {
+        keys.push_back("fallback_application_name");
+        values.push_back("roundness");
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) return FailFromConnection();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (state == PGRES_POLLING_OK) break;
+        if (state == PGRES_POLLING_FAILED) return FailFromConnection();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Fail("no answer from the server within " + std::to_string(timeout.count()) + " s");
+        const Ready ready = Wait(state == PGRES_POLLING_WRITING, static_cast<int>(left.count()));
+        if (ready == Ready::Stopped) return Fail("stopped");
+        if (ready == Ready::Failed) return Fail("poll failed");
+        if (ready == Ready::TimedOut) continue;
+        state = PQconnectPoll(conn_);
+    }
+    if (PQsetnonblocking(conn_, 1) != 0) return FailFromConnection();
+    // The server's notices ("terminating connection …") are not for the
+    // program's standard error; a failure says its words through Error().
+    PQsetNoticeProcessor(
+        conn_, [](void *, const char *) {}, nullptr);
+    return true;
+}
+
+bool PgLink::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+bool PgLink::Encrypted() const { return conn_ && PQsslInUse(conn_); }
+
+void PgLink::Close() {
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+}
+
+bool PgLink::Flush() {
+    for (;;) {
+        const int left = PQflush(conn_);
+        if (left == 0) return true;
+        if (left < 0) return FailFromConnection();
+        const Ready ready = Wait(true, -1);
+        if (ready == Ready::Stopped) return Fail("stopped");
+        if (ready != Ready::Yes) return Fail("poll failed");
+        if (!PQconsumeInput(conn_)) return FailFromConnection();
+    }
+}
+
+bool PgLink::Results(std::vector<Row> *rows, bool copyIn, bool *copying) {
+    bool ok = true;
+    for (;;) {
+        while (PQisBusy(conn_)) {
+            const Ready ready = Wait(false, -1);
+            if (ready == Ready::Stopped) return Fail("stopped");
+            if (ready != Ready::Yes) return Fail("poll failed");
+            if (!PQconsumeInput(conn_)) return FailFromConnection();
+        }
+        PGresult *result = PQgetResult(conn_);
+        if (!result) break;
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COPY_IN && copyIn) {
+            *copying = true;
+            PQclear(result);
+            return true;
+        }
+        if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR ||
+            status == PGRES_COPY_IN || status == PGRES_COPY_OUT) {
+            if (ok) {
+                const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+                const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+                Fail(primary ? primary : Words(PQerrorMessage(conn_)), state ? state : "");
+            }
+            ok = false;
+        } else if (rows && status == PGRES_TUPLES_OK) {
+            rows->clear();
+            for (int r = 0; r < PQntuples(result); ++r) {
+                Row row;
+                for (int c = 0; c < PQnfields(result); ++c)
+                    row.push_back(PQgetisnull(result, r, c) ? std::nullopt
+                                                            : std::optional<std::string>(PQgetvalue(result, r, c)));
+                rows->push_back(std::move(row));
+            }
+        }
+        PQclear(result);
+    }
+    if (ok && PQstatus(conn_) != CONNECTION_OK) return FailFromConnection();
+    return ok;
+}
+
+bool PgLink::Exec(const std::string &sql, const std::vector<std::optional<std::string>> &params,
+                  std::vector<Row> *rows) {
+    if (!Connected()) return Fail("not connected");
+    int sent;
+    if (params.empty()) {
+        sent = PQsendQuery(conn_, sql.c_str());
+    } else {
+        std::vector<const char *> values;
+        for (const auto &p : params) values.push_back(p ? p->c_str() : nullptr);
+        sent = PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                 nullptr, 0);
+    }
+    if (!sent) return FailFromConnection();
+    if (!Flush()) return false;
+    return Results(rows, false, nullptr);
+}
+
+bool PgLink::Copy(const std::string &copySql, std::string_view data) {
+    if (!Connected()) return Fail("not connected");
+    if (!PQsendQuery(conn_, copySql.c_str())) return FailFromConnection();
+    if (!Flush()) return false;
+    bool copying = false;
+    if (!Results(nullptr, true, &copying)) return false;
+    if (!copying) return Fail("the server did not take the rows");
+    constexpr std::size_t kChunk = 1 << 18;
+    for (std::size_t done = 0; done < data.size();) {
+        const std::size_t size = std::min(kChunk, data.size() - done);
+        const int put = PQputCopyData(conn_, data.data() + done, static_cast<int>(size));
+        if (put < 0) return FailFromConnection();
+        if (put == 0) {
+            // The send buffer is full: wait until the server takes more.
+            const Ready ready = Wait(true, -1);
+            if (ready == Ready::Stopped) return Fail("stopped");
+            if (ready != Ready::Yes) return Fail("poll failed");
+            if (!PQconsumeInput(conn_)) return FailFromConnection();
+            if (PQflush(conn_) < 0) return FailFromConnection();
+            continue;
+        }
+        done += size;
+    }
+    for (;;) {
+        const int end = PQputCopyEnd(conn_, nullptr);
+        if (end < 0) return FailFromConnection();
+        if (end == 1) break;
+        const Ready ready = Wait(true, -1);
+        if (ready == Ready::Stopped) return Fail("stopped");
+        if (ready != Ready::Yes) return Fail("poll failed");
+    }
+    if (!Flush()) return false;
+    return Results(nullptr, false, nullptr);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ConnectionInfo.h"
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+// One connection to the server through libpq's non-blocking calls, each
+// wait also watching a stop descriptor (an eventfd): a stop ends any wait at
+// once, even a connect to a host that does not answer or a query waiting for
+// a lock. Errors come in the server's (or libpq's) words.
+class PgLink {
+public:
+    using Row = std::vector<std::optional<std::string>>;
+
+    explicit PgLink(int stopFd) : stopFd_(stopFd) {}
+    // Called about once a second while a query waits for the server.
+    void OnWaiting(std::function<void()> tick) { tick_ = std::move(tick); }
+    ~PgLink();
+    PgLink(const PgLink &) = delete;
+    PgLink &operator=(const PgLink &) = delete;
+
+    // False with Error() when it failed or was stopped.
+    bool Connect(const ConnectionInfo &info, std::chrono::seconds timeout);
+    bool Connected() const;
+    void Close();
+
+    // One or more commands without parameters, or one with text parameters;
+    // the rows of the last result go to rows.
+    bool Exec(const std::string &sql, const std::vector<std::optional<std::string>> &params = {},
+              std::vector<Row> *rows = nullptr);
+    // COPY ... FROM STDIN with the data in the text format.
+    bool Copy(const std::string &copySql, std::string_view data);
+
+    // The last failure in words; its SQLSTATE (empty for a lost connection).
+    const std::string &Error() const { return error_; }
+    const std::string &SqlState() const { return sqlState_; }
+    bool Stopped() const { return stopped_; }
+    // TLS in use, for the About box.
+    bool Encrypted() const;
+
+    // libpq's words, without "connection to server ... failed:" and "FATAL:".
+    static std::string Words(const std::string &message);
+
+private:
+    enum class Ready { Yes, Stopped, TimedOut, Failed };
+    Ready Wait(bool write, int timeoutMs);
+    bool Fail(const std::string &words, const std::string &state = "");
+    bool FailFromConnection();
+    bool Flush();
+    bool Results(std::vector<Row> *rows, bool copyIn, bool *copying);
+
+    int stopFd_;
+    PGconn *conn_ = nullptr;
+    std::string error_, sqlState_;
+    bool stopped_ = false;
+    std::function<void()> tick_;
+};

@@ -1,0 +1,251 @@
+#include "Sender.h"
+
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "LocalTime.h"
+#include "PgLink.h"
+#include "Schema.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kConnectTimeout = 20s;
+
+// Data the server refuses (class 22, 23 but for a duplicate key): one bad
+// row, which is then found by sending the batch row by row.
+bool RowTrouble(const std::string &state) {
+    return state.rfind("22", 0) == 0 || (state.rfind("23", 0) == 0 && state != "23505");
+}
+}  // namespace
+
+Sender::Sender(Options options) : options_(std::move(options)) {
+    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) throw std::runtime_error("eventfd failed");
+    status_.server = options_.connection.Server();
+    status_.stationName = options_.station.Name();
+    status_.stationUuid = options_.station.Uuid();
+}
+
+Sender::~Sender() {
+    Stop();
+    close(stopFd_);
+}
+
+void Sender::Start() {
+    if (thread_.joinable()) return;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void Sender::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    const std::uint64_t one = 1;
+    (void)!write(stopFd_, &one, sizeof one);
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Sender::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
+SenderStatus Sender::Status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+void Sender::Update(const std::function<void(SenderStatus &)> &change) {
+    bool same;
+    {
+        std::lock_guard lock(mutex_);
+        SenderStatus before = status_;
+        change(status_);
+        // Another look that found nothing new is not worth a word.
+        before.checks = status_.checks;
+        same = before == status_;
+    }
+    if (!same && options_.changed) options_.changed();
+}
+
+bool Sender::Pause(std::chrono::milliseconds time, bool wakeable) {
+    std::unique_lock lock(mutex_);
+    const bool early = wake_.wait_for(lock, time, [&] { return stopping_ || (wakeable && woken_); });
+    if (wakeable) woken_ = false;
+    return early;
+}
+
+void Sender::Fail(const PgLink &link) {
+    const std::string words = link.Error();
+    Update([&](SenderStatus &s) {
+        s.link = SenderStatus::Link::Failing;
+        s.problem = SenderStatus::Problem::Server;
+        s.detail = words;
+        s.encrypted = false;
+    });
+}
+
+bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
+    refused = false;
+    std::vector<PgLink::Row> rows;
+    // One station at a time makes the tables in an empty database.
+    if (!link.Exec("BEGIN") || !link.Exec("SELECT pg_advisory_xact_lock(7236051830542177)") ||
+        !link.Exec("SELECT to_regclass('roundness_schema') IS NOT NULL", {}, &rows))
+        return false;
+    if (rows.empty() || rows[0][0] != std::optional<std::string>("t")) {
+        if (!link.Exec(Schema::Sql())) return false;
+    }
+    if (!link.Exec("COMMIT")) return false;
+    if (!link.Exec("SELECT max(version), min(database_uuid::text) FROM roundness_schema", {}, &rows)) return false;
+    if (rows.empty() || !rows[0][0] || !rows[0][1]) return false;
+    const int version = std::stoi(*rows[0][0]);
+    if (version > Schema::kVersion) {
+        refused = true;
+        Update([&](SenderStatus &s) {
+            s.link = SenderStatus::Link::Failing;
+            s.problem = SenderStatus::Problem::NewerSchema;
+            s.schemaVersion = version;
+            s.detail.clear();
+        });
+        return false;
+    }
+    progress.UseDatabase(*rows[0][1]);
+    if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+                   {options_.station.Uuid(), options_.station.Name()}))
+        return false;
+    // A batch fits in the session's temporary buffers (8 MB by default).
+    return link.Exec("SET temp_buffers = '64MB'") && link.Exec(Schema::TemporaryTablesSql());
+}
+
+namespace {
+bool Deliver(PgLink &link, const std::string &table, const std::string &columns, std::string_view copy) {
+    return link.Exec("BEGIN") && link.Copy("COPY outbox_" + table + " (" + columns + ") FROM STDIN", copy) &&
+           link.Exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM outbox_" + table +
+                     " ON CONFLICT DO NOTHING") &&
+           link.Exec("COMMIT");
+}
+}  // namespace
+
+bool Sender::Send(PgLink &link, Outbox::Batch &batch) {
+    const std::string table = Outbox::TableName(batch.table);
+    const std::string columns = Outbox::Columns(batch.table);
+    if (Deliver(link, table, columns, batch.copy)) return true;
+    if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
+    if (!link.Exec("ROLLBACK")) return false;
+    // A row the server refuses (a date that passed our check, say) must not
+    // hold the others back: it is found and skipped like a torn one.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+        const std::size_t end = batch.copy.find('\n', start) + 1;
+        const std::string_view row(batch.copy.data() + start, end - start);
+        start = end;
+        if (Deliver(link, table, columns, row)) continue;
+        if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
+        batch.problems.push_back(batch.file + " line " + std::to_string(batch.lines[i]) + ": " + link.Error());
+        ++batch.refused;
+        if (!link.Exec("ROLLBACK")) return false;
+    }
+    return true;
+}
+
+void Sender::Run() {
+    // Below the reading path: the reader thread and the window come first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    PgLink link(stopFd_);
+    OutboxProgress progress = OutboxProgress::Load(options_.folder);
+    Outbox outbox(options_.folder, options_.station.Uuid(), options_.readingsPerBatch, options_.partsPerBatch);
+    auto pause = std::chrono::seconds(kFirstPauseS);
+    const auto stopping = [this] {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    };
+    const auto refreshWaiting = [&] {
+        const Outbox::Waiting waiting = outbox.Count(progress);
+        Update([&](SenderStatus &s) {
+            s.partsWaiting = waiting.parts;
+            s.readingsWaiting = waiting.readings;
+            s.stagesWaiting = waiting.stages;
+        });
+    };
+    const auto failed = [&](bool refused) {
+        if (!refused) Fail(link);
+        link.Close();
+        // A second at a time, so the rows waiting stay counted.
+        for (auto left = std::chrono::milliseconds(pause); left.count() > 0 && !stopping(); left -= 1000ms) {
+            refreshWaiting();
+            Pause(std::min<std::chrono::milliseconds>(left, 1000ms), false);
+        }
+        pause = std::min(pause * 2, std::chrono::seconds(kLongestPauseS));
+    };
+    link.OnWaiting(refreshWaiting);
+    refreshWaiting();
+    while (!stopping()) {
+        if (!link.Connected()) {
+            Update([](SenderStatus &s) {
+                if (s.link != SenderStatus::Link::Failing) s.link = SenderStatus::Link::Connecting;
+            });
+            bool refused = false;
+            if (!link.Connect(options_.connection, kConnectTimeout) || !Prepare(link, progress, refused)) {
+                if (stopping()) break;
+                failed(refused);
+                continue;
+            }
+            pause = std::chrono::seconds(kFirstPauseS);
+            const bool encrypted = link.Encrypted();
+            Update([&](SenderStatus &s) {
+                s.link = SenderStatus::Link::Sending;
+                s.problem = SenderStatus::Problem::None;
+                s.detail.clear();
+                s.encrypted = encrypted;
+            });
+        }
+        bool broke = false;
+        Outbox::Batch batch;
+        while (!stopping() && outbox.Next(progress, batch)) {
+            if (!batch.lines.empty() && !Send(link, batch)) {
+                broke = true;
+                break;
+            }
+            progress.Set(batch.file, batch.end);
+            const std::string kept = progress.Save(options_.folder);
+            const std::string now = LocalTime::Now();
+            const long sent = static_cast<long>(batch.lines.size() - batch.refused);
+            const long skipped = static_cast<long>(batch.problems.size()) - (batch.replaced ? 1 : 0);
+            Update([&](SenderStatus &s) {
+                s.link = SenderStatus::Link::Sending;
+                s.sentRows += sent;
+                if (sent > 0) s.lastConfirmed = now;
+                s.skipped += skipped;
+                if (!batch.problems.empty()) s.lastSkipped = batch.problems.back();
+                s.problem = kept.empty() ? SenderStatus::Problem::None : SenderStatus::Problem::Progress;
+                s.detail = kept;
+            });
+            // Progress that could not be kept only means more is sent again
+            // after a crash, and ignored by the server: sending goes on.
+            outbox.Confirmed(batch);
+            refreshWaiting();
+        }
+        if (stopping()) break;
+        if (broke) {
+            failed(false);
+            continue;
+        }
+        Update([](SenderStatus &s) {
+            s.link = SenderStatus::Link::UpToDate;
+            ++s.checks;
+        });
+        Pause(1s, true);
+    }
+    link.Close();
+}

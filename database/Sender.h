@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ConnectionInfo.h"
+#include "Outbox.h"
+#include "SenderStatus.h"
+#include "StationIdentity.h"
+
+class PgLink;
+
+// Sends the records folder's rows to the server on a thread of its own, so
+// a slow, stopped or unreachable server changes nothing for the reading
+// path. After each commit the progress is synced to the folder; a crash at
+// any moment leaves at most rows that are sent again and ignored by the
+// server. While the server is away it tries again after 1 s, 2 s, 4 s … up
+// to 30 s; once everything is confirmed it looks for new rows every second,
+// or at once on Wake().
+class Sender {
+public:
+    struct Options {
+        std::filesystem::path folder;
+        ConnectionInfo connection;
+        StationIdentity station;
+        std::size_t readingsPerBatch = 50000;
+        std::size_t partsPerBatch = 5000;
+        // Called on the sender's thread after the status changed.
+        std::function<void()> changed;
+    };
+
+    explicit Sender(Options options);
+    ~Sender();
+    Sender(const Sender &) = delete;
+    Sender &operator=(const Sender &) = delete;
+
+    void Start();
+    // Ends any wait or query at once; the rows not confirmed stay in the outbox.
+    void Stop();
+    // New rows were recorded: look now rather than within the second.
+    void Wake();
+
+    SenderStatus Status() const;
+
+    static constexpr int kFirstPauseS = 1;
+    static constexpr int kLongestPauseS = 30;
+
+private:
+    void Run();
+    bool Prepare(PgLink &link, OutboxProgress &progress, bool &refused);
+    bool Send(PgLink &link, Outbox::Batch &batch);
+    // True when woken (or stopped) before the time passed.
+    bool Pause(std::chrono::milliseconds time, bool wakeable);
+    void Update(const std::function<void(SenderStatus &)> &change);
+    void Fail(const PgLink &link);
+
+    Options options_;
+    int stopFd_ = -1;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool woken_ = false;
+    SenderStatus status_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// What the sender is doing, for the status line, the About box and the log.
+struct SenderStatus {
+    enum class Link { Off, Connecting, Sending, UpToDate, Failing };
+    enum class Problem {
+        None,
+        Server,       // detail: the server's or libpq's words
+        NewerSchema,  // schemaVersion: the database's version
+        Progress,     // detail: why the progress could not be kept
+    };
+
+    Link link = Link::Off;
+    Problem problem = Problem::None;
+    std::string detail;
+    int schemaVersion = 0;
+
+    long partsWaiting = 0, readingsWaiting = 0, stagesWaiting = 0;
+    long skipped = 0;           // rows that could not be parsed, this run
+    std::string lastSkipped;    // the last of them, in words
+    long long sentRows = 0;     // rows confirmed this run
+    std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
+    long long checks = 0;       // looks at the records that found everything confirmed
+
+    std::string server;  // ConnectionInfo::Server
+    std::string stationName, stationUuid;
+    bool encrypted = false;
+
+    bool operator==(const SenderStatus &) const = default;
+};

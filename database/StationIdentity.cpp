@@ -1,0 +1,105 @@
+#include "StationIdentity.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string NewUuid() {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw std::runtime_error(std::string("no random numbers for the station's UUID: ") + strerror(errno));
+        got += static_cast<std::size_t>(n);
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    static const char *hex = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::string ReadUuid(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return Trimmed(s.str());
+}
+
+void Fail(const fs::path &path, int error) { throw std::runtime_error(path.string() + ": " + strerror(error)); }
+}  // namespace
+
+bool StationIdentity::IsUuid(const std::string &text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::string StationIdentity::HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "localhost";
+    return name;
+}
+
+StationIdentity StationIdentity::Load(const fs::path &folder, std::string name) {
+    StationIdentity identity;
+    identity.name_ = name.empty() ? HostName() : std::move(name);
+    const fs::path path = folder / FileName();
+    std::string uuid = ReadUuid(path);
+    if (uuid.empty() && !fs::exists(path)) {
+        // Written whole and synced under another name, then linked into
+        // place: a second program starting at once finds one UUID or the other's.
+        std::string pattern = (folder / (std::string(FileName()) + ".XXXXXX")).string();
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        const fs::path temporary = pattern;
+        if (fd < 0) Fail(folder, errno);
+        fchmod(fd, 0644);
+        const std::string fresh = NewUuid() + "\n";
+        const bool written =
+            write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && fsync(fd) == 0;
+        const int error = errno;
+        close(fd);
+        if (!written) {
+            unlink(temporary.c_str());
+            Fail(temporary, error);
+        }
+        const int linked = link(temporary.c_str(), path.c_str());
+        const int linkError = errno;
+        unlink(temporary.c_str());
+        if (linked != 0 && linkError != EEXIST) Fail(path, linkError);
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
+        uuid = ReadUuid(path);
+    }
+    if (!IsUuid(uuid)) throw std::runtime_error(path.string() + " does not hold a UUID: '" + uuid.substr(0, 40) + "'");
+    identity.uuid_ = uuid;
+    return identity;
+}

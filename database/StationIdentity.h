@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Who the rows come from: the station's name (the station= setting, else
+// the host name) and a UUID made once and kept in the records folder
+// (station-uuid), so two stations of one name never mix on the server.
+class StationIdentity {
+public:
+    // Reads the folder's UUID, or makes and keeps one (safely when two
+    // programs start on one folder at once). Throws std::runtime_error with
+    // the reason in words when the folder cannot keep it.
+    static StationIdentity Load(const std::filesystem::path &folder, std::string name);
+
+    const std::string &Name() const { return name_; }
+    const std::string &Uuid() const { return uuid_; }
+
+    static std::string HostName();
+    static bool IsUuid(const std::string &text);
+    static const char *FileName() { return "station-uuid"; }
+
+private:
+    std::string name_, uuid_;
+};

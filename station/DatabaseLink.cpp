@@ -1,0 +1,149 @@
+#include "DatabaseLink.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "Schema.h"
+#include "Sender.h"
+
+namespace {
+QString Tr(const char *text) { return QCoreApplication::translate("DatabaseLink", text); }
+QString Q(const std::string &text) { return QString::fromStdString(text); }
+}  // namespace
+
+QString DatabaseLink::Waiting(const SenderStatus &s) {
+    if (s.partsWaiting > 0) return Tr("%1 parts waiting").arg(s.partsWaiting);
+    if (s.readingsWaiting > 0) return Tr("%1 readings waiting").arg(s.readingsWaiting);
+    if (s.stagesWaiting > 0) return Tr("%1 stages waiting").arg(s.stagesWaiting);
+    return {};
+}
+
+DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(std::make_shared<bool>(true)) {
+    if (options.off || options.recordsFolder.isEmpty()) return;
+    const bool fromOption = options.option.has_value();
+    const std::string text = fromOption ? *options.option : options.setting.toStdString();
+    const ConnectionInfo info = ConnectionInfo::Parse(text);
+    switch (info.Trouble()) {
+        case ConnectionInfo::Problem::Empty: return;
+        case ConnectionInfo::Problem::Password:
+            problem_ =
+                Tr("Setting database ignored: a password is never kept in roundness.conf; put it in "
+                   "~/.pgpass or a pg_service.conf entry");
+            return;
+        case ConnectionInfo::Problem::Syntax:
+            problem_ = Tr("Setting database ignored: %1").arg(Q(info.Detail()));
+            return;
+        case ConnectionInfo::Problem::None: break;
+    }
+    Sender::Options senderOptions;
+    senderOptions.folder = options.recordsFolder.toStdString();
+    senderOptions.connection = info;
+    try {
+        senderOptions.station = StationIdentity::Load(senderOptions.folder, options.stationName.toStdString());
+    } catch (const std::exception &e) {
+        problem_ = Tr("Database not used: %1").arg(Q(e.what()));
+        return;
+    }
+    // The sender's thread only posts; the words are made on the main thread.
+    std::weak_ptr<bool> alive = alive_;
+    senderOptions.changed = [this, alive] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive] {
+                if (alive.lock()) Changed();
+            },
+            Qt::QueuedConnection);
+    };
+    server_ = Q(info.Server());
+    sender_ = std::make_unique<Sender>(std::move(senderOptions));
+    sender_->Start();
+}
+
+DatabaseLink::~DatabaseLink() {
+    alive_.reset();
+    Stop();
+}
+
+void DatabaseLink::Stop() {
+    if (sender_) sender_->Stop();
+}
+
+void DatabaseLink::Listen(MeasurementEvents &events) {
+    if (!sender_) return;
+    connections_.push_back(events.readings.Connect([this](const auto &) { RowsRecorded(); }));
+    connections_.push_back(events.parts.Connect([this](const auto &) { RowsRecorded(); }));
+    connections_.push_back(events.closed.Connect([this](const auto &) { connections_.clear(); }));
+}
+
+void DatabaseLink::RowsRecorded() {
+    if (sender_) sender_->Wake();
+}
+
+void DatabaseLink::Changed() {
+    if (!sender_) return;
+    const SenderStatus now = sender_->Status();
+    if (options_.log) {
+        const QString problem = ProblemWords(now);
+        if (now.link == SenderStatus::Link::Failing && problem != ProblemWords(last_))
+            options_.log(
+                Tr("Database: %1 (%2)").arg(problem, Waiting(now).isEmpty() ? Tr("nothing waiting") : Waiting(now)));
+        failingSaid_ = failingSaid_ || now.link == SenderStatus::Link::Failing;
+        if (failingSaid_ && now.link == SenderStatus::Link::UpToDate && !now.readingsWaiting && !now.partsWaiting &&
+            !now.stagesWaiting) {
+            options_.log(Tr("Database: caught up, everything confirmed"));
+            failingSaid_ = false;
+        }
+        if (now.skipped > last_.skipped)
+            options_.log(Tr("Database: row skipped, it cannot be read: %1").arg(Q(now.lastSkipped)));
+    }
+    last_ = now;
+    if (options_.changed) options_.changed();
+}
+
+QString DatabaseLink::ProblemWords(const SenderStatus &s) {
+    switch (s.problem) {
+        case SenderStatus::Problem::None: return {};
+        case SenderStatus::Problem::Server: return Q(s.detail);
+        case SenderStatus::Problem::NewerSchema:
+            return Tr("the database has schema version %1, newer than this program's %2; nothing is sent until "
+                      "the program is updated")
+                .arg(s.schemaVersion)
+                .arg(Schema::kVersion);
+        case SenderStatus::Problem::Progress: return Tr("progress not kept: %1").arg(Q(s.detail));
+    }
+    return {};
+}
+
+QString DatabaseLink::StatusWords(const SenderStatus &s) {
+    const QString problem = ProblemWords(s);
+    const QString waiting = Waiting(s);
+    if (s.link == SenderStatus::Link::Failing && !problem.isEmpty())
+        return waiting.isEmpty() ? Tr("Database: %1").arg(problem) : Tr("Database: %1 · %2").arg(waiting, problem);
+    // A part or two on its way for a moment is not worth a word.
+    if (s.partsWaiting > 1 || (s.link == SenderStatus::Link::Connecting && !waiting.isEmpty()))
+        return Tr("Database: %1").arg(waiting);
+    if (!problem.isEmpty()) return Tr("Database: %1").arg(problem);
+    return {};
+}
+
+QString DatabaseLink::StatusWords() const {
+    if (!problem_.isEmpty()) return problem_;
+    return sender_ ? StatusWords(sender_->Status()) : QString();
+}
+
+QStringList DatabaseLink::AboutLines() const {
+    // Without a database named the About box stays as it was.
+    if (!sender_) return problem_.isEmpty() ? QStringList() : QStringList{problem_};
+    const SenderStatus s = sender_->Status();
+    QStringList lines;
+    lines << Tr("Database: %1%2").arg(server_, s.encrypted ? Tr(" (TLS)") : QString());
+    lines << Tr("Station: %1, UUID %2").arg(Q(s.stationName), Q(s.stationUuid));
+    lines << Tr("Last confirmed: %1").arg(s.lastConfirmed.empty() ? Tr("not yet") : Q(s.lastConfirmed));
+    if (s.skipped > 0)
+        lines << Tr("Rows skipped (cannot be read): %1, the last %2").arg(s.skipped).arg(Q(s.lastSkipped));
+    const QString words = StatusWords(s);
+    if (!words.isEmpty()) lines << words;
+    return lines;
+}

@@ -1,0 +1,223 @@
+#include "DatabaseTestSupport.h"
+
+#include <libpq-fe.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "CsvReader.h"
+#include "Records.h"
+
+namespace fs = std::filesystem;
+
+namespace DatabaseTest {
+
+bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool UpToDate(const SenderStatus &status) {
+    return status.link == SenderStatus::Link::UpToDate && status.readingsWaiting == 0 && status.partsWaiting == 0 &&
+           status.stagesWaiting == 0;
+}
+
+bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit) {
+    // A look already under way may have missed the newest rows; the next has not.
+    const long long before = sender.Status().checks;
+    return WaitFor(
+        [&] {
+            const SenderStatus status = sender.Status();
+            return UpToDate(status) && status.checks >= before + 2;
+        },
+        limit);
+}
+
+Sender::Options Options(const fs::path &folder, const std::string &conninfo, std::size_t readingsPerBatch,
+                        std::size_t partsPerBatch) {
+    Sender::Options options;
+    options.folder = folder;
+    options.connection = ConnectionInfo::Parse(conninfo);
+    options.station = StationIdentity::Load(folder, "test-station");
+    options.readingsPerBatch = readingsPerBatch;
+    options.partsPerBatch = partsPerBatch;
+    return options;
+}
+
+namespace {
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+Connection Connect(const std::string &conninfo) {
+    Connection c(PQconnectdb(conninfo.c_str()), &PQfinish);
+    if (PQstatus(c.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c.get()));
+    return c;
+}
+
+Result Query(PGconn *c, const std::string &sql, const std::vector<const char *> &params = {}) {
+    Result r(PQexecParams(c, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr, 0),
+             &PQclear);
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(sql.substr(0, 200) + ": " + PQerrorMessage(c));
+    return r;
+}
+
+struct Column {
+    std::string name;
+    bool text;
+};
+
+// The table's columns after station_uuid, file and line.
+std::vector<Column> Columns(PGconn *c, const std::string &table) {
+    Result r = Query(c,
+                     "SELECT column_name, data_type FROM information_schema.columns WHERE table_name = $1 "
+                     "AND column_name NOT IN ('station_uuid', 'file', 'line') ORDER BY ordinal_position",
+                     {table.c_str()});
+    std::vector<Column> columns;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        columns.push_back({PQgetvalue(r.get(), i, 0), std::string(PQgetvalue(r.get(), i, 1)) == "text"});
+    return columns;
+}
+
+// The rows of the table's files, as the server should hold them: each
+// column by its header name (the records' "index" is the server's "sample").
+long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, const std::vector<Column> &columns,
+                  const std::set<std::string> &skip) {
+    Query(
+        c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " +
+               [&] {
+                   std::string list;
+                   for (const auto &col : columns) list += (list.empty() ? "" : ", ") + col.name;
+                   return list;
+               }() +
+               " FROM " + table + " WITH NO DATA");
+    std::string insert = "INSERT INTO expected_" + table + " (file, line";
+    for (const auto &col : columns) insert += ", " + col.name;
+    insert += ") VALUES ";
+    const std::regex name(table + R"((-[0-9]+)?\.csv)");
+    std::vector<fs::path> files;
+    for (const auto &entry : fs::directory_iterator(folder))
+        if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
+    long total = 0;
+    for (const fs::path &path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string text = s.str();
+        CsvReader reader(text);
+        CsvReader::Record r;
+        std::map<std::string, std::size_t> header;
+        std::vector<std::string> values;
+        std::vector<bool> nulls;
+        std::size_t rows = 0;
+        const auto flush = [&] {
+            if (rows == 0) return;
+            std::string sql = insert;
+            std::vector<const char *> params;
+            std::size_t n = 0;
+            for (std::size_t row = 0; row < rows; ++row) {
+                sql += row ? ", (" : "(";
+                for (std::size_t i = 0; i < columns.size() + 2; ++i, ++n) {
+                    sql += (i ? ", $" : "$") + std::to_string(n + 1);
+                    params.push_back(nulls[n] ? nullptr : values[n].c_str());
+                }
+                sql += ")";
+            }
+            Query(c, sql, params);
+            values.clear();
+            nulls.clear();
+            rows = 0;
+        };
+        while (reader.Next(r)) {
+            if (header.empty()) {
+                for (std::size_t i = 0; i < r.fields.size(); ++i)
+                    header[std::string(r.fields[i] == "index" ? "sample" : r.fields[i])] = i;
+                continue;
+            }
+            if (!r.complete || r.fields.size() != header.size()) continue;  // torn: skipped by the sender
+            if (skip.count(path.filename().string() + ":" + std::to_string(r.line))) continue;
+            values.push_back(path.filename().string());
+            nulls.push_back(false);
+            values.push_back(std::to_string(r.line));
+            nulls.push_back(false);
+            for (const auto &col : columns) {
+                const auto found = header.find(col.name);
+                std::string value;
+                bool null = false;
+                if (found == header.end()) {
+                    value = col.name == "revision" ? "1" : "";
+                    null = !col.text && col.name != "revision";
+                } else {
+                    value = std::string(col.text ? CsvReader::Text(r.fields[found->second]) : r.fields[found->second]);
+                    if (col.name == "complete") value = value == "yes" ? "true" : "false";
+                    null = value.empty() && !col.text;
+                }
+                values.push_back(value);
+                nulls.push_back(null);
+            }
+            ++total;
+            if (++rows == 500) flush();
+        }
+        flush();
+    }
+    return total;
+}
+}  // namespace
+
+long long ServerRows(const std::string &conninfo, const std::string &table, const std::string &stationUuid) {
+    Connection c = Connect(conninfo);
+    Result r = Query(c.get(), "SELECT count(*) FROM " + table + " WHERE station_uuid = $1", {stationUuid.c_str()});
+    return std::stoll(PQgetvalue(r.get(), 0, 0));
+}
+
+std::string Differences(const std::string &conninfo, const fs::path &folder, const std::string &stationUuid,
+                        const std::set<std::string> &skip) {
+    Connection c = Connect(conninfo);
+    std::string words;
+    for (const std::string table : {"readings", "parts", "stages"}) {
+        const std::vector<Column> columns = Columns(c.get(), table);
+        const long expected = LoadExpected(c.get(), folder, table, columns, skip);
+        std::string server, mine;
+        for (const auto &col : columns) {
+            server += (server.empty() ? "" : ", ") + std::string("r.") + col.name + "::text";
+            mine += (mine.empty() ? "" : ", ") + std::string("e.") + col.name + "::text";
+        }
+        Result held =
+            Query(c.get(), "SELECT count(*) FROM " + table + " WHERE station_uuid = $1", {stationUuid.c_str()});
+        const long long onServer = std::stoll(PQgetvalue(held.get(), 0, 0));
+        if (onServer != expected)
+            words += table + ": " + std::to_string(onServer) + " rows on the server, " + std::to_string(expected) +
+                     " in the records\n";
+        Result wrong = Query(c.get(),
+                             "SELECT e.file, e.line, r.line IS NULL, (" + server + ")::text, (" + mine +
+                                 ")::text FROM expected_" + table + " e LEFT JOIN " + table +
+                                 " r ON r.station_uuid = $1 AND r.file = e.file AND r.line = e.line "
+                                 "WHERE r.line IS NULL OR (" +
+                                 server + ") IS DISTINCT FROM (" + mine + ") ORDER BY e.file, e.line",
+                             {stationUuid.c_str()});
+        for (int i = 0; i < PQntuples(wrong.get()) && i < 3; ++i)
+            words += table + ": " + PQgetvalue(wrong.get(), i, 0) + " line " + PQgetvalue(wrong.get(), i, 1) +
+                     (std::string(PQgetvalue(wrong.get(), i, 2)) == "t"
+                          ? std::string(" missing")
+                          : std::string(" server ") + PQgetvalue(wrong.get(), i, 3) + " records " +
+                                PQgetvalue(wrong.get(), i, 4)) +
+                     "\n";
+        if (PQntuples(wrong.get()) > 3)
+            words += table + ": " + std::to_string(PQntuples(wrong.get())) + " rows missing or different\n";
+    }
+    return words;
+}
+
+}  // namespace DatabaseTest

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "DatabaseTestSupport.h"
+#include "OutboxProgress.h"
+#include "PostgresServer.h"
+#include "Records.h"
+#include "Schema.h"
+#include "Sender.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace DatabaseTest;
+
+namespace {
+// One server for the suite; a fresh database for each test.
+class SenderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new PostgresServer();
+        server_->Start();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        database_ = "t_" + std::to_string(++count_);
+        server_->Sql("CREATE DATABASE " + database_);
+    }
+    std::string Admin() const { return server_->SocketConnInfo("postgres", database_); }
+
+    // Runs the sender until it has everything, then checks the server.
+    void ExpectAllThere(Sender &sender, const fs::path &folder) {
+        ASSERT_TRUE(WaitCaughtUp(sender))
+            << "link " << static_cast<int>(sender.Status().link) << ": " << sender.Status().detail;
+        EXPECT_EQ(Differences(Admin(), folder, sender.Status().stationUuid), "");
+    }
+
+    static PostgresServer *server_;
+    static int count_;
+    std::string database_;
+};
+PostgresServer *SenderTest::server_ = nullptr;
+int SenderTest::count_ = 0;
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 40});
+    DatabaseTest::Append(folder.Path() / "stages.csv",
+                         "stage,first_part,started,reason\n"
+                         "1,1,2026-12-01T06:00:00.000+01:00,\n");
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ExpectAllThere(sender, folder.Path());
+    EXPECT_EQ(server_->Sql("SELECT version FROM roundness_schema", database_), std::to_string(Schema::kVersion));
+    EXPECT_EQ(server_->Sql("SELECT name FROM stations", database_), "test-station");
+    EXPECT_FALSE(sender.Status().lastConfirmed.empty());
+    // The latest revision of each part: parts divisible by 4 are in revision 2.
+    EXPECT_EQ(server_->Sql("SELECT count(*), sum(revision) FROM parts_latest", database_), "40|50");
+
+    AddBacklog(folder.Path(), {.firstPart = 41, .parts = 3});
+    ExpectAllThere(sender, folder.Path());
+    EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 43);
+
+    // A restart with the progress lost sends everything again: nothing changes.
+    sender.Stop();
+    fs::remove(folder.Path() / OutboxProgress::FileName());
+    Sender again(Options(folder.Path(), Admin()));
+    again.Start();
+    ExpectAllThere(again, folder.Path());
+
+    // The README's example queries run on what arrived.
+    const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
+    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+        const std::string marker = "<!-- query: " + name + " -->\n```sql\n";
+        const std::size_t start = readme.find(marker);
+        ASSERT_NE(start, std::string::npos) << name;
+        const std::size_t end = readme.find("```", start + marker.size());
+        const std::string result =
+            server_->Sql(readme.substr(start + marker.size(), end - start - marker.size()), database_);
+        if (name == "roundness per station and shift") {
+            EXPECT_NE(result.find("test-station|"), std::string::npos) << result;
+        }
+    }
+
+    // The check itself sees a row changed and a row lost.
+    server_->Sql("UPDATE readings SET text = 'x' WHERE line = 5; DELETE FROM parts WHERE line = 3", database_);
+    const std::string found = Differences(Admin(), folder.Path(), again.Status().stationUuid);
+    EXPECT_NE(found.find("readings: readings.csv line 5 server"), std::string::npos) << found;
+    EXPECT_NE(found.find("parts: 42 rows on the server, 43 in the records"), std::string::npos) << found;
+    EXPECT_NE(found.find("parts: parts.csv line 3 missing"), std::string::npos) << found;
+}
+
+TEST_F(SenderTest, ARowTheServerRefusesIsNamedAndSkippedAndTheRestArrives) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 10});
+    // Well formed, but there is no 30 February: only the server knows.
+    DatabaseTest::Append(folder.Path() / "readings.csv",
+                         "11,2026-02-30T09:14:37.123+01:00,1,6,14.9250,14.9250,accepted,\n");
+    AddBacklog(folder.Path(), {.firstPart = 12, .parts = 10});
+    Sender sender(Options(folder.Path(), Admin(), 100, 5));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(sender.Status().skipped, 1);
+    EXPECT_EQ(sender.Status().lastSkipped.rfind("readings.csv line 312: ", 0), 0u) << sender.Status().lastSkipped;
+    EXPECT_NE(sender.Status().lastSkipped.find("out of range"), std::string::npos) << sender.Status().lastSkipped;
+    EXPECT_EQ(sender.Status().sentRows, 20 * 32);
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid, {"readings.csv:312"}), "");
+}
+
+TEST_F(SenderTest, TwoStationsOfOneNameNeverMix) {
+    TempFolder first, second;
+    AddBacklog(first.Path(), {.firstPart = 1, .parts = 8});
+    AddBacklog(second.Path(), {.firstPart = 1, .parts = 5, .oldHeader = true});
+    Sender one(Options(first.Path(), Admin()));
+    Sender two(Options(second.Path(), Admin()));
+    one.Start();
+    two.Start();
+    ExpectAllThere(one, first.Path());
+    ExpectAllThere(two, second.Path());
+    EXPECT_NE(one.Status().stationUuid, two.Status().stationUuid);
+    EXPECT_EQ(server_->Sql("SELECT count(*), count(DISTINCT name) FROM stations", database_), "2|1");
+    EXPECT_EQ(server_->Sql("SELECT count(*) FROM parts_latest", database_), "13");
+}
+
+TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
+    PostgresServer late;
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 10});
+    Sender sender(Options(folder.Path(), late.SocketConnInfo()));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; }));
+    const SenderStatus failing = sender.Status();
+    EXPECT_EQ(failing.problem, SenderStatus::Problem::Server);
+    EXPECT_NE(failing.detail.find("No such file or directory"), std::string::npos) << failing.detail;
+    EXPECT_EQ(failing.partsWaiting, 10);
+    EXPECT_EQ(failing.readingsWaiting, 310);
+    EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
+    late.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender, 60s)) << sender.Status().detail;
+    EXPECT_EQ(Differences(late.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
+}
+
+class SenderStopTest : public testing::TestWithParam<PostgresServer::StopMode> {};
+
+TEST_P(SenderStopTest, TheServerStoppedInTheMiddleOfABacklog) {
+    PostgresServer server;
+    server.Start();
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3000, .awkwardTexts = false});
+    Sender sender(Options(folder.Path(), server.TcpConnInfo(), 500, 50));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().sentRows > 0; }));
+    server.Stop(GetParam());
+    const SenderStatus stopped = sender.Status();
+    EXPECT_FALSE(UpToDate(stopped)) << "the backlog went out before the stop: make it larger";
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; }));
+    EXPECT_FALSE(sender.Status().detail.empty());
+    server.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(Differences(server.TcpConnInfo(), folder.Path(), sender.Status().stationUuid), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SenderStopTest,
+                         testing::Values(PostgresServer::StopMode::Fast, PostgresServer::StopMode::Immediate),
+                         [](const auto &mode) {
+                             return mode.param == PostgresServer::StopMode::Fast ? "Fast" : "Immediate";
+                         });
+
+TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 300});
+    const std::string child = fs::path(ROUNDNESS_SENDER_CHILD).string();
+    std::mt19937 random(std::random_device{}());
+    std::string uuid;
+    int midSend = 0;
+    for (int round = 0; round < 20; ++round) {
+        AddBacklog(folder.Path(), {.firstPart = 301 + round * 100, .parts = 100});
+        ChildProcess sender({child, folder.Path().string(), Admin(), "300"});
+        // The child says "sending" when its first batch is on its way.
+        ASSERT_TRUE(sender.NextLine(60s).has_value()) << sender.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 150)(random)));
+        sender.Signal(SIGKILL);
+        ASSERT_TRUE(sender.Wait(30s));
+        EXPECT_EQ(sender.ExitCode(), 128 + SIGKILL) << sender.Stderr();
+        if (sender.Stdout().find("up to date") == std::string::npos) ++midSend;
+    }
+    EXPECT_GE(midSend, 5) << "the kills should land in the middle of a send";
+    ChildProcess last({child, folder.Path().string(), Admin(), "300", "--until-done"});
+    ASSERT_TRUE(last.Wait(120s));
+    ASSERT_EQ(last.ExitCode(), 0) << last.Stderr();
+    uuid = StationIdentity::Load(folder.Path(), "").Uuid();
+    EXPECT_EQ(Differences(Admin(), folder.Path(), uuid), "");
+    EXPECT_EQ(ServerRows(Admin(), "readings", uuid), (300 + 20 * 100) * 31);
+}
+
+TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
+    server_->Sql(
+        "DROP ROLE IF EXISTS gauge; CREATE ROLE gauge LOGIN PASSWORD 'right-one'; "
+        "GRANT ALL ON DATABASE " +
+        database_ + " TO gauge; ALTER DATABASE " + database_ + " OWNER TO gauge");
+    server_->SetHba("local all all trust\nhost all all 127.0.0.1/32 scram-sha-256\n");
+    server_->Reload();
+    TempFolder folder;
+    const fs::path passFile = folder.Path() / "pgpass";
+    const auto pass = [&](const std::string &password) {
+        std::ofstream(passFile) << "*:*:*:gauge:" << password << "\n";
+        fs::permissions(passFile, fs::perms::owner_read | fs::perms::owner_write);
+    };
+    pass("wrong-one");
+    setenv("PGPASSFILE", passFile.c_str(), 1);
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 5});
+    struct Case {
+        std::string conninfo, words;
+    };
+    const std::string where = "host=127.0.0.1 port=" + std::to_string(server_->Port());
+    for (const Case &c :
+         {Case{where + " user=gauge dbname=" + database_, "password authentication failed for user \"gauge\""},
+          Case{server_->SocketConnInfo("nobody_here", database_), "role \"nobody_here\" does not exist"},
+          Case{server_->SocketConnInfo("postgres", "missing"), "database \"missing\" does not exist"},
+          Case{"host=" + server_->SocketFolder().string() + " port=1 user=postgres", "No such file or directory"}}) {
+        Sender sender(Options(folder.Path(), c.conninfo));
+        sender.Start();
+        ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; })) << c.conninfo;
+        // Measuring goes on: the records take rows while the link fails.
+        Records records(folder.Path());
+        ReadingRow row;
+        row.part = 99;
+        row.time = "2026-12-15T09:14:37.123+01:00";
+        row.status = ReadingRow::Status::Ignored;
+        row.text = "14.9250";
+        records.Add(row);
+        EXPECT_EQ(records.Error(), "");
+        EXPECT_NE(sender.Status().detail.find(c.words), std::string::npos) << sender.Status().detail;
+        EXPECT_EQ(sender.Status().detail.find("right-one"), std::string::npos);
+        EXPECT_EQ(sender.Status().sentRows, 0);
+        EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting > 155; }, 5s));
+        EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
+    }
+    // The right password in the password file: everything arrives.
+    pass("right-one");
+    Sender sender(Options(folder.Path(), where + " user=gauge dbname=" + database_));
+    sender.Start();
+    ExpectAllThere(sender, folder.Path());
+    unsetenv("PGPASSFILE");
+    server_->SetHba("local all all trust\nhost all all 127.0.0.1/32 trust\n");
+    server_->Reload();
+}
+
+TEST_F(SenderTest, ADatabaseOfANewerSchemaIsRefusedWithTheReason) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 2});
+    {
+        Sender sender(Options(folder.Path(), Admin()));
+        sender.Start();
+        ExpectAllThere(sender, folder.Path());
+    }
+    server_->Sql("UPDATE roundness_schema SET version = " + std::to_string(Schema::kVersion + 1), database_);
+    const std::string before = ReadFile(folder.Path() / OutboxProgress::FileName());
+    AddBacklog(folder.Path(), {.firstPart = 3, .parts = 2});
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; }));
+    EXPECT_EQ(sender.Status().problem, SenderStatus::Problem::NewerSchema);
+    EXPECT_EQ(sender.Status().schemaVersion, Schema::kVersion + 1);
+    EXPECT_EQ(sender.Status().partsWaiting, 2);
+    sender.Stop();
+    EXPECT_EQ(ReadFile(folder.Path() / OutboxProgress::FileName()), before);
+    EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 2);
+}
+
+TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 5});
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ExpectAllThere(sender, folder.Path());
+
+    std::unique_ptr<PGconn, decltype(&PQfinish)> locker(PQconnectdb(Admin().c_str()), &PQfinish);
+    ASSERT_EQ(PQstatus(locker.get()), CONNECTION_OK);
+    PQclear(PQexec(locker.get(), "BEGIN; LOCK TABLE readings IN ACCESS EXCLUSIVE MODE"));
+    const long long sentBefore = sender.Status().sentRows;
+    // Readings keep being recorded while the sender waits for the lock.
+    Records records(folder.Path());
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    long part = 6;
+    std::chrono::nanoseconds slowest{0};
+    int recorded = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        ReadingRow row;
+        row.part = part;
+        row.time = "2026-12-15T09:14:37.123+01:00";
+        row.index = recorded % 30 + 1;
+        row.digits = 250;
+        row.text = "14.9250";
+        const auto start = std::chrono::steady_clock::now();
+        records.Add(row);
+        slowest = std::max<std::chrono::nanoseconds>(slowest, std::chrono::steady_clock::now() - start);
+        ASSERT_EQ(records.Error(), "");
+        ++recorded;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_GE(recorded, 50);
+    EXPECT_EQ(sender.Status().sentRows, sentBefore) << "the lock held nothing";
+    EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting == recorded; }, 5s))
+        << sender.Status().readingsWaiting << " waiting of " << recorded;
+    EXPECT_LT(slowest, 2s) << "recording waited for the server";
+    PQclear(PQexec(locker.get(), "COMMIT"));
+    ExpectAllThere(sender, folder.Path());
+}
+
+TEST_F(SenderTest, TheReadmesInsertOnlyRoleWritesButNeitherReadsChangesNorDeletes) {
+    // The SQL from the README, between its markers.
+    const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
+    const std::string begin = "<!-- insert-only role -->\n```sql\n";
+    const std::size_t start = readme.find(begin);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```", start + begin.size());
+    std::string sql = readme.substr(start + begin.size(), end - start - begin.size());
+    for (std::size_t at; (at = sql.find("quality")) != std::string::npos;) sql.replace(at, 7, database_);
+
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3});
+    {
+        // The administrator applies the schema first, as the README says.
+        Sender owner(Options(folder.Path(), Admin()));
+        owner.Start();
+        ExpectAllThere(owner, folder.Path());
+    }
+    server_->Sql("DROP ROLE IF EXISTS gauge_writer", database_);
+    server_->Sql(sql, database_);
+    fs::remove(folder.Path() / OutboxProgress::FileName());
+    AddBacklog(folder.Path(), {.firstPart = 4, .parts = 3});
+    {
+        Sender writer(Options(folder.Path(), server_->SocketConnInfo("gauge_writer", database_)));
+        writer.Start();
+        ExpectAllThere(writer, folder.Path());
+    }
+    std::unique_ptr<PGconn, decltype(&PQfinish)> c(
+        PQconnectdb(server_->SocketConnInfo("gauge_writer", database_).c_str()), &PQfinish);
+    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
+    for (const char *forbidden : {"SELECT count(*) FROM readings", "SELECT * FROM parts_latest",
+                                  "SELECT * FROM stations", "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings",
+                                  "TRUNCATE stages", "INSERT INTO parts SELECT * FROM parts", "DROP TABLE readings"}) {
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
+        EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
+        EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());
+    }
+}
+
+TEST(SenderTlsTest, VerifyFullAgainstTheServersAuthorityAndRefusedAgainstAnother) {
+    PostgresServer server;
+    TempFolder keys;
+    const auto openssl = [&](const std::vector<std::string> &args) {
+        std::vector<std::string> argv = {"openssl"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ChildProcess::Options options;
+        options.workingDirectory = keys.Path().string();
+        ChildProcess p(argv, options);
+        ASSERT_TRUE(p.Wait(60s));
+        ASSERT_EQ(p.ExitCode(), 0) << p.Stderr();
+    };
+    for (const std::string ca : {"ca", "other-ca"})
+        openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test " + ca, "-keyout",
+                 ca + ".key", "-out", ca + ".crt"});
+    openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout", "server.key", "-out",
+             "server.csr"});
+    DatabaseTest::Append(keys.Path() / "san.ext", "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
+    openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
+             "-extfile", "san.ext", "-out", "server.crt"});
+    server.WriteDataFile("server.crt", ReadFile(keys.Path() / "server.crt"));
+    server.WriteDataFile("server.key", ReadFile(keys.Path() / "server.key"));
+    server.Configure("ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n");
+    server.SetHba("local all all trust\nhostssl all all 127.0.0.1/32 trust\n");
+    server.Start();
+
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 4});
+    const std::string base = "postgresql://postgres@localhost:" + std::to_string(server.Port()) +
+                             "/postgres?sslmode=verify-full&sslrootcert=";
+    {
+        Sender refused(Options(folder.Path(), base + (keys.Path() / "other-ca.crt").string()));
+        refused.Start();
+        ASSERT_TRUE(WaitFor([&] { return refused.Status().link == SenderStatus::Link::Failing; }));
+        EXPECT_NE(refused.Status().detail.find("certificate verify failed"), std::string::npos)
+            << refused.Status().detail;
+        EXPECT_EQ(refused.Status().sentRows, 0);
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
+    Sender sender(Options(folder.Path(), base + (keys.Path() / "ca.crt").string()));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_TRUE(sender.Status().encrypted);
+    EXPECT_EQ(Differences(server.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "DatabaseLink.h"
+#include "PostgresServer.h"
+#include "RecordsBacklog.h"
+#include "Schema.h"
+#include "StationIdentity.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+// Runs the event loop until the condition holds; false after the limit.
+bool Until(const std::function<bool()> &condition, std::chrono::seconds limit = 120s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+SenderStatus Status(SenderStatus::Link link, long parts, long readings, SenderStatus::Problem problem = {},
+                    std::string detail = "") {
+    SenderStatus s;
+    s.link = link;
+    s.partsWaiting = parts;
+    s.readingsWaiting = readings;
+    s.problem = problem;
+    s.detail = std::move(detail);
+    s.schemaVersion = Schema::kVersion + 1;
+    return s;
+}
+}  // namespace
+
+TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
+    using L = SenderStatus::Link;
+    using P = SenderStatus::Problem;
+    const std::string refused = "password authentication failed for user \"gauge\"";
+    struct Case {
+        SenderStatus status;
+        QString words;
+    } cases[] = {
+        {Status(L::UpToDate, 0, 0), ""},
+        {Status(L::Sending, 1, 31), ""},
+        {Status(L::Sending, 0, 12), ""},
+        {Status(L::Sending, 312, 9672), "Database: 312 parts waiting"},
+        {Status(L::Connecting, 0, 12), "Database: 12 readings waiting"},
+        {Status(L::Failing, 312, 9672, P::Server, refused),
+         "Database: 312 parts waiting · password authentication failed for user \"gauge\""},
+        {Status(L::Failing, 0, 0, P::Server, refused), "Database: password authentication failed for user \"gauge\""},
+        {Status(L::Failing, 2, 0, P::NewerSchema),
+         QString("Database: 2 parts waiting · the database has schema version %1, newer than this program's %2; "
+                 "nothing is sent until the program is updated")
+             .arg(Schema::kVersion + 1)
+             .arg(Schema::kVersion)},
+        {Status(L::UpToDate, 0, 0, P::Progress, "/r/database-progress: No space left on device"),
+         "Database: progress not kept: /r/database-progress: No space left on device"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DatabaseLink::StatusWords(c.status), c.words) << c.words.toStdString();
+}
+
+TEST(DatabaseLinkTest, NoDatabaseNamedOrOffOrNoRecordsSendsNothing) {
+    TempFolder folder;
+    const QString records = QString::fromStdString(folder.Path().string());
+    for (DatabaseLink::Options options :
+         {DatabaseLink::Options{.recordsFolder = records},
+          DatabaseLink::Options{.setting = "host=qa", .off = true, .recordsFolder = records},
+          DatabaseLink::Options{.setting = "host=qa"}}) {
+        DatabaseLink link(options);
+        EXPECT_FALSE(link.Active());
+        EXPECT_EQ(link.StatusWords(), "");
+        EXPECT_TRUE(link.AboutLines().isEmpty());
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / StationIdentity::FileName()));
+}
+
+TEST(DatabaseLinkTest, APasswordInTheSettingsIsRefusedWithTheReason) {
+    TempFolder folder;
+    DatabaseLink link({.setting = "postgresql://gauge:secret@qa/quality",
+                       .recordsFolder = QString::fromStdString(folder.Path().string())});
+    EXPECT_FALSE(link.Active());
+    EXPECT_TRUE(link.StatusWords().contains("a password is never kept in roundness.conf"))
+        << link.StatusWords().toStdString();
+    EXPECT_FALSE(link.StatusWords().contains("secret"));
+    EXPECT_FALSE(link.AboutLines().join("\n").contains("secret"));
+}
+
+TEST(DatabaseLinkTest, FailsInWordsThenCatchesUpAndSaysSo) {
+    PostgresServer server;
+    TempFolder folder;
+    RecordsBacklog::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 20});
+    QStringList log;
+    int changes = 0;
+    DatabaseLink link({.setting = QString::fromStdString(server.SocketConnInfo()),
+                       .stationName = "lathe-3",
+                       .recordsFolder = QString::fromStdString(folder.Path().string()),
+                       .changed = [&] { ++changes; },
+                       .log = [&](const QString &line) { log << line; }});
+    ASSERT_TRUE(link.Active());
+    ASSERT_TRUE(Until([&] { return !log.isEmpty(); }));
+    EXPECT_TRUE(log.front().startsWith("Database: ")) << log.front().toStdString();
+    EXPECT_TRUE(log.front().contains("(20 parts waiting)")) << log.front().toStdString();
+    EXPECT_TRUE(link.StatusWords().startsWith("Database: 20 parts waiting · ")) << link.StatusWords().toStdString();
+
+    server.Start();
+    ASSERT_TRUE(Until([&] { return log.size() >= 2; })) << link.StatusWords().toStdString();
+    EXPECT_EQ(log.back(), "Database: caught up, everything confirmed");
+    EXPECT_EQ(link.StatusWords(), "");
+    EXPECT_GT(changes, 2);
+    const QString about = link.AboutLines().join("\n");
+    const std::string uuid = StationIdentity::Load(folder.Path(), "").Uuid();
+    EXPECT_TRUE(about.contains(QString::fromStdString(server.SocketConnInfo().substr(5, 10)))) << about.toStdString();
+    EXPECT_TRUE(about.contains("Station: lathe-3, UUID " + QString::fromStdString(uuid))) << about.toStdString();
+    EXPECT_TRUE(about.contains("Last confirmed: 20")) << about.toStdString();
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM parts"), "20");
+}
