@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>DiameterProfilePlot</name>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Diameter (mm)</source>
+        <translation>直徑（mm）</translation>
+    </message>
+    <message>
+        <source>diameters</source>
+        <translation>直徑</translation>
+    </message>
+    <message>
+        <source>average</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>size limits</source>
+        <translation>尺寸界限</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
@@ -141,10 +164,6 @@
         <translation>判定</translation>
     </message>
     <message>
-        <source>Trend chart and polar plot</source>
-        <translation>趨勢圖與極座標圖</translation>
-    </message>
-    <message>
         <source>Diameters</source>
         <translation>直徑</translation>
     </message>
@@ -167,6 +186,61 @@
     <message>
         <source>Report not written: %1: cannot finish the page</source>
         <translation>報告未寫入：%1：無法完成頁面</translation>
+    </message>
+    <message>
+        <source>revision %1</source>
+        <translation>第 %1 版</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>版次</translation>
+    </message>
+    <message>
+        <source>Size limits</source>
+        <translation>尺寸界限</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>不合格原因</translation>
+    </message>
+    <message>
+        <source>Polar plot of the radius deviation</source>
+        <translation>半徑偏差極座標圖</translation>
+    </message>
+    <message>
+        <source>Diameters against the angle</source>
+        <translation>直徑對角度</translation>
+    </message>
+    <message>
+        <source>%1 … %2 mm</source>
+        <translation>%1 … %2 mm</translation>
+    </message>
+    <message>
+        <source>at least %1 mm</source>
+        <translation>至少 %1 mm</translation>
+    </message>
+    <message>
+        <source>at most %1 mm</source>
+        <translation>至多 %1 mm</translation>
+    </message>
+</context>
+<context>
+    <name>PolarDeviationPlot</name>
+    <message>
+        <source>Scale: %1 µm per division</source>
+        <translation>刻度：每格 %1 µm</translation>
+    </message>
+    <message>
+        <source>measured</source>
+        <translation>量測值</translation>
+    </message>
+    <message>
+        <source>smallest and largest circle</source>
+        <translation>最小與最大圓</translation>
+    </message>
+    <message>
+        <source>tolerance zone</source>
+        <translation>公差帶</translation>
     </message>
 </context>
 <context>
@@ -550,6 +624,65 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
     <message>
         <source>waiting:</source>
         <translation>等待中：</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictTexts</name>
+    <message>
+        <source>roundness %1 mm above %2</source>
+        <translation>真圓度 %1 mm 高於 %2</translation>
+    </message>
+    <message>
+        <source>diameter %1 mm below %2 at %3°</source>
+        <translation>直徑 %1 mm 低於 %2，位於 %3°</translation>
+    </message>
+    <message>
+        <source>diameter %1 mm above %2 at %3°</source>
+        <translation>直徑 %1 mm 高於 %2，位於 %3°</translation>
+    </message>
+    <message>
+        <source>INCOMPLETE</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Roundness tolerance</source>
+        <translation>真圓度公差</translation>
+    </message>
+    <message>
+        <source>Smallest diameter</source>
+        <translation>最小直徑</translation>
+    </message>
+    <message>
+        <source>Largest diameter</source>
+        <translation>最大直徑</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number in mm</source>
+        <translation>「%1」不是以 mm 為單位的數字</translation>
+    </message>
+    <message>
+        <source>%1 has more than 12 decimals</source>
+        <translation>%1 超過 12 位小數</translation>
+    </message>
+    <message>
+        <source>%1 mm is finer than the gauge&apos;s step of 0.0001 mm</source>
+        <translation>%1 mm 比量規的 0.0001 mm 步距更細</translation>
+    </message>
+    <message>
+        <source>%1 mm is not above 0 and below 0.1 mm</source>
+        <translation>%1 mm 不在 0 以上且 0.1 mm 以下</translation>
+    </message>
+    <message>
+        <source>%1 mm is outside what the gauge reads, 14.9000 to 14.9999 mm</source>
+        <translation>%1 mm 超出量規讀值範圍 14.9000 至 14.9999 mm</translation>
+    </message>
+    <message>
+        <source>%1 mm is above the largest diameter</source>
+        <translation>%1 mm 大於最大直徑</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
