@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "CsvReader.h"
+
 namespace {
 // Part numbers are read from the file's tail: rows go out in order, so the
 // last ones hold the largest.
@@ -107,6 +109,10 @@ std::string CsvFile::Quote(const std::string &field) {
         quoted += c;
     }
     return quoted + "\"";
+}
+
+std::string CsvFile::Text(const std::string &field) {
+    return Quote(CsvReader::NeedsGuard(field) ? "'" + field : field);
 }
 
 std::string CsvFile::Open() {

@@ -37,6 +37,10 @@ public:
     // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or
     // a line end, with quotes doubled.
     static std::string Quote(const std::string &field);
+    // A free-text field (an ID, a reading's text, a message, a device): a
+    // spreadsheet would run one that begins with = + - @ a tab or a carriage
+    // return, so it gets a leading ' (CsvReader::Text takes it off), then quoted.
+    static std::string Text(const std::string &field);
 
 private:
     std::string Open();

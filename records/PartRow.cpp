@@ -23,5 +23,6 @@ std::string PartRow::Line() const {
         line += ',';
         if (i < figures.Samples()) line += figures.Diameter(i);
     }
-    return line + "," + ovalityMm + "," + dominantUpr;
+    return line + "," + ovalityMm + "," + dominantUpr + "," + std::to_string(revision) + "," + sizeMinMm + "," +
+           sizeMaxMm + "," + reasons + "," + processSignals;
 }

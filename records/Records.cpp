@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include <algorithm>
+#include <string>
 
 Records::Records(std::filesystem::path folder)
     : folder_(std::move(folder)),
@@ -15,6 +16,12 @@ Records::Records(std::filesystem::path folder)
 const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }
 
 const char *Records::PartsHeader() {
+    static const std::string header =
+        std::string(PartsHeader110()) + ",revision,size_min_mm,size_max_mm,reasons,signals";
+    return header.c_str();
+}
+
+const char *Records::PartsHeader110() {
     return "part,id,started,finished,device,samples,complete,max_radius_mm,min_radius_mm,avg_radius_mm,"
            "roundness_mm,tolerance_mm,verdict,d01,d02,d03,d04,d05,d06,d07,d08,d09,d10,d11,d12,d13,d14,d15,"
            "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30,ovality_mm,dominant_upr";

@@ -19,6 +19,9 @@ public:
 
     static const char *ReadingsHeader();
     static const char *PartsHeader();
+    // parts.csv as 1.1.0 wrote it: without revision, size limits, reasons
+    // and signals. Readers take both; rows are written with the new one.
+    static const char *PartsHeader110();
 
     const std::filesystem::path &Folder() const { return folder_; }
     // The largest part number either file holds; 0 for new records.

@@ -87,8 +87,9 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
     char ovality[32];
     std::snprintf(ovality, sizeof ovality, ",%.5f,%d", form.OvalityUm() / 1000, form.DominantUpr());
     part1 += ovality;
+    part1 += ",1,,,,";  // revision 1, no size limits, no reasons, no signals
     std::string part2 = "2,\"4711,B\",T,T," + device + ",2,no,7.45550,7.45500,7.4552500,0.00050,0.003,,14.9100,14.9110";
-    part2 += std::string(28, ',') + ",,";
+    part2 += std::string(28, ',') + ",,,1,,,,";
     const std::vector<std::string> parts = {Records::PartsHeader(), part1, part2};
     EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "parts.csv")), 2), parts);
 }
@@ -192,7 +193,7 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     EXPECT_NE(Status().find("Report written: " + pdf.string()), std::string::npos) << Status();
     const auto parts = Lines(Read(dir / "records" / "parts.csv"));
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[1].substr(parts[1].size() - 2), ",2") << "dominant UPR 2: " << parts[1];
+    EXPECT_EQ(parts[1].substr(parts[1].size() - 8), ",2,1,,,,") << "dominant UPR 2, revision 1: " << parts[1];
 
     station->NewPart();
     EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";
