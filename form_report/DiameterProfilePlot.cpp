@@ -8,18 +8,15 @@
 #include <numeric>
 
 #include "HarmonicChart.h"
-#include "PartFigures.h"
+#include "GaugeFacts.h"
 #include "PlotScale.h"
 
 namespace {
 QString Tr(const char *source) { return QCoreApplication::translate("DiameterProfilePlot", source); }
 
-constexpr long long kBaseSteps = 149000;
-constexpr int kAngleStepDeg = 6;
-constexpr int kLastAngleDeg = 180;
-constexpr int kStepDecimals = 4;
+constexpr int kLastAngleDeg = Gauge::AngleDeg(Gauge::kMaxSamples);
 
-QString Millimetres(long long steps) { return QString::fromStdString(PartFigures::Fixed(steps, kStepDecimals)); }
+QString Millimetres(long long steps) { return QString::fromStdString(Gauge::Fixed(steps, Gauge::kStepDecimals)); }
 
 QColor AverageColor() { return QColor(100, 100, 100); }
 }  // namespace
@@ -28,10 +25,10 @@ DiameterProfilePlot::Axis DiameterProfilePlot::AxisFor(const std::vector<int> &d
                                                        std::optional<long long> sizeMinSteps,
                                                        std::optional<long long> sizeMaxSteps) {
     std::vector<long long> values;
-    for (int d : digits) values.push_back(kBaseSteps + d);
+    for (int d : digits) values.push_back(Gauge::DiameterSteps(d));
     if (sizeMinSteps) values.push_back(*sizeMinSteps);
     if (sizeMaxSteps) values.push_back(*sizeMaxSteps);
-    if (values.empty()) values.push_back(kBaseSteps);
+    if (values.empty()) values.push_back(Gauge::kBaseSteps);
     long long lo = *std::min_element(values.begin(), values.end());
     long long hi = *std::max_element(values.begin(), values.end());
     // At least a few steps high, so a perfectly even part is a line in the middle.
@@ -62,12 +59,13 @@ void DiameterProfilePlot::Paint(QPainter &painter, const QRectF &area, const std
     const Axis axis = AxisFor(digits, sizeMinSteps, sizeMaxSteps);
 
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("14.9999"));
-    const QRectF plot(QPointF(area.left() + line * 1.3 + labelWidth + textPoints * 0.9, area.top() + metrics.height() * 0.6),
-                      QPointF(area.right() - textPoints * 0.5, area.bottom() - 4 * line));
+    const QRectF plot(
+        QPointF(area.left() + line * 1.3 + labelWidth + textPoints * 0.9, area.top() + metrics.height() * 0.6),
+        QPointF(area.right() - textPoints * 0.5, area.bottom() - 4 * line));
     const auto x = [&](double degrees) { return plot.left() + plot.width() * degrees / kLastAngleDeg; };
     const auto y = [&](double steps) {
-        return plot.bottom() - plot.height() * (steps - static_cast<double>(axis.from)) /
-                                   static_cast<double>(axis.to - axis.from);
+        return plot.bottom() -
+               plot.height() * (steps - static_cast<double>(axis.from)) / static_cast<double>(axis.to - axis.from);
     };
 
     // Grid, ticks and their labels.
@@ -106,12 +104,13 @@ void DiameterProfilePlot::Paint(QPainter &painter, const QRectF &area, const std
     if (sizeMinSteps) level(static_cast<double>(*sizeMinSteps), limitPen);
     if (sizeMaxSteps) level(static_cast<double>(*sizeMaxSteps), limitPen);
     if (!digits.empty()) {
-        const double average = kBaseSteps + std::accumulate(digits.begin(), digits.end(), 0.0) /
-                                                static_cast<double>(digits.size());
+        const double average = static_cast<double>(Gauge::kBaseSteps) +
+                               std::accumulate(digits.begin(), digits.end(), 0.0) / static_cast<double>(digits.size());
         level(average, averagePen);
         QPolygonF points;
         for (std::size_t k = 0; k < digits.size(); ++k)
-            points << QPointF(x(kAngleStepDeg * static_cast<double>(k + 1)), y(static_cast<double>(kBaseSteps + digits[k])));
+            points << QPointF(x(Gauge::AngleDeg(static_cast<int>(k + 1))),
+                              y(static_cast<double>(Gauge::DiameterSteps(digits[k]))));
         painter.setPen(QPen(DiameterColor(), thin * 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(points);
         painter.setPen(Qt::NoPen);

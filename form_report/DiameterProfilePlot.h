@@ -21,8 +21,7 @@ public:
                         std::optional<long long> sizeMaxSteps);
     // Draws the plot and its legend filling area, text at textPoints.
     static void Paint(QPainter &painter, const QRectF &area, const std::vector<int> &digits,
-                      std::optional<long long> sizeMinSteps, std::optional<long long> sizeMaxSteps,
-                      double textPoints);
+                      std::optional<long long> sizeMinSteps, std::optional<long long> sizeMaxSteps, double textPoints);
     static QColor DiameterColor() { return QColor(0, 0, 150); }
     static QColor LimitColor() { return QColor(200, 0, 0); }
 };

@@ -174,12 +174,9 @@ QString PartReport::Write(const QString &path) const {
         else if (!sizeMaxMm.isEmpty()) sizeLimits = Tr("at most %1 mm").arg(sizeMaxMm);
         const QString shownVerdict = Complete() ? OrDash(verdict) : VerdictTexts::Incomplete();
         const QList<QPair<QString, QString>> right = {
-            {Tr("Maximum radius"), mm(maxRadiusMm)},
-            {Tr("Minimum radius"), mm(minRadiusMm)},
-            {Tr("Average radius"), mm(avgRadiusMm)},
-            {Tr("Roundness"), mm(roundnessMm)},
-            {Tr("Tolerance"), mm(toleranceMm)},
-            {Tr("Size limits"), sizeLimits},
+            {Tr("Maximum radius"), mm(maxRadiusMm)}, {Tr("Minimum radius"), mm(minRadiusMm)},
+            {Tr("Average radius"), mm(avgRadiusMm)}, {Tr("Roundness"), mm(roundnessMm)},
+            {Tr("Tolerance"), mm(toleranceMm)},      {Tr("Size limits"), sizeLimits},
             {Tr("Verdict"), shownVerdict},
         };
         QColor verdictColor = Qt::black;
@@ -204,14 +201,13 @@ QString PartReport::Write(const QString &path) const {
             for (const PartVerdict::Reason &reason : reasons) words << VerdictTexts::Reason(reason);
             const QString text = words.join(QStringLiteral(" \u00b7 "));
             const QRectF box(70, page.Y(), width - 70, 1000);
-            const double textHeight =
-                QFontMetricsF(valueFont).boundingRect(box, Qt::TextWordWrap, text).height();
+            const double textHeight = QFontMetricsF(valueFont).boundingRect(box, Qt::TextWordWrap, text).height();
             page.Text(QRectF(0, page.Y(), 70, row), Tr("Failed"), labelFont, Qt::AlignLeft, FailColor());
             painter.setFont(valueFont);
             painter.setPen(FailColor());
-            painter.drawText(QRectF(70, page.Y() + (row - QFontMetricsF(valueFont).height()) / 2, width - 70,
-                                    textHeight),
-                             Qt::TextWordWrap, text);
+            painter.drawText(
+                QRectF(70, page.Y() + (row - QFontMetricsF(valueFont).height()) / 2, width - 70, textHeight),
+                Qt::TextWordWrap, text);
             page.Skip(std::max(row, textHeight + 2));
         }
         page.Skip(4);

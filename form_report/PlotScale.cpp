@@ -10,6 +10,4 @@ double PlotScale::NiceStep(double rough) {
     return 10.0 * power;
 }
 
-int PlotScale::Decimals(double step) {
-    return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-}
+int PlotScale::Decimals(double step) { return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9))); }

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "GaugeFacts.h"
 #include "HarmonicChart.h"
 #include "PlotScale.h"
 
@@ -17,7 +18,6 @@ QString Tr(const char *source) { return QCoreApplication::translate("PolarDeviat
 
 // A diameter step of 0.0001 mm is 0.05 µm of radius.
 constexpr double kUmPerStep = 0.05;
-constexpr int kAngleStepDeg = 6;
 // The narrowest span the ring shows, so a part round to the step is not blown up to noise.
 constexpr double kLeastSpanUm = 0.5;
 constexpr int kDivisionsInRing = 5;
@@ -88,7 +88,8 @@ void PolarDeviationPlot::Paint(QPainter &painter, const QRectF &area, const std:
 
     // Grid rings a division apart, the average radius darker, and spokes every 30°.
     painter.setBrush(Qt::NoBrush);
-    const int firstRing = static_cast<int>(std::ceil((scale.middleUm - (kRing - 0.12) / scale.perUm) / scale.divisionUm));
+    const int firstRing =
+        static_cast<int>(std::ceil((scale.middleUm - (kRing - 0.12) / scale.perUm) / scale.divisionUm));
     const int lastRing = static_cast<int>(std::floor((scale.middleUm + (1 - kRing) / scale.perUm) / scale.divisionUm));
     for (int j = firstRing; j <= lastRing; ++j) {
         if (j == 0) continue;
@@ -123,12 +124,12 @@ void PolarDeviationPlot::Paint(QPainter &painter, const QRectF &area, const std:
         // closes into one line round the turn.
         QPolygonF first, second;
         for (std::size_t k = 0; k < deviations.size(); ++k) {
-            const double degrees = kAngleStepDeg * static_cast<double>(k + 1);
+            const double degrees = Gauge::AngleDeg(static_cast<int>(k + 1));
             first << at(deviations[k], degrees);
             second << at(deviations[k], degrees + 180);
         }
         painter.setPen(QPen(ProfileColor(), thin * 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        if (deviations.size() == 30) {
+        if (deviations.size() == static_cast<std::size_t>(Gauge::kMaxSamples)) {
             painter.drawPolygon(first + second);
         } else {
             painter.drawPolyline(first);
@@ -145,8 +146,7 @@ void PolarDeviationPlot::Paint(QPainter &painter, const QRectF &area, const std:
     painter.setPen(Qt::black);
     const int decimals = PlotScale::Decimals(scale.divisionUm);
     painter.drawText(QRectF(area.left(), y, area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                     Tr("Scale: %1 \u00b5m per division")
-                         .arg(QString::number(scale.divisionUm, 'f', decimals)));
+                     Tr("Scale: %1 \u00b5m per division").arg(QString::number(scale.divisionUm, 'f', decimals)));
     y += line;
     const double swatch = textPoints * 2;
     const auto item = [&](double x, const QPen &pen, const QString &text) {

@@ -10,8 +10,7 @@ QString Q(const std::string &text) { return QString::fromStdString(text); }
 
 QString VerdictTexts::Reason(const PartVerdict::Reason &reason) {
     switch (reason.check) {
-        case PartVerdict::Check::Roundness:
-            return Tr("roundness %1 mm above %2").arg(Q(reason.value), Q(reason.limit));
+        case PartVerdict::Check::Roundness: return Tr("roundness %1 mm above %2").arg(Q(reason.value), Q(reason.limit));
         case PartVerdict::Check::SizeMin:
             return Tr("diameter %1 mm below %2 at %3\u00b0").arg(Q(reason.value), Q(reason.limit)).arg(reason.angleDeg);
         case PartVerdict::Check::SizeMax:

@@ -2,10 +2,9 @@
 
 #include <cctype>
 
-#include "PartFigures.h"
+#include "GaugeFacts.h"
 
 namespace {
-constexpr int kStepDecimals = 4;
 
 std::string Trimmed(const std::string &text) {
     std::size_t first = 0, last = text.size();
@@ -15,7 +14,7 @@ std::string Trimmed(const std::string &text) {
 }
 
 std::string SizeText(const std::optional<long long> &steps) {
-    return steps ? PartFigures::Fixed(*steps, kStepDecimals) : std::string();
+    return steps ? Gauge::Fixed(*steps, Gauge::kStepDecimals) : std::string();
 }
 }  // namespace
 
@@ -25,22 +24,23 @@ Limits::Problem Limits::ReadSize(const std::string &input, std::optional<long lo
         steps.reset();
         return Problem::None;
     }
-    const std::size_t point = text.find_first_of(".,");
-    std::string whole = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    const auto digitsOnly = [](const std::string &s) {
-        for (char c : s)
-            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        return true;
-    };
-    if (!digitsOnly(whole) || !digitsOnly(fraction) || whole.size() + fraction.size() == 0) return Problem::NotANumber;
+    for (char &c : text)
+        if (c == ',') c = '.';
+    // The form first, so that a number too fine or too large is told from one that is none.
+    const std::size_t sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    const std::size_t point = text.find('.');
+    std::size_t digits = 0;
+    for (std::size_t i = sign; i < text.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) ++digits;
+        else if (i != point) return Problem::NotANumber;
+    }
+    if (digits == 0) return Problem::NotANumber;
     // Zeros past the step say nothing: 14.92500 is 14.9250.
-    while (fraction.size() > kStepDecimals && fraction.back() == '0') fraction.pop_back();
-    if (fraction.size() > kStepDecimals) return Problem::TooManyDecimals;
-    while (whole.size() > 1 && whole.front() == '0') whole.erase(0, 1);
-    if (whole.size() > 2) return Problem::OutOfRange;
-    fraction.append(kStepDecimals - fraction.size(), '0');
-    const long long value = std::stoll(whole.empty() ? "0" : whole) * 10000 + std::stoll(fraction);
+    if (point != std::string::npos)
+        while (text.size() - point - 1 > Gauge::kStepDecimals && text.back() == '0') text.pop_back();
+    if (point != std::string::npos && text.size() - point - 1 > Gauge::kStepDecimals) return Problem::TooManyDecimals;
+    long long value = 0;
+    if (!Gauge::ParseDecimal(text, Gauge::kStepDecimals, value)) return Problem::OutOfRange;
     if (value < kSmallestSteps || value > kLargestSteps) return Problem::OutOfRange;
     steps = value;
     return Problem::None;
@@ -57,8 +57,7 @@ bool Limits::Read(const std::string &roundness, const std::string &sizeMin, cons
     switch (Tolerance::Read(roundness, tolerance)) {
         case Tolerance::Problem::None: break;
         case Tolerance::Problem::NotANumber: return refuse(Field::Roundness, Problem::NotANumber, roundness);
-        case Tolerance::Problem::TooManyDecimals:
-            return refuse(Field::Roundness, Problem::TooManyDecimals, roundness);
+        case Tolerance::Problem::TooManyDecimals: return refuse(Field::Roundness, Problem::TooManyDecimals, roundness);
         case Tolerance::Problem::OutOfRange: return refuse(Field::Roundness, Problem::OutOfRange, roundness);
     }
     if (const Problem p = ReadSize(sizeMin, smallest); p != Problem::None) return refuse(Field::SizeMin, p, sizeMin);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "GaugeFacts.h"
 #include "Tolerance.h"
 
 // What the drawing asks of a part: a roundness tolerance and the smallest
@@ -12,8 +13,8 @@
 class Limits {
 public:
     // 14.9000 and 14.9999 mm in gauge steps: the readings "14.9000" … "14.9999".
-    static constexpr long long kSmallestSteps = 149000;
-    static constexpr long long kLargestSteps = 149999;
+    static constexpr long long kSmallestSteps = Gauge::DiameterSteps(0);
+    static constexpr long long kLargestSteps = Gauge::DiameterSteps(999);
 
     enum class Field { Roundness, SizeMin, SizeMax };
     // Why a value is refused; the window words it in the user's language.
@@ -31,12 +32,11 @@ public:
     // Reads the three fields at once, as the Limits dialog, the command line
     // and the settings give them: either all are good and out takes them, or
     // out is unchanged and the first refusal says why.
-    static bool Read(const std::string &roundness, const std::string &sizeMin, const std::string &sizeMax,
-                     Limits &out, Refusal &refusal);
+    static bool Read(const std::string &roundness, const std::string &sizeMin, const std::string &sizeMax, Limits &out,
+                     Refusal &refusal);
     // Takes values already read; false (and nothing changed) when the
     // smallest diameter is above the largest.
-    bool Set(const Tolerance &roundness, std::optional<long long> sizeMinSteps,
-             std::optional<long long> sizeMaxSteps);
+    bool Set(const Tolerance &roundness, std::optional<long long> sizeMinSteps, std::optional<long long> sizeMaxSteps);
 
     const Tolerance &Roundness() const { return roundness_; }
     std::optional<long long> SizeMinSteps() const { return sizeMin_; }
@@ -48,8 +48,7 @@ public:
     bool AnySet() const { return roundness_.IsSet() || sizeMin_ || sizeMax_; }
 
     bool operator==(const Limits &other) const {
-        return roundness_.Text() == other.roundness_.Text() && sizeMin_ == other.sizeMin_ &&
-               sizeMax_ == other.sizeMax_;
+        return roundness_.Text() == other.roundness_.Text() && sizeMin_ == other.sizeMin_ && sizeMax_ == other.sizeMax_;
     }
 
 private:

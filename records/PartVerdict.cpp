@@ -1,10 +1,9 @@
 #include "PartVerdict.h"
 
+#include "GaugeFacts.h"
 #include "PartFigures.h"
 
 namespace {
-constexpr int kAngleStepDeg = 6;
-constexpr long long kBaseSteps = 149000;
 constexpr int kRoundnessDecimals = 5;
 }  // namespace
 
@@ -20,12 +19,12 @@ PartVerdict::PartVerdict(const std::vector<int> &digits, bool complete, const Li
         if (digits[i] < digits[lowest]) lowest = i;
         if (digits[i] > digits[highest]) highest = i;
     }
-    if (const auto min = limits.SizeMinSteps(); min && kBaseSteps + digits[lowest] < *min)
+    if (const auto min = limits.SizeMinSteps(); min && Gauge::DiameterSteps(digits[lowest]) < *min)
         reasons_.push_back({Check::SizeMin, figures.Diameter(static_cast<int>(lowest)), limits.SizeMinText(),
-                            kAngleStepDeg * static_cast<int>(lowest + 1)});
-    if (const auto max = limits.SizeMaxSteps(); max && kBaseSteps + digits[highest] > *max)
+                            Gauge::AngleDeg(static_cast<int>(lowest + 1))});
+    if (const auto max = limits.SizeMaxSteps(); max && Gauge::DiameterSteps(digits[highest]) > *max)
         reasons_.push_back({Check::SizeMax, figures.Diameter(static_cast<int>(highest)), limits.SizeMaxText(),
-                            kAngleStepDeg * static_cast<int>(highest + 1)});
+                            Gauge::AngleDeg(static_cast<int>(highest + 1))});
     verdict_ = reasons_.empty() ? "PASS" : "FAIL";
 }
 

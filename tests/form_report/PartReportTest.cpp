@@ -165,8 +165,10 @@ TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
     // The profile's diameter axis in the gauge's decimals, a step of 0.0050
     // mm from 14.9100 to 14.9400, and its angles; all of it vectors: the page
     // holds no picture at all.
-    for (const char *tick : {"14.9100", "14.9200", "14.9300", "14.9400", "90\u00b0", "270\u00b0"}) has(QString::fromUtf8(tick));
-    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)")));
+    for (const char *tick : {"14.9100", "14.9200", "14.9300", "14.9400", "90\u00b0", "270\u00b0"})
+        has(QString::fromUtf8(tick));
+    EXPECT_TRUE(
+        RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)")));
     const QStringList images = RunTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString();  // the two header lines only
 }
@@ -211,10 +213,10 @@ TEST_F(PartReportTest, AFailedPartSaysWhyAndASecondRevisionSaysSo) {
     const QString pdf = Path("part-17-r2.pdf");
     ASSERT_EQ(report.Write(pdf).toStdString(), "");
     const QString text = PageText(pdf);
-    for (const QString &part : {QString("Roundness report \u00b7 part 17 \u00b7 revision 2"), QString("Revision 2"),
-                                QString("Tolerance 0.01000 mm"), QString("Size limits 14.9150 \u2026 14.9300 mm"),
-                                QString("Verdict FAIL"), QString("Failed diameter 14.9350 mm above 14.9300 at 180\u00b0"),
-                                QString("size limits")})
+    for (const QString &part :
+         {QString("Roundness report \u00b7 part 17 \u00b7 revision 2"), QString("Revision 2"),
+          QString("Tolerance 0.01000 mm"), QString("Size limits 14.9150 \u2026 14.9300 mm"), QString("Verdict FAIL"),
+          QString("Failed diameter 14.9350 mm above 14.9300 at 180\u00b0"), QString("size limits")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin: " << text.toStdString();
     EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Title:\\s+Part 17 \u00b7 revision 2\\n")));
 }
@@ -264,8 +266,7 @@ TEST(PartReportNameTest, NamesTheRevisionAndAnIncompletePart) {
         {17, 3, false, "part-17-r3-incomplete.pdf"},
         {1234567, 12, true, "part-1234567-r12.pdf"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(PartReport::FileName(c.part, c.revision, c.complete).toStdString(), c.name);
+    for (const Case &c : cases) EXPECT_EQ(PartReport::FileName(c.part, c.revision, c.complete).toStdString(), c.name);
 }
 
 TEST_F(PartReportTest, BadReadingsOrAPathThatCannotBeWrittenSayWhyAndLeaveNoFile) {
