@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Limits.h"
+#include "PartRow.h"
 #include "PartVerdict.h"
 
 namespace {
@@ -178,6 +179,49 @@ TEST(PartVerdictTest, APartNotCompleteGetsNoVerdict) {
     EXPECT_EQ(verdict.Verdict(), "");
     EXPECT_TRUE(verdict.Reasons().empty());
     EXPECT_EQ(verdict.LogText(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The row parts.csv gets: the limits it was judged against, the verdict and
+// the codes of what failed, in the columns at its end.
+TEST(PartRowVerdictTest, TheRowCarriesTheLimitsTheVerdictAndTheReasons) {
+    struct Case {
+        const char *roundness, *sizeMin, *sizeMax;
+        const char *columns;  // tolerance,verdict … revision,size_min_mm,size_max_mm,reasons
+    };
+    const Case cases[] = {
+        {"", "", "", ",|1,,,"},
+        {"0.0025", "", "", "0.0025,PASS|1,,,"},
+        {"", "", "14.9299", ",FAIL|1,,14.9299,size_max"},
+        {"0.002", "14.9251", "14.9300", "0.002,FAIL|1,14.9251,14.9300,roundness;size_min"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.columns);
+        PartRow row;
+        row.part = 3;
+        row.digits = Part();
+        row.complete = true;
+        Limits limits;
+        Limits::Refusal refusal;
+        ASSERT_TRUE(Limits::Read(c.roundness, c.sizeMin, c.sizeMax, limits, refusal));
+        const PartVerdict verdict = row.Judge(limits);
+        EXPECT_EQ(row.Verdict(), verdict.Verdict());
+        const std::string line = row.Line();
+        // Columns 12 and 13 (tolerance, verdict) and the last five (signals empty).
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            fields.push_back(line.substr(start, comma - start));
+        fields.push_back(line.substr(start));
+        ASSERT_EQ(fields.size(), 50u);
+        const std::string got =
+            fields[11] + "," + fields[12] + "|" + fields[45] + "," + fields[46] + "," + fields[47] + "," + fields[48];
+        EXPECT_EQ(got, c.columns);
+        EXPECT_EQ(fields[49], "");
+    }
 }
 
 }  // namespace
