@@ -86,6 +86,33 @@
     </message>
 </context>
 <context>
+    <name>LimitsDialog</name>
+    <message>
+        <source>Limits</source>
+        <translation>界限</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Largest roundness that passes (mm):</source>
+        <translation>合格的最大真圓度（mm）：</translation>
+    </message>
+    <message>
+        <source>Smallest diameter (mm):</source>
+        <translation>最小直徑（mm）：</translation>
+    </message>
+    <message>
+        <source>Largest diameter (mm):</source>
+        <translation>最大直徑（mm）：</translation>
+    </message>
+    <message>
+        <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
+        <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
+    </message>
+</context>
+<context>
     <name>PartReport</name>
     <message>
         <source>Report not written: a part has at most %1 readings, not %2.</source>
