@@ -25,7 +25,7 @@ LimitsDialog::LimitsDialog(const Limits &limits, QWidget *parent) : QDialog(pare
     problem_->hide();
 
     auto *form = new QFormLayout;
-    form->addRow(Tr("Largest roundness that passes (mm):"), roundness_);
+    form->addRow(Tr("Roundness tolerance (mm):"), roundness_);
     form->addRow(Tr("Smallest diameter (mm):"), sizeMin_);
     form->addRow(Tr("Largest diameter (mm):"), sizeMax_);
     auto *hint = new QLabel(Tr("An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, "

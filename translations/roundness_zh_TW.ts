@@ -96,10 +96,6 @@
         <translation>無</translation>
     </message>
     <message>
-        <source>Largest roundness that passes (mm):</source>
-        <translation>合格的最大真圓度（mm）：</translation>
-    </message>
-    <message>
         <source>Smallest diameter (mm):</source>
         <translation>最小直徑（mm）：</translation>
     </message>
@@ -110,6 +106,10 @@
     <message>
         <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
         <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
+    </message>
+    <message>
+        <source>Roundness tolerance (mm):</source>
+        <translation>真圓度公差（mm）：</translation>
     </message>
 </context>
 <context>
