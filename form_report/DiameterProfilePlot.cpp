@@ -80,8 +80,14 @@ void DiameterProfilePlot::Paint(QPainter &painter, const QRectF &area, const std
         painter.setPen(QPen(QColor(215, 215, 215), thin));
         painter.drawLine(QPointF(x(degrees), plot.top()), QPointF(x(degrees), plot.bottom()));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x(degrees) - 15, plot.bottom() + 1, 30, line), Qt::AlignHCenter | Qt::AlignTop,
-                         QStringLiteral("%1\u00b0").arg(degrees));
+        // The ends stay inside the plot's width, clear of the diameter labels.
+        const QRectF box = degrees == 0               ? QRectF(x(degrees), plot.bottom() + 1, 30, line)
+                           : degrees == kLastAngleDeg ? QRectF(x(degrees) - 30, plot.bottom() + 1, 30, line)
+                                                      : QRectF(x(degrees) - 15, plot.bottom() + 1, 30, line);
+        const Qt::Alignment align = degrees == 0               ? Qt::AlignLeft
+                                    : degrees == kLastAngleDeg ? Qt::AlignRight
+                                                               : Qt::AlignHCenter;
+        painter.drawText(box, align | Qt::AlignTop, QStringLiteral("%1\u00b0").arg(degrees));
     }
     painter.setPen(QPen(Qt::black, thin * 1.5));
     painter.setBrush(Qt::NoBrush);

@@ -56,7 +56,7 @@ void PolarDeviationPlot::Paint(QPainter &painter, const QRectF &area, const std:
     const double line = metrics.height() * 1.1;
     const int legendLines = toleranceUm > 0 ? 3 : 2;
     const double square = std::min(area.width(), area.height() - legendLines * line);
-    const double outer = square / 2 - metrics.height() * 1.3;
+    const double outer = square / 2 - metrics.height() - textPoints * 0.5;
     const QPointF centre(area.center().x(), area.top() + square / 2);
     const Scale scale = ScaleFor(digits, toleranceUm);
     const auto radius = [&](double deviationUm) {
@@ -106,12 +106,16 @@ void PolarDeviationPlot::Paint(QPainter &painter, const QRectF &area, const std:
     }
     painter.setPen(QPen(Qt::black, thin * 1.5));
     circle(outer);
-    for (int degrees = 0; degrees < 360; degrees += 90) {
-        const double a = degrees * std::numbers::pi / 180.0;
-        const QPointF p = centre + QPointF(std::cos(a), -std::sin(a)) * (outer + metrics.height() * 0.75);
-        const QRectF box(p.x() - 20, p.y() - metrics.height() / 2, 40, metrics.height());
-        painter.drawText(box, Qt::AlignCenter, QStringLiteral("%1\u00b0").arg(degrees));
-    }
+    // The angles outside the circle: beside it left and right, above and below it.
+    const double h = metrics.height(), gap = textPoints * 0.4;
+    painter.drawText(QRectF(centre.x() + outer + gap, centre.y() - h / 2, 40, h), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("0\u00b0"));
+    painter.drawText(QRectF(centre.x() - 20, centre.y() - outer - gap - h, 40, h), Qt::AlignCenter,
+                     QStringLiteral("90\u00b0"));
+    painter.drawText(QRectF(centre.x() - outer - gap - 40, centre.y() - h / 2, 40, h),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("180\u00b0"));
+    painter.drawText(QRectF(centre.x() - 20, centre.y() + outer + gap, 40, h), Qt::AlignCenter,
+                     QStringLiteral("270\u00b0"));
 
     const std::vector<double> deviations = DeviationsUm(digits);
     if (!deviations.empty()) {
@@ -161,7 +165,7 @@ void PolarDeviationPlot::Paint(QPainter &painter, const QRectF &area, const std:
     item(x, QPen(CircleColor(), thin * 2.5, Qt::DashLine), Tr("smallest and largest circle"));
     if (toleranceUm > 0) {
         y += line;
-        item(area.left(), QPen(ZoneColor(), line * 0.6), Tr("tolerance zone"));
+        item(area.left(), QPen(ZoneColor(), line * 0.6, Qt::SolidLine, Qt::FlatCap), Tr("tolerance zone"));
     }
     painter.restore();
 }
