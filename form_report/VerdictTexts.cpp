@@ -34,22 +34,23 @@ QString VerdictTexts::Refusal(const Limits::Refusal &refusal) {
         case Limits::Field::SizeMin: field = Tr("Smallest diameter"); break;
         case Limits::Field::SizeMax: field = Tr("Largest diameter"); break;
     }
+    const QString why = Why(refusal);
+    return why.isEmpty() ? why : Tr("%1: %2").arg(field, why);
+}
+
+QString VerdictTexts::Why(const Limits::Refusal &refusal) {
     const QString text = Q(refusal.text);
-    QString why;
+    const bool roundness = refusal.field == Limits::Field::Roundness;
     switch (refusal.problem) {
         case Limits::Problem::None: return {};
-        case Limits::Problem::NotANumber: why = Tr("'%1' is not a number in mm").arg(text); break;
+        case Limits::Problem::NotANumber: return Tr("'%1' is not a number in mm").arg(text);
         case Limits::Problem::TooManyDecimals:
-            why = refusal.field == Limits::Field::Roundness
-                      ? Tr("%1 has more than 12 decimals").arg(text)
-                      : Tr("%1 mm is finer than the gauge's step of 0.0001 mm").arg(text);
-            break;
+            return roundness ? Tr("%1 has more than 12 decimals").arg(text)
+                             : Tr("%1 mm is finer than the gauge's step of 0.0001 mm").arg(text);
         case Limits::Problem::OutOfRange:
-            why = refusal.field == Limits::Field::Roundness
-                      ? Tr("%1 mm is not above 0 and below 0.1 mm").arg(text)
-                      : Tr("%1 mm is outside what the gauge reads, 14.9000 to 14.9999 mm").arg(text);
-            break;
-        case Limits::Problem::MinAboveMax: why = Tr("%1 mm is above the largest diameter").arg(text); break;
+            return roundness ? Tr("%1 mm is not above 0 and below 0.1 mm").arg(text)
+                             : Tr("%1 mm is outside what the gauge reads, 14.9000 to 14.9999 mm").arg(text);
+        case Limits::Problem::MinAboveMax: return Tr("%1 mm is above the largest diameter").arg(text);
     }
-    return Tr("%1: %2").arg(field, why);
+    return {};
 }
