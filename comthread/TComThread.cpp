@@ -82,6 +82,8 @@ void TComThread::ComInit() {
         PortHandle.reset();
         FErrorText = e.Message();
         FErrorDetail = AnsiString();
+        const auto *serial = dynamic_cast<const ESerialError *>(&e);
+        FErrorCode = serial ? serial->Code() : 0;
         FConnected = false;
         return;
     }
@@ -123,11 +125,13 @@ void TComThread::OpenPort() {
         PortHandle.reset();
         FErrorText = step;
         FErrorDetail = e.Message();
+        FErrorCode = e.Code();
         FConnected = false;
     } catch (const Exception &e) {
         PortHandle.reset();
         FErrorText = e.Message();
         FErrorDetail = AnsiString();
+        FErrorCode = 0;
         FConnected = false;
     }
 }
@@ -147,6 +151,7 @@ void TComThread::ComSend(const AnsiString &text) {
     if (!Reader) {
         FConnected = false;
         FErrorText = "Com not initialized.";
+        FErrorCode = 0;
         return;
     }
     const auto length = static_cast<unsigned long>(text.Length());
@@ -171,7 +176,8 @@ void TComThread::ComSend(const AnsiString &text) {
 
 void TComThread::ReaderFailed(const AnsiString &message) {
     FErrorText = message;
-    FErrorDetail = AnsiString();
+    FErrorDetail = Reader ? Reader->ErrorWords() : AnsiString();
+    FErrorCode = Reader ? Reader->ErrorCode() : 0;
     if (Reader) FCutOff = Reader->CutOff();
     if (OnReaderError) OnReaderError(this);
 }

@@ -28,6 +28,8 @@ public:
     // The system's reason for the last recorded failure, with the device
     // ("/dev/ttyS1: No such file or directory"); empty when there is none.
     const AnsiString &ErrorDetail() const { return FErrorDetail; }
+    // The system's error code behind ErrorText; 0 when it has none.
+    int ErrorCode() const { return FErrorCode; }
     // The bytes a failed read had collected when it ended the reader (a
     // reading cut off by a hang-up); they were handed to nobody. Empty when
     // there were none; set before OnReaderError fires, cleared by ComInit.
@@ -72,6 +74,7 @@ private:
     bool FConnected = false;
     AnsiString FErrorText;
     AnsiString FErrorDetail;
+    int FErrorCode = 0;
     AnsiString FDevice;
     AnsiString FCutOff;
     std::unique_ptr<TComport> Reader;

@@ -70,6 +70,8 @@ void TComport::ReadLoop() {
             // The bytes of a read cut off by a hang-up are no packet: only
             // the head of a reading the gauge never finished.
             if (e.Received() > 0) FCutOff = AnsiString(ReceiveBuffer.get(), e.Received());
+            FErrorCode = e.Code();
+            FErrorWords = e.Message();
             throw Exception("Read Error: " + IntToStr(e.Code()));
         }
         if (Terminated()) break;

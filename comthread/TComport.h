@@ -32,6 +32,10 @@ public:
     // handed to nobody; empty when there were none. Safe to read once the
     // reader has ended, or on the main thread while it reports its error.
     const AnsiString &CutOff() const { return FCutOff; }
+    // The system's error code and words of the read that ended the loop; 0
+    // and empty when something else ended it.
+    int ErrorCode() const { return FErrorCode; }
+    const AnsiString &ErrorWords() const { return FErrorWords; }
 
 protected:
     void Execute() override;
@@ -42,6 +46,8 @@ private:
 
     AnsiString Packet;
     AnsiString FCutOff;
+    int FErrorCode = 0;
+    AnsiString FErrorWords;
     TPacketEvent OnPacket;
     std::unique_ptr<char[]> ReceiveBuffer;
     unsigned long ReadSize;

@@ -124,41 +124,58 @@ std::vector<std::string> DemoReadings() {
 }
 
 // Once the part is read: the five commands, then the window into a PNG file.
-void SnapshotWhenComplete(const std::string &file, int &exitCode) {
-    auto *poll = new QTimer;
-    auto started = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-    QObject::connect(poll, &QTimer::timeout, [poll, file, started, &exitCode] {
-        const bool complete = Form1 && Form1->Measurement.AcceptedSamples() >= TMeasurement::MaxSamples;
-        if (!complete && std::chrono::steady_clock::now() - *started < kDemoDeadline) return;
-        poll->stop();
-        poll->deleteLater();
-        if (!complete) {
-            std::cerr << "roundness: "
-                      << QCoreApplication::translate("main", "the simulated gauge sent no complete part").toStdString()
-                      << '\n';
-            exitCode = 1;
+// It hears the part complete; a deadline ends a demo whose gauge sent none.
+class Snapshot : public QObject {
+public:
+    Snapshot(TForm1 *form, std::string file, int &exitCode) : form_(form), file_(std::move(file)), exitCode_(exitCode) {
+        completed_ = form->Events.parts.Connect([this](const MeasurementEvents::Part &part) {
+            // After the window has shown the last sample.
+            if (part.change == MeasurementEvents::Part::Change::Completed)
+                QTimer::singleShot(0, this, [this] { Take(); });
+        });
+        QTimer::singleShot(kDemoDeadline, this, [this] { NoPart(); });
+    }
+
+private:
+    void NoPart() {
+        if (done_) return;
+        done_ = true;
+        std::cerr << "roundness: "
+                  << QCoreApplication::translate("main", "the simulated gauge sent no complete part").toStdString()
+                  << '\n';
+        exitCode_ = 1;
+        Application->Terminate();
+    }
+
+    void Take() {
+        if (done_) return;
+        done_ = true;
+        completed_.Disconnect();
+        for (TButton *button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5})
+            button->Click();
+        QFile out(QString::fromStdString(file_));
+        if (out.open(QIODevice::WriteOnly) && form_->Widget()->grab().save(&out, "PNG") && out.flush()) {
+            const QString written = QString::fromStdString(std::filesystem::absolute(file_).string());
+            std::cout << "roundness: "
+                      << QCoreApplication::translate("main", "wrote the window to %1").arg(written).toStdString()
+                      << std::endl;
         } else {
-            for (TButton *button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5})
-                button->Click();
-            QFile out(QString::fromStdString(file));
-            if (out.open(QIODevice::WriteOnly) && Form1->Widget()->grab().save(&out, "PNG") && out.flush()) {
-                const QString written = QString::fromStdString(std::filesystem::absolute(file).string());
-                std::cout << "roundness: "
-                          << QCoreApplication::translate("main", "wrote the window to %1").arg(written).toStdString()
-                          << std::endl;
-            } else {
-                std::cerr << "roundness: "
-                          << QCoreApplication::translate("main", "cannot write %1: %2")
-                                 .arg(QString::fromStdString(file), out.errorString())
-                                 .toStdString()
-                          << '\n';
-                exitCode = 1;
-            }
+            std::cerr << "roundness: "
+                      << QCoreApplication::translate("main", "cannot write %1: %2")
+                             .arg(QString::fromStdString(file_), out.errorString())
+                             .toStdString()
+                      << '\n';
+            exitCode_ = 1;
         }
         Application->Terminate();
-    });
-    poll->start(50);
-}
+    }
+
+    TForm1 *form_;
+    std::string file_;
+    int &exitCode_;
+    bool done_ = false;
+    Connection completed_;
+};
 
 // One port a line; none is no error.
 int ListPorts(const std::string &program) {
@@ -257,7 +274,8 @@ int main(int argc, char *argv[]) {
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, stationOptions);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
-        if (!snapshot.empty()) SnapshotWhenComplete(snapshot, exitCode);
+        std::unique_ptr<Snapshot> snapshotter;
+        if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);
         Application->Run();
     } catch (const std::exception &e) {
         Application->ShowException(e);

@@ -13,19 +13,16 @@ AnsiString StatusWords::Tr(const char *source) {
     return TQtText::FromQString(QCoreApplication::translate("StatusWords", source));
 }
 
-AnsiString StatusWords::WithReason(const AnsiString &errorText) {
-    const std::string &text = errorText.str();
-    const std::size_t colon = text.rfind(": ");
-    if (colon == std::string::npos || colon + 2 == text.size() || colon + 2 + 4 < text.size()) return errorText;
-    int code = 0;
-    for (std::size_t i = colon + 2; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return errorText;
-        code = code * 10 + (text[i] - '0');
-    }
-    AnsiString reason = AnsiString(std::strerror(code));
+AnsiString StatusWords::PortProblem(const AnsiString &message, int errorCode, const AnsiString &errorWords,
+                                    bool whileReading) {
+    // Opening names the device in the system's words; a read error, or a
+    // failure the component has no device words for, shows the code's meaning.
+    if (!whileReading && !errorWords.IsEmpty()) return message + " " + errorWords;
+    if (errorCode == 0) return message;
+    AnsiString reason = AnsiString(std::strerror(errorCode));
     // A pty or USB adapter that goes away fails the next read with EIO.
-    if (code == EIO && text.rfind("Read Error: ", 0) == 0) reason += Tr(": gauge unplugged?");
-    return errorText + " (" + reason + ")";
+    if (errorCode == EIO && whileReading) reason += Tr(": gauge unplugged?");
+    return message + " (" + reason + ")";
 }
 
 AnsiString StatusWords::Escaped(const AnsiString &text) {
@@ -51,26 +48,4 @@ AnsiString StatusWords::Garbled(const AnsiString &lineSettings) {
     return TQtText::FromQString(
         QCoreApplication::translate("StatusWords", "The line looks garbled: check the gauge's speed and framing (%1)")
             .arg(TQtText::ToQString(lineSettings)));
-}
-
-AnsiString StatusWords::Rejected(StrictReading::Verdict verdict, const AnsiString &reading, bool translated) {
-    const char *source = "";
-    switch (verdict) {
-        case StrictReading::Verdict::Reading: return AnsiString();
-        case StrictReading::Verdict::NotANumber:
-            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is not a number");
-            break;
-        case StrictReading::Verdict::NoPoint:
-            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has no decimal point");
-            break;
-        case StrictReading::Verdict::FewerDecimals:
-            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' has fewer than four decimals");
-            break;
-        case StrictReading::Verdict::OutOfRange:
-            source = QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999");
-            break;
-    }
-    const AnsiString shown = TMeasurement::Visible(StrictReading::WithoutLineEnd(reading));
-    const QString text = translated ? QCoreApplication::translate("StatusWords", source) : QString::fromUtf8(source);
-    return TQtText::FromQString(text.arg(TQtText::ToQString(shown)));
 }

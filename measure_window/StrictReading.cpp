@@ -39,3 +39,16 @@ StrictReading::Verdict StrictReading::Check(const AnsiString &reading) {
     if (negative || units != "14" || decimals[0] != '9' || !atMost9999) return Verdict::OutOfRange;
     return Verdict::Reading;
 }
+
+Failure StrictReading::Why(Verdict verdict, const AnsiString &shown) {
+    using Code = Failure::Code;
+    Code code = Code::None;
+    switch (verdict) {
+        case Verdict::Reading: return {};
+        case Verdict::NotANumber: code = Code::ReadingNotANumber; break;
+        case Verdict::NoPoint: code = Code::ReadingNoPoint; break;
+        case Verdict::FewerDecimals: code = Code::ReadingFewerDecimals; break;
+        case Verdict::OutOfRange: code = Code::ReadingOutOfRange; break;
+    }
+    return Failure(code, {shown.str()});
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "Failure.h"
 
 // The check of the "strict readings" setting: a reading is a number with a
 // decimal point and at least four decimals within 14.9000 ... 14.9999,
@@ -19,4 +20,6 @@ public:
     static Verdict Check(const AnsiString &reading);
     // The reading without its line end.
     static AnsiString WithoutLineEnd(const AnsiString &reading);
+    // Why a reading was turned down, the reading shown as given.
+    static Failure Why(Verdict verdict, const AnsiString &shown);
 };

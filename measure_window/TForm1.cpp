@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <mutex>
 
+#include "FailureWords.h"
 #include "StatusWords.h"
+#include "StrictReading.h"
 #include "SysUtils.h"
 #include "TQtText.h"
 #include "TSerialPorts.h"
@@ -70,11 +72,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
 
     // Whatever name the stored port gives is what the component will open.
     if (!PortDevice.empty()) TSerialPorts::AssignDevice("COM" + IntToStr(ComThread1->Port()), PortDevice);
-    ComThread1->OnReaderError = [this](TObject *) {
-        readerFailed_ = true;
-        UpdateStatus();
-        if (!ComThread1->CutOff().IsEmpty() && OnReadingCutOff) OnReadingCutOff(ComThread1->CutOff());
-    };
+    ComThread1->OnReaderError = [this](TObject *) { ReaderError(); };
 
     StatusLine = new TStatusLine(this);
     StatusLine->Name = "StatusLine";
@@ -123,21 +121,27 @@ void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
 }
 
 void TForm1::HandleReading(const AnsiString &reading) {
-    if (OnReadingArrived) OnReadingArrived(reading);
-    if (StrictReadings) {
-        const StrictReading::Verdict verdict = StrictReading::Check(reading);
-        if (verdict != StrictReading::Verdict::Reading) {
-            ReadingRejected(StatusWords::Rejected(verdict, reading));
-            // The records keep the reason in the program's own words.
-            if (OnReadingHandled)
-                OnReadingHandled(reading,
-                                 {TMeasurement::Outcome::Rejected, StatusWords::Rejected(verdict, reading, false)});
-            return;
-        }
+    using Reading = MeasurementEvents::Reading;
+    Reading event;
+    event.time = MeasurementEvents::Clock::now();
+    event.text = reading;
+    if (autoNext_ && Measurement.AcceptedSamples() == TMeasurement::MaxSamples) NewPart();
+    std::optional<StrictReading::Verdict> verdict;
+    if (StrictReadings) verdict = StrictReading::Check(reading);
+    if (verdict && *verdict != StrictReading::Verdict::Reading) {
+        event.outcome = Reading::Outcome::Rejected;
+        event.reason = StrictReading::Why(*verdict, TMeasurement::Visible(StrictReading::WithoutLineEnd(reading)));
+        ReadingRejected(FailureWords::Shown(event.reason));
+        Events.readings.Emit(event);
+        return;
     }
-    TMeasurement::Result result = Measurement.PacketReceived(reading, *Canvas);
+    const TMeasurement::Result result = Measurement.PacketReceived(reading, *Canvas);
     switch (result.outcome) {
         case TMeasurement::Outcome::Accepted:
+            event.outcome = Reading::Outcome::Accepted;
+            event.index = Measurement.AcceptedSamples();
+            event.angleDeg = TMeasurement::AngleStepDeg * event.index;
+            event.digits = Measurement.AcceptedDigits().back();
             // Good readings again: a garbled line is no longer the news.
             if (!garbledLine_.Note(false) && statusMessage_ == StatusWords::Garbled(LineSettings())) ShowStatus({});
             ShowValues();
@@ -145,12 +149,58 @@ void TForm1::HandleReading(const AnsiString &reading) {
                 ShowStatus("Measurement complete: " + IntToStr(TMeasurement::MaxSamples) + " samples");
             break;
         case TMeasurement::Outcome::Rejected:
-            result.message = TMeasurement::Visible(result.message);
-            ReadingRejected(result.message);
+            event.outcome = Reading::Outcome::Rejected;
+            event.reason = Failure(Failure::Code::ReadingNotAnInteger, {TMeasurement::Visible(result.tried).str()});
+            ReadingRejected(FailureWords::Shown(event.reason));
             break;
-        case TMeasurement::Outcome::Ignored: break;
+        case TMeasurement::Outcome::Ignored: event.outcome = Reading::Outcome::Ignored; break;
     }
-    if (OnReadingHandled) OnReadingHandled(reading, result);
+    Events.readings.Emit(event);
+    if (event.outcome == Reading::Outcome::Accepted && event.index == TMeasurement::MaxSamples) {
+        partComplete_ = true;
+        TellPart(MeasurementEvents::Part::Change::Completed);
+    }
+}
+
+void TForm1::TellPart(MeasurementEvents::Part::Change change) {
+    MeasurementEvents::Part event;
+    event.time = MeasurementEvents::Clock::now();
+    event.change = change;
+    event.digits = Measurement.AcceptedDigits();
+    Events.parts.Emit(event);
+}
+
+void TForm1::TellPort() {
+    using Port = MeasurementEvents::Port;
+    Port event;
+    const bool connected = ComThread1->Connected() && !readerFailed_;
+    event.state = connected ? Port::State::Connected : waiting_ ? Port::State::Waiting : Port::State::Failed;
+    event.name = ComThread1->Device().IsEmpty()
+                     ? AnsiString(TSerialPorts::DeviceFor("COM" + IntToStr(ComThread1->Port())))
+                     : ComThread1->Device();
+    event.device = linkTarget_;
+    event.lineSettings = LineSettings();
+    if (!connected) {
+        event.message = ComThread1->ErrorText();
+        event.errorCode = ComThread1->ErrorCode();
+        event.errorWords = ComThread1->ErrorDetail();
+        event.whileReading = readerFailed_;
+    }
+    Events.Tell(event);
+}
+
+void TForm1::ReaderError() {
+    readerFailed_ = true;
+    UpdateStatus();
+    if (!ComThread1->CutOff().IsEmpty()) {
+        MeasurementEvents::Reading event;
+        event.time = MeasurementEvents::Clock::now();
+        event.outcome = MeasurementEvents::Reading::Outcome::CutOff;
+        event.text = ComThread1->CutOff();
+        event.reason = Failure(Failure::Code::ReadingCutOff);
+        Events.readings.Emit(event);
+    }
+    TellPort();
 }
 
 void TForm1::ShowValues() {
@@ -162,12 +212,15 @@ void TForm1::ShowValues() {
 }
 
 void TForm1::NewPart() {
+    if (!partComplete_ && !Measurement.AcceptedDigits().empty()) TellPart(MeasurementEvents::Part::Change::Left);
+    partComplete_ = false;
     Measurement.Reset();
     for (auto &[control, text] : designTexts_) control->SetCaption(text);
     Edit1->SetText(edit1DesignText_);
     Canvas->Clear();
     statusMessage_ = AnsiString();
     UpdateStatus();
+    TellPart(MeasurementEvents::Part::Change::Started);
 }
 
 bool TForm1::DiscardLastReading() {
@@ -179,6 +232,8 @@ bool TForm1::DiscardLastReading() {
     } else {
         ShowValues();
     }
+    partComplete_ = false;
+    TellPart(MeasurementEvents::Part::Change::Reopened);
     return true;
 }
 
@@ -201,6 +256,7 @@ void TForm1::FormCreate(TObject *) {
     ComThread1->ComInit();
     PortOpened();
     UpdateStatus();
+    TellPort();
 }
 
 bool TForm1::ReopenPort() {
@@ -211,6 +267,7 @@ bool TForm1::ReopenPort() {
     ComThread1->ComInit();
     PortOpened();
     UpdateStatus();
+    TellPort();
     return ComThread1->Connected();
 }
 
@@ -228,11 +285,22 @@ void TForm1::PortOpened() {
 }
 
 void TForm1::SetWaiting(bool waiting) {
+    if (waiting_ == waiting) return;
     waiting_ = waiting;
     UpdateStatus();
+    TellPort();
 }
 
-void TForm1::FormDestroy(TObject *) { ComThread1->ComClose(); }
+void TForm1::FormDestroy(TObject *) {
+    ComThread1->ComClose();
+    // Nothing comes after the port: the part in progress is told, then the close.
+    if (!partComplete_ && !Measurement.AcceptedDigits().empty()) TellPart(MeasurementEvents::Part::Change::Left);
+    Events.closed.Emit({});
+}
+
+void TForm1::SetPortName(const std::string &name) {
+    TSerialPorts::AssignDevice("COM" + IntToStr(ComThread1->Port()), name);
+}
 
 void TForm1::Button1Click(TObject *) { Measurement.DrawMaxLine(*Canvas); }
 
@@ -275,8 +343,8 @@ AnsiString TForm1::StatusText() const {
     } else if (!ComThread1->ErrorText().IsEmpty()) {
         text += " ";
         if (waiting_) text += TQtText::FromQString(QCoreApplication::translate("TForm1", "waiting:")) + " ";
-        text += StatusWords::WithReason(ComThread1->ErrorText());
-        if (!ComThread1->ErrorDetail().IsEmpty()) text += " " + ComThread1->ErrorDetail();
+        text += StatusWords::PortProblem(ComThread1->ErrorText(), ComThread1->ErrorCode(), ComThread1->ErrorDetail(),
+                                         readerFailed_);
     } else {
         text += " not opened";
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GarbledLineWatch.h"
+#include "MeasurementEvents.h"
 #include "ReadingSplitter.h"
 #include "TButton.h"
 #include "TComThread.h"
@@ -69,18 +70,19 @@ public:
     AnsiString LineSettings() const;  // "9600 7E2"
     AnsiString DeviceText() const;    // the device, control characters escaped
 
-    // Hooks for the measuring station, around each reading the window handles.
-    std::function<void(const AnsiString &reading)> OnReadingArrived;
-    std::function<void(const AnsiString &reading, const TMeasurement::Result &result)> OnReadingHandled;
+    // What happens here, for any number of listeners (MeasurementEvents).
+    MeasurementEvents Events;
     // Back to the window at start: measurement, value labels, Edit1 and the
-    // drawing area; the port stays open.
+    // drawing area; the port stays open. Tells a part left unfinished, then
+    // the next part started.
     void NewPart();
     // Takes the last accepted sample back and redraws the trend without it;
     // false when there is none.
     bool DiscardLastReading();
-    // Told the bytes of a read that the line's hang-up cut off; they were
-    // not taken as a reading.
-    std::function<void(const AnsiString &fragment)> OnReadingCutOff;
+    // With auto next, the first reading after a complete part begins the next.
+    void SetAutoNext(bool autoNext) { autoNext_ = autoNext; }
+    // The port is opened by this name from now on (a device or a link).
+    void SetPortName(const std::string &name);
     // Opens the port again by its name (the component closes it first); the
     // part in progress keeps its samples. True when it is open.
     bool ReopenPort();
@@ -103,6 +105,11 @@ private:
     void ShowStatus(const AnsiString &message);
     void UpdateStatus();
     void ShowValues();
+    void TellPart(MeasurementEvents::Part::Change change);
+    void TellPort();
+    // The reader ended on an error: the status line says why, the cut-off
+    // head of a reading and the port's state are told.
+    void ReaderError();
 
     ReadingSplitter readingSplitter_;
     GarbledLineWatch garbledLine_;
@@ -110,6 +117,9 @@ private:
     AnsiString stationStatus_;
     bool readerFailed_ = false;
     bool waiting_ = false;
+    bool autoNext_ = false;
+    // The part in progress was told complete (and not reopened since).
+    bool partComplete_ = false;
     // Where the port's link pointed when it was last opened; empty when the
     // port is opened by the device itself.
     AnsiString linkTarget_;

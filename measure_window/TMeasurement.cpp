@@ -37,7 +37,7 @@ int TrendY(double radius) {
 
 TMeasurement::Result TMeasurement::PacketReceived(const AnsiString &buffer, TCanvas &canvas) {
     if (SampleCount < INT_MAX) ++SampleCount;
-    if (SampleCount > MaxSamples) return {Outcome::Ignored, {}};
+    if (SampleCount > MaxSamples) return {Outcome::Ignored, {}, {}};
 
     const int point = buffer.Pos(".");
     const AnsiString digits = buffer.SubString(point + 2, 3);
@@ -47,10 +47,10 @@ TMeasurement::Result TMeasurement::PacketReceived(const AnsiString &buffer, TCan
         // A reading that is not one must not take a sample's place: the next
         // good one keeps its angle and the average its divisor.
         --SampleCount;
-        return {Outcome::Rejected, e.Message()};
+        return {Outcome::Rejected, e.Message(), digits};
     }
     Accept(RawReading, canvas);
-    return {Outcome::Accepted, {}};
+    return {Outcome::Accepted, {}, {}};
 }
 
 void TMeasurement::Accept(int digits, TCanvas &canvas) {

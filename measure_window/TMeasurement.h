@@ -16,6 +16,7 @@
 class TMeasurement {
 public:
     static constexpr int MaxSamples = 30;
+    static constexpr int AngleStepDeg = 6;
 
     enum class Outcome {
         Accepted,  // decoded, counted, drawn
@@ -25,6 +26,7 @@ public:
     struct Result {
         Outcome outcome;
         AnsiString message;  // the conversion error of a rejected reading
+        AnsiString tried;    // the digits a rejected reading was read for
     };
 
     // Handles one packet; never raises for a malformed reading.

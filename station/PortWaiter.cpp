@@ -69,7 +69,6 @@ void PortWaiter::TrySoon() {
 
 void PortWaiter::Try() {
     if (!waiting_) return;
-    ++tries_;
     if (tryOpen_()) {
         Stop();
         return;

@@ -22,8 +22,6 @@ public:
     void Start();
     void Stop();
     bool Waiting() const { return waiting_; }
-    // Tries made since the waiter was made.
-    long Tries() const { return tries_; }
 
     static constexpr int kRetryMs = 1000;
 
@@ -40,5 +38,4 @@ private:
     // Where the port's link last pointed into; kept while the link is gone.
     std::string linkFolder_;
     bool waiting_ = false;
-    long tries_ = 0;
 };

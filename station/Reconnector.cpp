@@ -2,37 +2,27 @@
 
 #include <QTimer>
 
-#include "SysUtils.h"
-#include "TSerialPorts.h"
-
 Reconnector::Reconnector(TForm1 *form)
     : form_(form),
-      readerError_(form->ComThread1->OnReaderError),
-      destroy_(form->OnDestroy),
-      waiter_([this] { return TSerialPorts::DeviceFor("COM" + IntToStr(form_->ComThread1->Port())); },
-              [this] { return TryOpen(); }, this) {
-    form_->ComThread1->OnReaderError = [this](TObject *sender) {
-        if (readerError_) readerError_(sender);
+      name_(form->Events.PortNow().name.str()),
+      waiter_([this] { return name_; }, [this] { return TryOpen(); }, this) {
+    using Port = MeasurementEvents::Port;
+    connections_.push_back(form_->Events.port.Connect([this](const Port &port) {
+        name_ = port.name.str();
         // Told from inside the reader's hand-over: the port is opened again
         // only once the reader has ended.
-        QTimer::singleShot(0, this, [this] { StartWaiting(); });
-    };
+        if (port.state == Port::State::Failed) QTimer::singleShot(0, this, [this] { StartWaiting(); });
+    }));
     // Closing the window while waiting ends the wait at once.
-    form_->OnDestroy = [this](TObject *sender) {
+    connections_.push_back(form_->Events.closed.Connect([this](const MeasurementEvents::Closed &) {
         waiter_.Stop();
-        TForm1 *closing = form_;
         form_ = nullptr;
-        closing->ComThread1->OnReaderError = readerError_;
-        if (destroy_) destroy_(sender);
-    };
-    if (!form_->ComThread1->Connected()) StartWaiting();
+        connections_.clear();
+    }));
+    if (form_->Events.PortNow().state != Port::State::Connected) StartWaiting();
 }
 
-Reconnector::~Reconnector() {
-    if (!form_) return;
-    form_->ComThread1->OnReaderError = readerError_;
-    form_->OnDestroy = destroy_;
-}
+Reconnector::~Reconnector() = default;
 
 void Reconnector::StartWaiting() {
     if (!form_ || waiter_.Waiting()) return;

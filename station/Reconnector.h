@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <string>
+#include <vector>
 
+#include "Connection.h"
 #include "PortWaiter.h"
 #include "TForm1.h"
 
@@ -9,7 +12,7 @@
 // port cannot be opened (missing, busy, no permission), it waits for the
 // port by the same name and opens it again through the component, with no
 // dialog. The part in progress keeps its samples; the status line shows the
-// wait.
+// wait. It hears the port through the window's events.
 class Reconnector : public QObject {
 public:
     explicit Reconnector(TForm1 *form);
@@ -19,14 +22,13 @@ public:
     // when that fails.
     void Reopen();
     bool Waiting() const { return waiter_.Waiting(); }
-    const PortWaiter &Waiter() const { return waiter_; }
 
 private:
     void StartWaiting();
     bool TryOpen();
 
-    TForm1 *form_;
-    TNotifyEvent readerError_;
-    TNotifyEvent destroy_;
+    TForm1 *form_;      // null once it has closed
+    std::string name_;  // the name the port is opened by
     PortWaiter waiter_;
+    std::vector<Connection> connections_;
 };

@@ -16,6 +16,7 @@
 
 #include <charconv>
 
+#include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
 #include "LocalTime.h"
@@ -23,6 +24,7 @@
 #include "PartFigures.h"
 #include "PortList.h"
 #include "Reconnector.h"
+#include "StatusWords.h"
 #include "SysUtils.h"
 #include "TQtText.h"
 #include "TSerialPorts.h"
@@ -34,43 +36,51 @@ QString Tr(const char *text) { return QCoreApplication::translate("Station", tex
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 }  // namespace
 
+namespace {
+std::unique_ptr<Records> OpenRecords(const Station::Options &options, const QString &folder) {
+    if (options.noRecords) return nullptr;
+    return std::make_unique<Records>(folder.toStdString());
+}
+
+QString RecordsFolderOf(const Station::Options &options, const StationSettings &settings) {
+    return options.recordsFolder.value_or(settings.recordsFolder);
+}
+}  // namespace
+
 Station::Station(TForm1 *form, const Options &options)
     : form_(form),
       settings_(StationSettings::Load(options.settingsFile)),
       printParts_(options.printParts),
       version_(options.version),
+      recordsFolder_(RecordsFolderOf(options, settings_)),
+      records_(OpenRecords(options, recordsFolder_)),
+      log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
+           [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector),
       portSource_(options.portSource) {
     QStringList problems = settings_.problems;
-    tolerance_ = settings_.tolerance;
+    Tolerance tolerance = settings_.tolerance;
     if (options.tolerance) {
         std::string error;
-        if (!Tolerance::Parse(*options.tolerance, tolerance_, error))
+        if (!Tolerance::Parse(*options.tolerance, tolerance, error))
             problems << Tr("Tolerance ignored: %1").arg(QString::fromStdString(error));
     }
-    autoNext_ = options.autoNext || settings_.autoNext;
+    log_.SetTolerance(tolerance);
+    form_->SetAutoNext(options.autoNext || settings_.autoNext);
     if (settings_.strict) TForm1::StrictReadings = true;
     reportEveryPart_ = settings_.reportEveryPart;
-    recordsFolder_ = options.recordsFolder.value_or(settings_.recordsFolder);
-    if (!options.noRecords) {
-        records_ = std::make_unique<Records>(recordsFolder_.toStdString());
-        part_ = records_->LastPartNumber() + 1;
+    if (records_)
         for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
-    }
     message_ = problems.join(" · ");
 
-    form_->OnReadingArrived = [this](const AnsiString &reading) { ReadingArrived(reading); };
-    form_->OnReadingHandled = [this](const AnsiString &reading, const TMeasurement::Result &result) {
-        ReadingHandled(reading, result);
-    };
-    form_->OnReadingCutOff = [this](const AnsiString &fragment) { ReadingCutOff(fragment); };
+    MeasurementEvents &events = form_->Events;
+    Heard(events.PortNow());
+    connections_.push_back(events.readings.Connect([this](const auto &reading) { Heard(reading); }));
+    connections_.push_back(events.parts.Connect([this](const auto &part) { Heard(part); }));
+    connections_.push_back(events.port.Connect([this](const auto &port) { Heard(port); }));
     // The part in progress is written once the port is closed, before the
     // window and its measurement go.
-    closePort_ = form_->OnDestroy;
-    form_->OnDestroy = [this](TObject *sender) {
-        if (closePort_) closePort_(sender);
-        Finish();
-    };
+    connections_.push_back(events.closed.Connect([this](const auto &) { Finish(); }));
 
     QWidget *window = form_->Widget();
     window->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -81,8 +91,10 @@ Station::Station(TForm1 *form, const Options &options)
     AddAction({}, {}, nullptr);
     AddAction(Tr("Save picture…"), "Ctrl+S", &Station::SavePicture);
     AddAction(Tr("Open records folder"), {}, &Station::OpenRecordsFolder);
-    actions_.back()->setEnabled(Recording());
+    QAction *openRecords = actions_.back();
+    openRecords->setEnabled(Recording());
     AddAction({}, {}, nullptr);
+    QAction *afterPort = actions_.back();
     AddAction(Tr("Form of the part…"), "Ctrl+H", &Station::ShowForm);
     AddAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
     AddAction({}, {}, nullptr);
@@ -91,19 +103,17 @@ Station::Station(TForm1 *form, const Options &options)
     portMenu_ = new QMenu(Tr("Port"), window);
     connect(portMenu_, &QMenu::aboutToShow, this, &Station::FillPortMenu);
     QAction *port = portMenu_->menuAction();
-    window->insertAction(actions_[7], port);
+    window->insertAction(afterPort, port);
     actions_.push_back(port);
     UpdateStatus();
 }
 
 Station::~Station() {
-    // A window that outlives the station keeps no call into it.
-    if (!finished_) {
-        form_->OnReadingArrived = nullptr;
-        form_->OnReadingHandled = nullptr;
-        form_->OnReadingCutOff = nullptr;
-        form_->OnDestroy = closePort_;
-    }
+    // Going before the window: nothing more is heard, and what is in
+    // progress is written now.
+    connections_.clear();
+    Finish();
+    if (form_) delete portMenu_;
 }
 
 void Station::AddAction(const QString &text, const QString &shortcut, void (Station::*command)()) {
@@ -122,123 +132,55 @@ void Station::AddAction(const QString &text, const QString &shortcut, void (Stat
     actions_.push_back(action);
 }
 
-ReadingRow Station::Row(const AnsiString &reading) const {
-    ReadingRow row;
-    row.part = part_;
-    row.time = LocalTime::Now();
-    row.text = TMeasurement::Visible(reading).str();
-    return row;
-}
-
-void Station::ReadingArrived(const AnsiString &) {
-    // With auto next, the first reading after a finished part begins the next.
-    if (autoNext_ && partWritten_ && form_->Measurement.AcceptedSamples() == TMeasurement::MaxSamples) NewPart();
-    if (started_.empty()) started_ = LocalTime::Now();
-}
-
-void Station::ReadingHandled(const AnsiString &reading, const TMeasurement::Result &result) {
-    ReadingRow row = Row(reading);
-    switch (result.outcome) {
-        case TMeasurement::Outcome::Accepted:
-            row.status = ReadingRow::Status::Accepted;
-            row.index = form_->Measurement.AcceptedSamples();
-            row.digits = form_->Measurement.AcceptedDigits().back();
-            break;
-        case TMeasurement::Outcome::Rejected:
-            row.status = ReadingRow::Status::Rejected;
-            row.message = result.message.str();  // shown as the status line shows it
-            break;
-        case TMeasurement::Outcome::Ignored: row.status = ReadingRow::Status::Ignored; break;
-    }
-    Record(row);
-    if (result.outcome == TMeasurement::Outcome::Accepted &&
-        form_->Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
-        WritePart(true);
-    if (result.outcome == TMeasurement::Outcome::Accepted) FollowForm();
+void Station::Heard(const MeasurementEvents::Reading &reading) {
+    log_.Hear(reading);
+    if (reading.outcome == MeasurementEvents::Reading::Outcome::Accepted) FollowForm();
     UpdateStatus();
 }
 
-void Station::ReadingCutOff(const AnsiString &fragment) {
-    ReadingRow row = Row(fragment);
-    row.status = ReadingRow::Status::Rejected;
-    row.message = "cut off: the line hung up";
-    Record(row);
-}
-
-void Station::Record(const ReadingRow &row) {
-    if (records_) records_->Add(row);
-}
-
-void Station::WritePart(bool complete) {
-    PartRow row;
-    row.part = part_;
-    row.id = Utf8(partId_);
-    row.started = started_.empty() ? LocalTime::Now() : started_;
-    row.finished = LocalTime::Now();
-    const AnsiString device = form_->ComThread1->Device();
-    row.device =
-        device.IsEmpty() ? TSerialPorts::DeviceFor("COM" + IntToStr(form_->ComThread1->Port()).str()) : device.str();
-    row.digits = form_->Measurement.AcceptedDigits();
-    row.complete = complete;
-    row.tolerance = tolerance_;
-    finishedAt_ = row.finished;
-    if (complete) {
-        const FormAnalysis form(FormAnalysis::DiametersMm(row.digits));
-        if (form.Complete()) {
-            char text[32];
-            const auto end =
-                std::to_chars(text, text + sizeof text, form.OvalityUm() / 1000.0, std::chars_format::fixed, 5).ptr;
-            row.ovalityMm.assign(text, end);
-            row.dominantUpr = std::to_string(form.DominantUpr());
+void Station::Heard(const MeasurementEvents::Part &part) {
+    using Change = MeasurementEvents::Part::Change;
+    const std::optional<PartRow> row = log_.Hear(part);
+    switch (part.change) {
+        case Change::Completed: {
+            const std::string &verdict = log_.Verdict();
+            tone_ = verdict.empty()     ? TForm1::StatusTone::Plain
+                    : verdict == "PASS" ? TForm1::StatusTone::Pass
+                                        : TForm1::StatusTone::Fail;
+            break;
         }
+        case Change::Started:
+        case Change::Reopened: tone_ = TForm1::StatusTone::Plain; break;
+        case Change::Left: break;
     }
-    if (records_) records_->Add(row);
+    if (part.change == Change::Reopened)
+        message_ = Tr("Sample %1 discarded").arg(static_cast<int>(part.digits.size()) + 1);
+    if (row) PartWritten(*row);
+    if (part.change != Change::Left) FollowForm();
+    UpdateStatus();
+}
 
-    const std::string verdict = row.Verdict();
-    if (complete) {
-        partWritten_ = true;
-        verdictText_ = QString::fromStdString(verdict);
-        tone_ = verdict.empty()     ? TForm1::StatusTone::Plain
-                : verdict == "PASS" ? TForm1::StatusTone::Pass
-                                    : TForm1::StatusTone::Fail;
-    }
-    if (complete && reportEveryPart_) WriteReport();
+void Station::Heard(const MeasurementEvents::Port &port) {
+    port_ = port;
+    log_.SetDevice(port.name.str());
+}
+
+void Station::PartWritten(const PartRow &row) {
+    if (row.complete && reportEveryPart_) WriteReport();
     if (printParts_) {
+        const std::string verdict = row.Verdict();
         std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
                   << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
     }
 }
 
 void Station::NewPart() {
-    if (!partWritten_ && !form_->Measurement.AcceptedDigits().empty()) WritePart(false);
-    ++part_;
-    partId_.clear();
-    started_.clear();
-    partWritten_ = false;
-    verdictText_.clear();
-    tone_ = TForm1::StatusTone::Plain;
-    form_->NewPart();
-    FollowForm();
-    UpdateStatus();
+    if (form_) form_->NewPart();
 }
 
 void Station::DiscardLastReading() {
-    const int index = form_->Measurement.AcceptedSamples();
-    if (!form_->DiscardLastReading()) {
-        message_ = Tr("Nothing to discard: the part has no samples.");
-        UpdateStatus();
-        return;
-    }
-    ReadingRow row = Row(AnsiString());
-    row.status = ReadingRow::Status::Discarded;
-    row.index = index;
-    Record(row);
-    // A finished part is open again: its next reading is its last sample.
-    partWritten_ = false;
-    verdictText_.clear();
-    tone_ = TForm1::StatusTone::Plain;
-    message_ = Tr("Sample %1 discarded").arg(index);
-    FollowForm();
+    if (form_ && form_->DiscardLastReading()) return;
+    message_ = Tr("Nothing to discard: the part has no samples.");
     UpdateStatus();
 }
 
@@ -256,7 +198,7 @@ void Station::FillPortMenu() {
         portMenu_->addAction(Tr("No serial ports found"))->setEnabled(false);
         return;
     }
-    const std::string current = TSerialPorts::DeviceFor("COM" + IntToStr(form_->ComThread1->Port()));
+    const std::string current = port_.name.str();
     std::error_code error;
     const std::string currentDevice = std::filesystem::canonical(current, error).string();
     for (const PortList::Port &p : ports) {
@@ -272,7 +214,8 @@ void Station::FillPortMenu() {
 }
 
 void Station::ChoosePort(const QString &name) {
-    TSerialPorts::AssignDevice("COM" + IntToStr(form_->ComThread1->Port()), Utf8(name));
+    if (!form_) return;
+    form_->SetPortName(Utf8(name));
     settings_.port = name;
     QString error;
     message_ = settings_.SavePort(error) ? QString() : error;
@@ -282,15 +225,15 @@ void Station::ChoosePort(const QString &name) {
 }
 
 void Station::SetPartId(const QString &id) {
-    partId_ = id.trimmed();
+    log_.SetPartId(Utf8(id.trimmed()));
     UpdateStatus();
 }
 
 void Station::AskPartId() {
     bool ok = false;
     const QString id =
-        QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(part_),
-                              QLineEdit::Normal, partId_, &ok);
+        QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(log_.Part()),
+                              QLineEdit::Normal, QString::fromStdString(log_.PartId()), &ok);
     if (ok) SetPartId(id);
 }
 
@@ -301,7 +244,7 @@ bool Station::SetTolerance(const QString &text, QString &error) {
         error = QString::fromStdString(why);
         return false;
     }
-    tolerance_ = tolerance;
+    log_.SetTolerance(tolerance);
     settings_.tolerance = tolerance;
     QString saveError;
     message_ = settings_.SaveTolerance(saveError) ? QString() : saveError;
@@ -311,16 +254,16 @@ bool Station::SetTolerance(const QString &text, QString &error) {
 
 void Station::AskTolerance() {
     bool ok = false;
-    const QString text = QInputDialog::getText(form_->Widget(), Tr("Tolerance"),
-                                               Tr("Largest roundness that passes, in mm (empty for none):"),
-                                               QLineEdit::Normal, QString::fromStdString(tolerance_.Text()), &ok);
+    const QString text = QInputDialog::getText(
+        form_->Widget(), Tr("Tolerance"), Tr("Largest roundness that passes, in mm (empty for none):"),
+        QLineEdit::Normal, QString::fromStdString(log_.PartTolerance().Text()), &ok);
     if (!ok) return;
     QString error;
     if (!SetTolerance(text, error)) QMessageBox::warning(form_->Widget(), Tr("Tolerance"), error);
 }
 
 void Station::SavePicture() {
-    const QString suggested = ReportFolder() + QString("/part-%1.png").arg(part_);
+    const QString suggested = ReportFolder() + QString("/part-%1.png").arg(log_.Part());
     const QString file =
         QFileDialog::getSaveFileName(form_->Widget(), Tr("Save picture"), suggested, Tr("PNG images (*.png)"));
     if (file.isEmpty()) return;
@@ -338,12 +281,13 @@ void Station::OpenRecordsFolder() {
 }
 
 void Station::FollowForm() {
-    if (formWindow_) formWindow_->ShowPart(FormAnalysis::DiametersMm(form_->Measurement.AcceptedDigits()));
+    if (formWindow_) formWindow_->ShowPart(FormAnalysis::DiametersMm(log_.Digits()));
 }
 
 void Station::ShowForm() {
+    if (!form_) return;
     if (!formWindow_) formWindow_ = new FormWindow(form_->Widget());
-    formWindow_->ShowPart(FormAnalysis::DiametersMm(form_->Measurement.AcceptedDigits()));
+    formWindow_->ShowPart(FormAnalysis::DiametersMm(log_.Digits()));
     formWindow_->show();
     formWindow_->raise();
     formWindow_->activateWindow();
@@ -352,7 +296,7 @@ void Station::ShowForm() {
 QString Station::ReportFolder() const { return Recording() ? recordsFolder_ : QDir::homePath(); }
 
 void Station::WriteReport() {
-    const std::vector<int> &digits = form_->Measurement.AcceptedDigits();
+    const std::vector<int> &digits = log_.Digits();
     if (digits.empty()) {
         message_ = Tr("No report: the part has no samples.");
         UpdateStatus();
@@ -362,11 +306,11 @@ void Station::WriteReport() {
     PartReport report;
     report.program = "roundness";
     report.version = version_;
-    report.partNumber = QString::number(part_);
-    report.partId = partId_;
-    report.started = QString::fromStdString(started_);
-    report.finished = partWritten_ ? QString::fromStdString(finishedAt_) : QString();
-    report.port = TQtText::ToQString(form_->DeviceText() + " " + form_->LineSettings());
+    report.partNumber = QString::number(log_.Part());
+    report.partId = QString::fromStdString(log_.PartId());
+    report.started = QString::fromStdString(log_.Started());
+    report.finished = log_.Written() ? QString::fromStdString(log_.Finished()) : QString();
+    report.port = TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings);
     for (int d : digits) {
         char text[16];
         std::snprintf(text, sizeof text, "14.9%03d", d);
@@ -376,10 +320,10 @@ void Station::WriteReport() {
     report.minRadiusMm = QString::fromStdString(figures.MinRadius());
     report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());
     report.roundnessMm = QString::fromStdString(figures.Roundness());
-    report.toleranceMm = QString::fromStdString(tolerance_.Text());
-    report.verdict = verdictText_;
+    report.toleranceMm = QString::fromStdString(log_.PartTolerance().Text());
+    report.verdict = QString::fromStdString(log_.Verdict());
     QDir().mkpath(ReportFolder());
-    const QString path = ReportFolder() + QString("/part-%1.pdf").arg(part_);
+    const QString path = ReportFolder() + QString("/part-%1.pdf").arg(log_.Part());
     const QString error = report.Write(path);
     message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
     UpdateStatus();
@@ -394,9 +338,9 @@ void Station::About() {
 }
 
 QString Station::StatusText() const {
-    QString text = Tr("Part %1").arg(part_);
-    if (!partId_.isEmpty()) text += " · " + partId_;
-    if (!verdictText_.isEmpty()) text += " · " + verdictText_;
+    QString text = Tr("Part %1").arg(log_.Part());
+    if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
+    if (!log_.Verdict().empty()) text += " · " + QString::fromStdString(log_.Verdict());
     if (records_ && !records_->Error().empty())
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
@@ -404,16 +348,15 @@ QString Station::StatusText() const {
 }
 
 void Station::UpdateStatus() {
-    if (!finished_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone_);
+    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone_);
 }
 
 void Station::Finish() {
     if (finished_) return;
-    if (!partWritten_ && !form_->Measurement.AcceptedDigits().empty()) WritePart(false);
     finished_ = true;
-    form_->OnReadingArrived = nullptr;
-    form_->OnReadingHandled = nullptr;
-    form_->OnReadingCutOff = nullptr;
+    connections_.clear();
+    if (const std::optional<PartRow> row = log_.Finish(MeasurementEvents::Clock::now())) PartWritten(*row);
+    form_ = nullptr;
     if (!records_) return;
     records_->Flush();
     for (const std::string &row : records_->Unwritten()) std::cerr << "roundness: not saved: " << row << '\n';

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Connection.h"
+#include "PartLog.h"
 #include "Records.h"
 #include "StationSettings.h"
 #include "TForm1.h"
@@ -59,11 +61,11 @@ public:
     bool SetTolerance(const QString &text, QString &error);
 
     // Before the program ends: the part in progress goes to the records, and
-    // rows that could never be written are listed on standard error.
+    // rows that could never be written are listed on standard error. The
+    // window closing, or the station going first, does it.
     void Finish();
 
-    long PartNumber() const { return part_; }
-    const QString &RecordsFolder() const { return recordsFolder_; }
+    long PartNumber() const { return log_.Part(); }
     bool Recording() const { return static_cast<bool>(records_); }
     const StationSettings &Settings() const { return settings_; }
     const std::vector<QAction *> &Actions() const { return actions_; }
@@ -76,41 +78,32 @@ public:
     QString StatusText() const;
 
 private:
-    void ReadingArrived(const AnsiString &reading);
-    void ReadingHandled(const AnsiString &reading, const TMeasurement::Result &result);
-    // A reading the line's hang-up cut in half: kept as rejected.
-    void ReadingCutOff(const AnsiString &fragment);
-    void WritePart(bool complete);
-    void Record(const ReadingRow &row);
+    void Heard(const MeasurementEvents::Reading &reading);
+    void Heard(const MeasurementEvents::Part &part);
+    void Heard(const MeasurementEvents::Port &port);
+    void PartWritten(const PartRow &row);
     void UpdateStatus();
     void AddAction(const QString &text, const QString &shortcut, void (Station::*command)());
-    ReadingRow Row(const AnsiString &reading) const;
     void FollowForm();
     QString ReportFolder() const;
 
-    TForm1 *form_;
-    TNotifyEvent closePort_;
+    TForm1 *form_;  // null once it has closed
     StationSettings settings_;
-    Tolerance tolerance_;
-    bool autoNext_ = false;
     bool printParts_ = false;
     QString version_;
     QString recordsFolder_;
     std::unique_ptr<Records> records_;
+    PartLog log_;
     std::vector<QAction *> actions_;
     QMenu *portMenu_ = nullptr;
     Reconnector *reconnector_ = nullptr;
     const PortSource *portSource_ = nullptr;
+    MeasurementEvents::Port port_;
 
-    long part_ = 1;
-    QString partId_;
-    std::string started_;       // the first reading of the part
-    bool partWritten_ = false;  // its row went to parts.csv as complete
     TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
-    QString verdictText_;
     QString message_;  // the last problem with settings or records
     bool finished_ = false;
     FormWindow *formWindow_ = nullptr;  // owned by the measurement window
     bool reportEveryPart_ = false;
-    std::string finishedAt_;  // when the part completed
+    std::vector<Connection> connections_;
 };

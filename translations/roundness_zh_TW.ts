@@ -470,6 +470,14 @@ Settings: %3</source>
         <source>&apos;%1&apos; is outside 14.9000…14.9999</source>
         <translation>「%1」超出 14.9000…14.9999</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>「%1」不是有效的整數值</translation>
+    </message>
+    <message>
+        <source>cut off: the line hung up</source>
+        <translation>被截斷：線路已掛斷</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLine</name>

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "Form1Fixture.h"
@@ -97,23 +98,30 @@ TEST_F(Form1GaugeTest, AFullPartCompletesTheMeasurementAndTheButtonsUseIt) {
     EXPECT_EQ(Form1->Edit1->Text(), roundness);
 }
 
-TEST_F(Form1GaugeTest, AnUnpluggedGaugeIsShownOnTheStatusLine) {
+TEST_F(Form1GaugeTest, AnUnpluggedGaugeIsShownOnTheStatusLineAndToldWithItsErrorCode) {
     OpenWindow(gauge.DevicePath());
     ASSERT_TRUE(Form1->ComThread1->Reading());
+    EXPECT_EQ(Form1->Events.PortNow().state, MeasurementEvents::Port::State::Connected);
+    EXPECT_EQ(Form1->Events.PortNow().name, AnsiString(gauge.DevicePath()));
+    std::vector<MeasurementEvents::Port> told;
+    const Connection listening = Form1->Events.port.Connect([&](const auto &port) { told.push_back(port); });
     gauge.HangUp();
     ASSERT_TRUE(PumpUntil([] { return Status().find("Read Error") != std::string::npos; })) << Status();
     EXPECT_EQ(Status().find("connected"), std::string::npos) << Status();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].state, MeasurementEvents::Port::State::Failed);
+    EXPECT_TRUE(told[0].whileReading);
+    EXPECT_EQ(told[0].errorCode, EIO) << "the code itself, not read back out of the message";
+    EXPECT_EQ(told[0].message, AnsiString("Read Error: 5"));
+    EXPECT_NE(told[0].errorWords.str().find(gauge.DevicePath()), std::string::npos) << told[0].errorWords.str();
 }
 
 TEST_F(Form1GaugeTest, ClosingWhileTheGaugeStreamsEndsAndNoHandlerRunsAfterwards) {
     OpenWindow(gauge.DevicePath());
     SpyOnPackets();
-    const TNotifyEvent formDestroy = Form1->OnDestroy;
-    ASSERT_TRUE(formDestroy);
-    Form1->OnDestroy = [this, formDestroy](TObject *Sender) {
-        formDestroy(Sender);  // closes the port
-        closed = true;
-    };
+    // Told once the port is closed.
+    const Connection closing =
+        Form1->Events.closed.Connect([this](const MeasurementEvents::Closed &) { closed = true; });
     gauge.SetCharTime(std::chrono::nanoseconds(0));
     std::vector<std::string> chunks;
     for (double d : GaugeSimulator::GeneratePart(30, 5)) chunks.push_back(GaugeSimulator::FormatReading(d));

@@ -27,17 +27,14 @@ protected:
             handler(sender, buffer);
         };
         com->ComInit();
-        const TNotifyEvent destroy = Form1->OnDestroy;
-        Form1->OnDestroy = [this, destroy](TObject *sender) {
-            destroy(sender);
-            closed = true;
-        };
+        closing = Form1->Events.closed.Connect([this](const MeasurementEvents::Closed &) { closed = true; });
     }
 
     GaugeSimulator gauge;
     int calls = 0;
     int callsAfterClose = 0;
     bool closed = false;
+    Connection closing;
 };
 
 TEST_F(WindowFaults, ClosingTheWindowInTheMiddleOfABurstAHundredTimes) {

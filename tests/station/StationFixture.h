@@ -53,11 +53,9 @@ protected:
         }
     }
     void CountReadings() {
-        auto next = Form1->OnReadingHandled;
-        Form1->OnReadingHandled = [this, next](const AnsiString &r, const TMeasurement::Result &res) {
-            next(r, res);
-            ++handled;
-        };
+        counting = Form1->Events.readings.Connect([this](const MeasurementEvents::Reading &reading) {
+            if (reading.outcome != MeasurementEvents::Reading::Outcome::CutOff) ++handled;
+        });
     }
 
     static std::string Read(const std::filesystem::path &path) {
@@ -83,4 +81,5 @@ protected:
     gauge_sim::GaugeSimulator gauge;
     std::unique_ptr<Station> station;
     int handled = 0;
+    Connection counting;
 };

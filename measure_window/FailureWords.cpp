@@ -1,0 +1,55 @@
+#include "FailureWords.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "TQtText.h"
+
+namespace {
+struct Source {
+    const char *context;
+    const char *text;
+};
+
+// Each text under the class that said it before failures had codes, so the
+// translations stay where they are.
+Source SourceOf(Failure::Code code) {
+    using Code = Failure::Code;
+    switch (code) {
+        case Code::None: break;
+        case Code::ReadingNotAnInteger:
+            return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is not a valid integer value")};
+        case Code::ReadingNotANumber: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is not a number")};
+        case Code::ReadingNoPoint:
+            return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' has no decimal point")};
+        case Code::ReadingFewerDecimals:
+            return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' has fewer than four decimals")};
+        case Code::ReadingOutOfRange:
+            return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999")};
+        case Code::ReadingCutOff: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "cut off: the line hung up")};
+    }
+    return {"FailureWords", ""};
+}
+}  // namespace
+
+QString FailureWords::Words(const Failure &failure, bool translated) {
+    const Source source = SourceOf(failure.code);
+    QString text =
+        translated ? QCoreApplication::translate(source.context, source.text) : QString::fromUtf8(source.text);
+    QStringList args;
+    for (const std::string &arg : failure.args) args << QString::fromStdString(arg);
+    // One pass, so an argument that holds "%2" stays as it is.
+    switch (args.size()) {
+        case 0: return text;
+        case 1: return text.arg(args[0]);
+        case 2: return text.arg(args[0], args[1]);
+        case 3: return text.arg(args[0], args[1], args[2]);
+        default: return text.arg(args[0], args[1], args[2], args[3]);
+    }
+}
+
+QString FailureWords::Text(const Failure &failure) { return Words(failure, true); }
+
+QString FailureWords::English(const Failure &failure) { return Words(failure, false); }
+
+AnsiString FailureWords::Shown(const Failure &failure) { return TQtText::FromQString(Text(failure)); }

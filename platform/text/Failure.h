@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// How the program's own parts above the serial layer fail: a code with its
+// arguments (a file, a value, the system's reason). Nothing below the Qt
+// layer puts a failure into words; FailureWords does, through tr(), so the
+// operator reads it in the window's language and files others read keep
+// the English sentence.
+struct Failure {
+    enum class Code {
+        None,
+        // A reading turned down or lost; the argument is the text shown.
+        ReadingNotAnInteger,   // {digits tried}
+        ReadingNotANumber,     // {reading}
+        ReadingNoPoint,        // {reading}
+        ReadingFewerDecimals,  // {reading}
+        ReadingOutOfRange,     // {reading}
+        ReadingCutOff,         // the line hung up in the middle of a reading
+    };
+
+    Failure() = default;
+    explicit Failure(Code c, std::vector<std::string> a = {}) : code(c), args(std::move(a)) {}
+
+    explicit operator bool() const { return code != Code::None; }
+    bool operator==(const Failure &) const = default;
+
+    Code code = Code::None;
+    std::vector<std::string> args;
+};
