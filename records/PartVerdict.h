@@ -21,6 +21,8 @@ public:
         int angleDeg = 0;   // where the diameter lies (6 … 180°); 0 for the roundness
     };
 
+    // No verdict.
+    PartVerdict() = default;
     // digits: the gauge digits of the accepted readings, in order.
     PartVerdict(const std::vector<int> &digits, bool complete, const Limits &limits);
 
