@@ -87,6 +87,15 @@ std::optional<long long> SizeSteps(const QString &mm) {
 
 bool PartReport::Complete() const { return readings.size() == static_cast<std::size_t>(TMeasurement::MaxSamples); }
 
+void PartReport::SetJudgement(const Limits &limits, const PartVerdict &judgement, int partRevision) {
+    toleranceMm = QString::fromStdString(limits.Roundness().Text(5));
+    sizeMinMm = QString::fromStdString(limits.SizeMinText());
+    sizeMaxMm = QString::fromStdString(limits.SizeMaxText());
+    verdict = QString::fromStdString(judgement.Verdict());
+    reasons = judgement.Reasons();
+    revision = partRevision;
+}
+
 QString PartReport::FileName(long part, int revision, bool complete) {
     QString name = QStringLiteral("part-%1").arg(part);
     if (revision > 1) name += QStringLiteral("-r%1").arg(revision);

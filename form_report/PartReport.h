@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Limits.h"
 #include "PartVerdict.h"
 
 // One A4 page on one part, written as a PDF of vectors: who wrote it, the
@@ -41,6 +42,10 @@ struct PartReport {
     int revision = 1;  // 2, 3, … for a part completed again after a Discard
 
     bool Complete() const;
+    // Fills the tolerance, size limits, verdict, reasons and revision from
+    // what the part was judged by, with the records' decimals (a tolerance of
+    // 0.0025 shows as 0.00250, as the roundness does).
+    void SetJudgement(const Limits &limits, const PartVerdict &judgement, int partRevision);
 
     // Writes the page to path (replaced as a whole, never left half
     // written). Returns an empty text, or what went wrong in words.

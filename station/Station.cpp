@@ -19,6 +19,8 @@
 #include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
+#include "GaugeFacts.h"
+#include "HeadlessLine.h"
 #include "LocalTime.h"
 #include "PartReport.h"
 #include "PartFigures.h"
@@ -29,6 +31,7 @@
 #include "TQtText.h"
 #include "TSerialPorts.h"
 #include "UdevPortSource.h"
+#include "VerdictTexts.h"
 
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("Station", text); }
@@ -166,12 +169,8 @@ void Station::Heard(const MeasurementEvents::Port &port) {
 }
 
 void Station::PartWritten(const PartRow &row) {
-    if (row.complete && reportEveryPart_) WriteReport();
-    if (printParts_) {
-        const std::string verdict = row.Verdict();
-        std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
-                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
-    }
+    if (row.complete && reportEveryPart_) WritePartReport(true);
+    if (printParts_) std::cout << HeadlessLine::For(row) << std::endl;
 }
 
 void Station::NewPart() {
@@ -252,6 +251,14 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     return true;
 }
 
+void Station::SetLimits(const Limits &limits) {
+    log_.SetLimits(limits);
+    settings_.tolerance = limits.Roundness();
+    QString saveError;
+    message_ = settings_.SaveTolerance(saveError) ? QString() : saveError;
+    UpdateStatus();
+}
+
 void Station::AskTolerance() {
     bool ok = false;
     const QString text = QInputDialog::getText(
@@ -295,12 +302,29 @@ void Station::ShowForm() {
 
 QString Station::ReportFolder() const { return Recording() ? recordsFolder_ : QDir::homePath(); }
 
-void Station::WriteReport() {
+void Station::WriteReport() { WritePartReport(false); }
+
+void Station::WritePartReport(bool automatic) {
     const std::vector<int> &digits = log_.Digits();
     if (digits.empty()) {
         message_ = Tr("No report: the part has no samples.");
         UpdateStatus();
         return;
+    }
+    // Reports go where the records go; without records only one asked for
+    // is written, where the operator says.
+    const QString name = PartReport::FileName(log_.Part(), log_.Revision(),
+                                              digits.size() == static_cast<std::size_t>(Gauge::kMaxSamples));
+    QString path;
+    if (Recording()) {
+        QDir().mkpath(recordsFolder_);
+        path = recordsFolder_ + "/" + name;
+    } else if (automatic || !form_) {
+        return;
+    } else {
+        path = QFileDialog::getSaveFileName(form_->Widget(), Tr("Save part report"), QDir::homePath() + "/" + name,
+                                            Tr("PDF documents (*.pdf)"));
+        if (path.isEmpty()) return;
     }
     const PartFigures figures(digits);
     PartReport report;
@@ -320,10 +344,7 @@ void Station::WriteReport() {
     report.minRadiusMm = QString::fromStdString(figures.MinRadius());
     report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());
     report.roundnessMm = QString::fromStdString(figures.Roundness());
-    report.toleranceMm = QString::fromStdString(log_.PartTolerance().Text());
-    report.verdict = QString::fromStdString(log_.Verdict());
-    QDir().mkpath(ReportFolder());
-    const QString path = ReportFolder() + QString("/part-%1.pdf").arg(log_.Part());
+    report.SetJudgement(log_.PartLimits(), log_.Judgement(), log_.Revision());
     const QString error = report.Write(path);
     message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
     UpdateStatus();
@@ -340,7 +361,7 @@ void Station::About() {
 QString Station::StatusText() const {
     QString text = Tr("Part %1").arg(log_.Part());
     if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
-    if (!log_.Verdict().empty()) text += " · " + QString::fromStdString(log_.Verdict());
+    if (!log_.Verdict().empty()) text += " · " + VerdictTexts::Status(log_.Judgement());
     if (records_ && !records_->Error().empty())
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;

@@ -59,6 +59,9 @@ public:
     void SetPartId(const QString &id);
     // A tolerance as the user writes it; false with a reason in words.
     bool SetTolerance(const QString &text, QString &error);
+    // The tolerance and the size limits the next part is judged against; remembered.
+    void SetLimits(const Limits &limits);
+    const Limits &PartLimits() const { return log_.PartLimits(); }
 
     // Before the program ends: the part in progress goes to the records, and
     // rows that could never be written are listed on standard error. The
@@ -85,6 +88,8 @@ private:
     void UpdateStatus();
     void AddAction(const QString &text, const QString &shortcut, void (Station::*command)());
     void FollowForm();
+    // automatic: for a completed part, written only where the records go.
+    void WritePartReport(bool automatic);
     QString ReportFolder() const;
 
     TForm1 *form_;  // null once it has closed

@@ -408,6 +408,14 @@ Settings: %3</source>
         <source>Report not written: %1</source>
         <translation>報告未寫入：%1</translation>
     </message>
+    <message>
+        <source>Save part report</source>
+        <translation>儲存零件報告</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
