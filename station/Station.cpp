@@ -21,6 +21,7 @@
 #include "FormWindow.h"
 #include "GaugeFacts.h"
 #include "HeadlessLine.h"
+#include "LimitsDialog.h"
 #include "LocalTime.h"
 #include "PartReport.h"
 #include "PartFigures.h"
@@ -90,7 +91,7 @@ Station::Station(TForm1 *form, const Options &options)
     AddAction(Tr("New part"), "Ctrl+N", &Station::NewPart);
     AddAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
     AddAction(Tr("Part ID…"), "Ctrl+I", &Station::AskPartId);
-    AddAction(Tr("Tolerance…"), "Ctrl+T", &Station::AskTolerance);
+    AddAction(Tr("Limits…"), "Ctrl+T", &Station::AskLimits);
     AddAction({}, {}, nullptr);
     AddAction(Tr("Save picture…"), "Ctrl+S", &Station::SavePicture);
     AddAction(Tr("Open records folder"), {}, &Station::OpenRecordsFolder);
@@ -259,14 +260,10 @@ void Station::SetLimits(const Limits &limits) {
     UpdateStatus();
 }
 
-void Station::AskTolerance() {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        form_->Widget(), Tr("Tolerance"), Tr("Largest roundness that passes, in mm (empty for none):"),
-        QLineEdit::Normal, QString::fromStdString(log_.PartTolerance().Text()), &ok);
-    if (!ok) return;
-    QString error;
-    if (!SetTolerance(text, error)) QMessageBox::warning(form_->Widget(), Tr("Tolerance"), error);
+void Station::AskLimits() {
+    if (!form_) return;
+    LimitsDialog dialog(log_.PartLimits(), form_->Widget());
+    if (dialog.exec() == QDialog::Accepted) SetLimits(dialog.Result());
 }
 
 void Station::SavePicture() {

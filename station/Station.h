@@ -46,7 +46,8 @@ public:
     void NewPart();
     void DiscardLastReading();
     void AskPartId();
-    void AskTolerance();
+    // The Limits dialog: roundness tolerance, smallest and largest diameter.
+    void AskLimits();
     void SavePicture();
     void OpenRecordsFolder();
     void ShowForm();

@@ -289,10 +289,6 @@
         <translation>零件編號…</translation>
     </message>
     <message>
-        <source>Tolerance…</source>
-        <translation>公差…</translation>
-    </message>
-    <message>
         <source>Save picture…</source>
         <translation>儲存圖片…</translation>
     </message>
@@ -319,14 +315,6 @@
     <message>
         <source>ID of part %1 (type or scan):</source>
         <translation>第 %1 個零件的編號（輸入或掃描）：</translation>
-    </message>
-    <message>
-        <source>Tolerance</source>
-        <translation>公差</translation>
-    </message>
-    <message>
-        <source>Largest roundness that passes, in mm (empty for none):</source>
-        <translation>合格的最大真圓度，單位 mm（留空表示不判定）：</translation>
     </message>
     <message>
         <source>Save picture</source>
@@ -415,6 +403,10 @@ Settings: %3</source>
     <message>
         <source>PDF documents (*.pdf)</source>
         <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Limits…</source>
+        <translation>界限…</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,17 @@
 // Parts on and around each limit, measured through the window: the verdict and
 // its reasons on the status line, in parts.csv and in the headless line.
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <iostream>
 #include <sstream>
 
+#include "LimitsDialog.h"
 #include "PartRecords.h"
 #include "StationFixture.h"
 
@@ -154,6 +159,33 @@ TEST_F(StationVerdictTest, WithoutRecordsNoReportIsWrittenByItselfAndOneAskedFor
     // Only Qt's file dialog has been there, for its own settings (.config/QtProject.conf).
     for (const auto &entry : std::filesystem::recursive_directory_iterator(home))
         EXPECT_EQ(entry.path().string().rfind((home / ".config").string(), 0), 0u) << entry.path();
+}
+
+TEST_F(StationVerdictTest, CtrlTAsksForTheThreeLimitsAndTheNextPartIsJudgedByThem) {
+    Open();
+    CountReadings();
+    QAction *limits = nullptr;
+    for (QAction *action : station->Actions())
+        if (action->shortcut() == QKeySequence("Ctrl+T")) limits = action;
+    ASSERT_NE(limits, nullptr);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = dynamic_cast<LimitsDialog *>(w); dialog && dialog->isVisible()) {
+                shown = dialog->RoundnessField()->text() + "|" + dialog->SizeMaxField()->text();
+                dialog->SizeMaxField()->setText("14.9299");
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            }
+    });
+    QString error;
+    ASSERT_TRUE(station->SetTolerance("0.004", error));
+    limits->trigger();
+    EXPECT_EQ(shown.toStdString(), "0.004|");
+    EXPECT_EQ(station->PartLimits().SizeMaxText(), "14.9299");
+    EXPECT_EQ(station->PartLimits().Roundness().Text(), "0.004");
+    SendPart();
+    EXPECT_NE(Status().find("| Part 1 · FAIL · diameter 14.9300 mm above 14.9299 at 42° |"), std::string::npos)
+        << Status();
 }
 
 }  // namespace
