@@ -269,6 +269,8 @@ int main(int argc, char *argv[]) {
         // A demonstration keeps nothing unless asked to.
         stationOptions.noRecords = options.noRecords || (options.demo && !options.records);
         stationOptions.tolerance = options.tolerance;
+        stationOptions.sizeMin = options.sizeMin;
+        stationOptions.sizeMax = options.sizeMax;
         stationOptions.autoNext = options.autoNext;
         stationOptions.printParts = headless;
         stationOptions.version = ROUNDNESS_VERSION;

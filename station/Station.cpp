@@ -69,7 +69,20 @@ Station::Station(TForm1 *form, const Options &options)
         if (!Tolerance::Parse(*options.tolerance, tolerance, error))
             problems << Tr("Tolerance ignored: %1").arg(QString::fromStdString(error));
     }
-    log_.SetTolerance(tolerance);
+    // The size limits: an option over its setting, the smallest not above the largest.
+    std::optional<long long> sizeMin = settings_.sizeMinSteps, sizeMax = settings_.sizeMaxSteps;
+    for (const auto &[given, steps] : {std::pair{&options.sizeMin, &sizeMin}, std::pair{&options.sizeMax, &sizeMax}})
+        if (*given && Limits::ReadSize(**given, *steps) != Limits::Problem::None)
+            problems << Tr("Size limit ignored: '%1' is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm")
+                            .arg(QString::fromStdString(**given));
+    Limits limits;
+    if (!limits.Set(tolerance, sizeMin, sizeMax)) {
+        problems << Tr("Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm")
+                        .arg(QString::fromStdString(Gauge::Fixed(*sizeMin, Gauge::kStepDecimals)),
+                             QString::fromStdString(Gauge::Fixed(*sizeMax, Gauge::kStepDecimals)));
+        limits.Set(tolerance, std::nullopt, std::nullopt);
+    }
+    log_.SetLimits(limits);
     form_->SetAutoNext(options.autoNext || settings_.autoNext);
     if (settings_.strict) TForm1::StrictReadings = true;
     reportEveryPart_ = settings_.reportEveryPart;
@@ -255,8 +268,10 @@ bool Station::SetTolerance(const QString &text, QString &error) {
 void Station::SetLimits(const Limits &limits) {
     log_.SetLimits(limits);
     settings_.tolerance = limits.Roundness();
+    settings_.sizeMinSteps = limits.SizeMinSteps();
+    settings_.sizeMaxSteps = limits.SizeMaxSteps();
     QString saveError;
-    message_ = settings_.SaveTolerance(saveError) ? QString() : saveError;
+    message_ = settings_.SaveLimits(saveError) ? QString() : saveError;
     UpdateStatus();
 }
 

@@ -30,6 +30,8 @@ public:
         std::optional<QString> recordsFolder;  // --records DIR
         bool noRecords = false;                // --no-records
         std::optional<std::string> tolerance;  // --tolerance MM ("" for none)
+        std::optional<std::string> sizeMin;    // --size-min MM ("" for none)
+        std::optional<std::string> sizeMax;    // --size-max MM
         bool autoNext = false;                 // --auto-next
         bool printParts = false;               // one line per part on standard output
         QString version;

@@ -408,6 +408,14 @@ Settings: %3</source>
         <source>Limits…</source>
         <translation>界限…</translation>
     </message>
+    <message>
+        <source>Size limit ignored: &apos;%1&apos; is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
+        <translation>已忽略尺寸界限：「%1」不是介於 14.9000…14.9999 mm、以 0.0001 mm 為步距的直徑</translation>
+    </message>
+    <message>
+        <source>Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm</source>
+        <translation>已忽略尺寸界限：最小直徑 %1 mm 大於最大直徑 %2 mm</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -438,6 +446,14 @@ Settings: %3</source>
     <message>
         <source>Setting port ignored: &apos;%1&apos; is not an absolute path</source>
         <translation>已忽略設定 port：「%1」不是絕對路徑</translation>
+    </message>
+    <message>
+        <source>Setting %1 ignored: %2</source>
+        <translation>已忽略設定 %1：%2</translation>
+    </message>
+    <message>
+        <source>Settings size_min and size_max ignored: the smallest diameter is above the largest</source>
+        <translation>已忽略設定 size_min 與 size_max：最小直徑大於最大直徑</translation>
     </message>
 </context>
 <context>
@@ -638,18 +654,55 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>Settings (tolerance, auto_next, strict, report, records_folder, port) are read from
-$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);
-the options above override them for one run and are not saved.
+        <source>option &apos;--size-min&apos; needs a diameter in mm</source>
+        <translation>選項 &apos;--size-min&apos; 需要一個以 mm 為單位的直徑</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-max&apos; needs a diameter in mm</source>
+        <translation>選項 &apos;--size-max&apos; 需要一個以 mm 為單位的直徑</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-min&apos;: %1</source>
+        <translation>選項 &apos;--size-min&apos;：%1</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-max&apos;: %1</source>
+        <translation>選項 &apos;--size-max&apos;：%1</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-min&apos;: %1 mm is above the largest diameter</source>
+        <translation>選項 &apos;--size-min&apos;：%1 mm 大於最大直徑</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
+                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+                   （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --size-max MM    FAIL when a diameter is above MM; as --size-min
+</source>
+        <translation>  --size-max MM    有直徑大於 MM 時為 FAIL；其餘同 --size-min
+</translation>
+    </message>
+    <message>
+        <source>Settings (tolerance, size_min, size_max, auto_next, strict, report, records_folder,
+port) are read from $XDG_CONFIG_HOME/roundness/roundness.conf
+(~/.config/roundness/roundness.conf); the options above override them for one run
+and are not saved. With report=true each complete part&apos;s PDF report is written
+to the records folder (none without records).
 Right-click the window for the commands: New part (Ctrl+N), Discard last
-reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),
+reading (Ctrl+Z), Part ID (Ctrl+I), Limits (Ctrl+T), Save picture (Ctrl+S),
 Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).
 </source>
-        <translation>設定（tolerance、auto_next、strict、report、records_folder、port）讀自
-$XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf）；
-上列選項僅在本次執行時覆蓋設定，不會儲存。
+        <translation>設定（tolerance、size_min、size_max、auto_next、strict、report、records_folder、
+port）讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
+（~/.config/roundness/roundness.conf）；上列選項僅在本次執行時覆蓋設定，不會儲存。
+report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保存紀錄時不寫入）。
 在視窗上按右鍵使用指令：新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、
-零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）、
+零件編號（Ctrl+I）、界限（Ctrl+T）、儲存圖片（Ctrl+S）、
 序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
 </translation>
     </message>
