@@ -27,6 +27,7 @@ Source SourceOf(Failure::Code code) {
         case Code::ReadingOutOfRange:
             return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999")};
         case Code::ReadingCutOff: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "cut off: the line hung up")};
+        case Code::ReadingIncomplete: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "incomplete reading")};
     }
     return {"FailureWords", ""};
 }

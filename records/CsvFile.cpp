@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 
@@ -55,27 +57,40 @@ bool ReadAt(int fd, off_t offset, std::size_t size, std::string &out) {
     return true;
 }
 
-long FirstNumberOfLines(const std::string &text, bool skipFirstLine) {
-    long largest = 0;
+}  // namespace
+
+long CsvFile::LastNumberIn(std::string_view tail, bool atStart) {
     std::size_t start = 0;
-    if (skipFirstLine) {
-        start = text.find('\n');
-        if (start == std::string::npos) return 0;
-        ++start;
+    if (!atStart) {
+        // The tail may begin inside a quoted field. Every row we write is
+        // whole, so the file ends outside one: an odd number of quotes in the
+        // tail means it begins inside one. The first line end outside a
+        // quoted field then ends the record the tail begins in.
+        bool quoted = std::count(tail.begin(), tail.end(), '"') % 2 == 1;
+        start = tail.size();
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            if (tail[i] == '"') quoted = !quoted;
+            else if (tail[i] == '\n' && !quoted) {
+                start = i + 1;
+                break;
+            }
+        }
     }
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+    CsvReader reader(tail.substr(start));
+    CsvReader::Record record;
+    if (atStart) reader.Next(record);  // the header
+    long largest = 0;
+    while (reader.Next(record)) {
+        if (!record.complete || record.fields.empty()) continue;
+        const std::string_view first = record.fields[0];
         long value = 0;
-        std::size_t i = start;
-        while (i < end && text[i] >= '0' && text[i] <= '9' && value < 100000000000L)
-            value = value * 10 + (text[i++] - '0');
-        if (i > start && i < end && text[i] == ',' && value > largest) largest = value;
-        start = end + 1;
+        const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), value);
+        if (error == std::errc() && end == first.data() + first.size() && !first.empty() && first[0] != '-' &&
+            value > largest)
+            largest = value;
     }
     return largest;
 }
-}  // namespace
 
 std::string CsvFile::Check() {
     std::string error = Open();
@@ -124,62 +139,97 @@ std::string CsvFile::Open() {
     for (int n = 1;; ++n) {
         const std::filesystem::path path =
             folder_ / (n == 1 ? baseName_ + ".csv" : baseName_ + "-" + std::to_string(n) + ".csv");
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        auto next = [&] { return baseName_ + "-" + std::to_string(n + 1) + ".csv"; };
+        // Only a regular file is a record: a FIFO, a directory, a device or a
+        // link in its place is left alone, and never opened through (a FIFO
+        // would block, a link would write wherever it points).
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            continue;
+        }
+        const int fd =
+            open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO)) {
+            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            continue;
+        }
         if (fd < 0) return Fail(path.string(), errno);
         fd_ = fd;
         path_ = path;
-        FileLock lock(fd_);
-        struct stat st {};
         if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
-        if (st.st_size == 0) {
-            if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
-                const int error = errno;
-                const int undone = ftruncate(fd_, 0);
-                (void)undone;  // the header's own failure is the one to report
-                return Fail(path.string(), error);
-            }
-            tailRead_ = true;
-            return "";
-        }
-        std::string first;
-        const std::size_t headerSize = header_.size() + 1;
-        const bool ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
-                          first == header_ + "\n";
-        if (!ours) {
-            notice_ = path.filename().string() + " has another header: rows go to " + baseName_ + "-" +
-                      std::to_string(n + 1) + ".csv";
+        if (!S_ISREG(st.st_mode)) {
+            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
             Close();
             continue;
         }
-        // A row torn by a crash is ended, so the next row starts on a line of its own.
-        std::string last;
-        if (!ReadAt(fd_, st.st_size - 1, 1, last)) return Fail(path.string(), EIO);
-        if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return Fail(path.string(), errno);
-        if (!tailRead_) {
-            const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
-            std::string tail;
-            if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
-                lastNumber_ = FirstNumberOfLines(tail, true);
+        bool ours = true;
+        int error = 0;
+        {
+            // Released before the descriptor is closed, never after: its
+            // number may by then belong to another file.
+            FileLock lock(fd_);
+            error = Prepare(ours);
         }
-        tailRead_ = true;
+        if (error != 0) return Fail(path.string(), error);
+        if (!ours) {
+            notice_ = path.filename().string() + " has another header: rows go to " + next();
+            Close();
+            continue;
+        }
         return "";
     }
 }
 
+int CsvFile::Prepare(bool &ours) {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return errno;
+    if (st.st_size == 0) {
+        if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
+            const int error = errno;
+            const int undone = ftruncate(fd_, 0);
+            (void)undone;  // the header's own failure is the one to report
+            return error;
+        }
+        tailRead_ = true;
+        return 0;
+    }
+    std::string first;
+    const std::size_t headerSize = header_.size() + 1;
+    ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
+           first == header_ + "\n";
+    if (!ours) return 0;
+    // A row torn by a crash is ended, so the next row starts on a line of its own.
+    std::string last;
+    if (!ReadAt(fd_, st.st_size - 1, 1, last)) return EIO;
+    if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return errno;
+    if (!tailRead_) {
+        const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
+        std::string tail;
+        if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
+            lastNumber_ = LastNumberIn(tail, from == 0);
+    }
+    tailRead_ = true;
+    return 0;
+}
+
 std::string CsvFile::Append(const std::string &row) {
     if (std::string error = Open(); !error.empty()) return error;
+    int error = 0;
     {
         FileLock lock(fd_);
         struct stat st {};
-        if (fstat(fd_, &st) != 0) return Fail(path_.string(), errno);
-        if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
-            const int error = errno;
+        if (fstat(fd_, &st) != 0) {
+            error = errno;
+        } else if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
+            error = errno;
             // Take back what part of the row went out, so a retry adds it whole.
             const int undone = ftruncate(fd_, st.st_size);
             (void)undone;  // the write's own failure is the one to report
-            return Fail(path_.string(), error);
         }
     }
+    // The lock is released; now the descriptor may go.
+    if (error != 0) return Fail(path_.string(), error);
     Close();
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // One CSV file of the records, appended to one whole row at a time. Each
 // append takes an exclusive flock, so two programs on one folder never
@@ -34,6 +35,12 @@ public:
     // The largest number in the first column of the last rows; 0 for none.
     long LastNumber() const { return lastNumber_; }
 
+    // The largest part number in the first field of the CSV records of a
+    // file's tail; atStart: the tail is the whole file, header first. A
+    // quoted field, line breaks and all, is one field: no text in one can
+    // pass for a part number.
+    static long LastNumberIn(std::string_view tail, bool atStart);
+
     // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or
     // a line end, with quotes doubled.
     static std::string Quote(const std::string &field);
@@ -44,6 +51,10 @@ public:
 
 private:
     std::string Open();
+    // Under the lock: writes the header of a new file, or checks the header
+    // of an old one (ours false when it is another's) and ends a torn last
+    // line. 0, or the error code.
+    int Prepare(bool &ours);
     std::string Fail(const std::string &what, int error);
     void Close();
 

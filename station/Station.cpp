@@ -1,91 +1,54 @@
 #include "Station.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QUrl>
-#include <QWidget>
-#include <filesystem>
 #include <iostream>
-
-#include <charconv>
 
 #include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
 #include "GaugeFacts.h"
 #include "HeadlessLine.h"
-#include "LimitsDialog.h"
-#include "LocalTime.h"
-#include "PartReport.h"
+#include "PartIdRule.h"
 #include "PartFigures.h"
-#include "PortList.h"
+#include "PartReport.h"
 #include "Reconnector.h"
+#include "ReportBuilder.h"
+#include "StationCommands.h"
 #include "StatusWords.h"
-#include "SysUtils.h"
 #include "TQtText.h"
-#include "TSerialPorts.h"
-#include "UdevPortSource.h"
 #include "VerdictTexts.h"
 
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("Station", text); }
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
-}  // namespace
 
-namespace {
-std::unique_ptr<Records> OpenRecords(const Station::Options &options, const QString &folder) {
-    if (options.noRecords) return nullptr;
-    return std::make_unique<Records>(folder.toStdString());
-}
-
-QString RecordsFolderOf(const Station::Options &options, const StationSettings &settings) {
-    return options.recordsFolder.value_or(settings.recordsFolder);
+// One station per records folder: while another holds it, none are kept here
+// and refused says why.
+std::unique_ptr<Records> OpenRecords(const Configuration &configuration, QString &refused) {
+    if (!configuration.recordsFolder) return nullptr;
+    auto records = std::make_unique<Records>(configuration.recordsFolder->toStdString());
+    refused = QString::fromStdString(records->Refused());
+    return refused.isEmpty() ? std::move(records) : nullptr;
 }
 }  // namespace
 
-Station::Station(TForm1 *form, const Options &options)
+Station::Station(TForm1 *form, const Configuration &configuration, const Options &options)
     : form_(form),
-      settings_(StationSettings::Load(options.settingsFile)),
+      settings_(configuration.settings),
       printParts_(options.printParts),
+      reportEveryPart_(configuration.reportEveryPart),
       version_(options.version),
-      recordsFolder_(RecordsFolderOf(options, settings_)),
-      records_(OpenRecords(options, recordsFolder_)),
+      recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
+      records_(OpenRecords(configuration, recordsRefused_)),
       log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
-      reconnector_(options.reconnector),
-      portSource_(options.portSource) {
-    QStringList problems = settings_.problems;
-    Tolerance tolerance = settings_.tolerance;
-    if (options.tolerance) {
-        std::string error;
-        if (!Tolerance::Parse(*options.tolerance, tolerance, error))
-            problems << Tr("Tolerance ignored: %1").arg(QString::fromStdString(error));
-    }
-    // The size limits: an option over its setting, the smallest not above the largest.
-    std::optional<long long> sizeMin = settings_.sizeMinSteps, sizeMax = settings_.sizeMaxSteps;
-    for (const auto &[given, steps] : {std::pair{&options.sizeMin, &sizeMin}, std::pair{&options.sizeMax, &sizeMax}})
-        if (*given && Limits::ReadSize(**given, *steps) != Limits::Problem::None)
-            problems << Tr("Size limit ignored: '%1' is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm")
-                            .arg(QString::fromStdString(**given));
-    Limits limits;
-    if (!limits.Set(tolerance, sizeMin, sizeMax)) {
-        problems << Tr("Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm")
-                        .arg(QString::fromStdString(Gauge::Fixed(*sizeMin, Gauge::kStepDecimals)),
-                             QString::fromStdString(Gauge::Fixed(*sizeMax, Gauge::kStepDecimals)));
-        limits.Set(tolerance, std::nullopt, std::nullopt);
-    }
-    log_.SetLimits(limits);
-    form_->SetAutoNext(options.autoNext || settings_.autoNext);
-    if (settings_.strict) TForm1::StrictReadings = true;
-    reportEveryPart_ = settings_.reportEveryPart;
+      reconnector_(options.reconnector) {
+    log_.SetLimits(configuration.limits);
+    QStringList problems = configuration.problems;
+    if (!recordsRefused_.isEmpty()) problems << Tr("No records kept: %1").arg(recordsRefused_);
     if (records_)
         for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
     message_ = problems.join(" · ");
@@ -99,29 +62,7 @@ Station::Station(TForm1 *form, const Options &options)
     // window and its measurement go.
     connections_.push_back(events.closed.Connect([this](const auto &) { Finish(); }));
 
-    QWidget *window = form_->Widget();
-    window->setContextMenuPolicy(Qt::ActionsContextMenu);
-    AddAction(Tr("New part"), "Ctrl+N", &Station::NewPart);
-    AddAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
-    AddAction(Tr("Part ID…"), "Ctrl+I", &Station::AskPartId);
-    AddAction(Tr("Limits…"), "Ctrl+T", &Station::AskLimits);
-    AddAction({}, {}, nullptr);
-    AddAction(Tr("Save picture…"), "Ctrl+S", &Station::SavePicture);
-    AddAction(Tr("Open records folder"), {}, &Station::OpenRecordsFolder);
-    QAction *openRecords = actions_.back();
-    openRecords->setEnabled(Recording());
-    AddAction({}, {}, nullptr);
-    QAction *afterPort = actions_.back();
-    AddAction(Tr("Form of the part…"), "Ctrl+H", &Station::ShowForm);
-    AddAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
-    AddAction({}, {}, nullptr);
-    AddAction(Tr("About"), {}, &Station::About);
-    // Ports come and go: the list is taken each time the menu opens.
-    portMenu_ = new QMenu(Tr("Port"), window);
-    connect(portMenu_, &QMenu::aboutToShow, this, &Station::FillPortMenu);
-    QAction *port = portMenu_->menuAction();
-    window->insertAction(afterPort, port);
-    actions_.push_back(port);
+    commands_ = new StationCommands(*this, form_->Widget(), options.portSource);
     UpdateStatus();
 }
 
@@ -130,23 +71,6 @@ Station::~Station() {
     // progress is written now.
     connections_.clear();
     Finish();
-    if (form_) delete portMenu_;
-}
-
-void Station::AddAction(const QString &text, const QString &shortcut, void (Station::*command)()) {
-    auto *action = new QAction(text, this);
-    if (!command) {
-        action->setSeparator(true);
-    } else {
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(QKeySequence(shortcut));
-            action->setShortcutContext(Qt::WindowShortcut);
-            action->setShortcutVisibleInContextMenu(true);
-        }
-        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
-    }
-    form_->Widget()->addAction(action);
-    actions_.push_back(action);
 }
 
 void Station::Heard(const MeasurementEvents::Reading &reading) {
@@ -197,33 +121,15 @@ void Station::DiscardLastReading() {
     UpdateStatus();
 }
 
-void Station::FillPortMenu() {
-    portMenu_->clear();
-    std::vector<PortList::Port> ports;
-    try {
-        const UdevPortSource udev;
-        ports = PortList::List(portSource_ ? *portSource_ : udev);
-    } catch (const std::exception &e) {
-        portMenu_->addAction(Tr("Ports not listed: %1").arg(QString::fromStdString(e.what())))->setEnabled(false);
-        return;
-    }
-    if (ports.empty()) {
-        portMenu_->addAction(Tr("No serial ports found"))->setEnabled(false);
-        return;
-    }
-    const std::string current = port_.name.str();
-    std::error_code error;
-    const std::string currentDevice = std::filesystem::canonical(current, error).string();
-    for (const PortList::Port &p : ports) {
-        QString text = QString::fromStdString(p.stableName);
-        if (p.device != p.stableName) text += " (" + QString::fromStdString(p.device) + ")";
-        if (!p.description.empty()) text += " · " + QString::fromStdString(p.description);
-        QAction *action = portMenu_->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(current == p.stableName || current == p.device || currentDevice == p.device);
-        const QString name = QString::fromStdString(p.stableName);
-        connect(action, &QAction::triggered, this, [this, name] { ChoosePort(name); });
-    }
+const std::vector<QAction *> &Station::Actions() const { return commands_->Actions(); }
+
+QMenu *Station::PortMenu() const { return commands_->PortMenu(); }
+
+void Station::FillPortMenu() { commands_->FillPortMenu(); }
+
+void Station::Say(const QString &message) {
+    message_ = message;
+    UpdateStatus();
 }
 
 void Station::ChoosePort(const QString &name) {
@@ -238,16 +144,11 @@ void Station::ChoosePort(const QString &name) {
 }
 
 void Station::SetPartId(const QString &id) {
-    log_.SetPartId(Utf8(id.trimmed()));
+    QString why;
+    const QString checked = PartIdRule::Checked(id, why);
+    if (why.isEmpty()) log_.SetPartId(Utf8(checked));
+    else message_ = why;
     UpdateStatus();
-}
-
-void Station::AskPartId() {
-    bool ok = false;
-    const QString id =
-        QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(log_.Part()),
-                              QLineEdit::Normal, QString::fromStdString(log_.PartId()), &ok);
-    if (ok) SetPartId(id);
 }
 
 bool Station::SetTolerance(const QString &text, QString &error) {
@@ -273,30 +174,6 @@ void Station::SetLimits(const Limits &limits) {
     QString saveError;
     message_ = settings_.SaveLimits(saveError) ? QString() : saveError;
     UpdateStatus();
-}
-
-void Station::AskLimits() {
-    if (!form_) return;
-    LimitsDialog dialog(log_.PartLimits(), form_->Widget());
-    if (dialog.exec() == QDialog::Accepted) SetLimits(dialog.Result());
-}
-
-void Station::SavePicture() {
-    const QString suggested = ReportFolder() + QString("/part-%1.png").arg(log_.Part());
-    const QString file =
-        QFileDialog::getSaveFileName(form_->Widget(), Tr("Save picture"), suggested, Tr("PNG images (*.png)"));
-    if (file.isEmpty()) return;
-    message_ = form_->Widget()->grab().save(file, "PNG") ? Tr("Picture saved: %1").arg(file)
-                                                         : Tr("Picture not saved: %1 cannot be written").arg(file);
-    UpdateStatus();
-}
-
-void Station::OpenRecordsFolder() {
-    QDir().mkpath(recordsFolder_);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(recordsFolder_))) {
-        message_ = Tr("No file manager opened %1").arg(recordsFolder_);
-        UpdateStatus();
-    }
 }
 
 void Station::FollowForm() {
@@ -338,36 +215,11 @@ void Station::WritePartReport(bool automatic) {
                                             Tr("PDF documents (*.pdf)"));
         if (path.isEmpty()) return;
     }
-    const PartFigures figures(digits);
-    PartReport report;
-    report.program = "roundness";
-    report.version = version_;
-    report.partNumber = QString::number(log_.Part());
-    report.partId = QString::fromStdString(log_.PartId());
-    report.started = QString::fromStdString(log_.Started());
-    report.finished = log_.Written() ? QString::fromStdString(log_.Finished()) : QString();
-    report.port = TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings);
-    for (int d : digits) {
-        char text[16];
-        std::snprintf(text, sizeof text, "14.9%03d", d);
-        report.readings.emplace_back(text);
-    }
-    report.maxRadiusMm = QString::fromStdString(figures.MaxRadius());
-    report.minRadiusMm = QString::fromStdString(figures.MinRadius());
-    report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());
-    report.roundnessMm = QString::fromStdString(figures.Roundness());
-    report.SetJudgement(log_.PartLimits(), log_.Judgement(), log_.Revision());
+    const PartReport report = ReportBuilder::Build(
+        log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
     const QString error = report.Write(path);
     message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
     UpdateStatus();
-}
-
-void Station::About() {
-    const QString records = Recording() ? recordsFolder_ : Tr("not kept (--no-records)");
-    QMessageBox::about(form_->Widget(), Tr("About roundness"),
-                       Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
-                          "Records: %2\nSettings: %3")
-                           .arg(version_, records, settings_.file));
 }
 
 QString Station::StatusText() const {

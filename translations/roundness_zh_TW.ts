@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Configuration</name>
+    <message>
+        <source>Tolerance ignored: %1</source>
+        <translation>已忽略公差：%1</translation>
+    </message>
+    <message>
+        <source>Size limit ignored: &apos;%1&apos; is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
+        <translation>已忽略尺寸界限：「%1」不是介於 14.9000…14.9999 mm、以 0.0001 mm 為步距的直徑</translation>
+    </message>
+    <message>
+        <source>Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm</source>
+        <translation>已忽略尺寸界限：最小直徑 %1 mm 大於最大直徑 %2 mm</translation>
+    </message>
+</context>
+<context>
     <name>DiameterProfilePlot</name>
     <message>
         <source>Angle</source>
@@ -96,6 +111,10 @@
         <translation>無</translation>
     </message>
     <message>
+        <source>Roundness tolerance (mm):</source>
+        <translation>真圓度公差（mm）：</translation>
+    </message>
+    <message>
         <source>Smallest diameter (mm):</source>
         <translation>最小直徑（mm）：</translation>
     </message>
@@ -107,9 +126,16 @@
         <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
         <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
     </message>
+</context>
+<context>
+    <name>PartIdRule</name>
     <message>
-        <source>Roundness tolerance (mm):</source>
-        <translation>真圓度公差（mm）：</translation>
+        <source>A part ID is one line: the line break in it is not taken.</source>
+        <translation>零件編號只能是一行：其中的換行不予接受。</translation>
+    </message>
+    <message>
+        <source>A part ID takes no control characters (U+%1).</source>
+        <translation>零件編號不接受控制字元（U+%1）。</translation>
     </message>
 </context>
 <context>
@@ -223,6 +249,18 @@
         <translation>版次</translation>
     </message>
     <message>
+        <source>%1 … %2 mm</source>
+        <translation>%1 … %2 mm</translation>
+    </message>
+    <message>
+        <source>at least %1 mm</source>
+        <translation>至少 %1 mm</translation>
+    </message>
+    <message>
+        <source>at most %1 mm</source>
+        <translation>至多 %1 mm</translation>
+    </message>
+    <message>
         <source>Size limits</source>
         <translation>尺寸界限</translation>
     </message>
@@ -237,18 +275,6 @@
     <message>
         <source>Diameters against the angle</source>
         <translation>直徑對角度</translation>
-    </message>
-    <message>
-        <source>%1 … %2 mm</source>
-        <translation>%1 … %2 mm</translation>
-    </message>
-    <message>
-        <source>at least %1 mm</source>
-        <translation>至少 %1 mm</translation>
-    </message>
-    <message>
-        <source>at most %1 mm</source>
-        <translation>至多 %1 mm</translation>
     </message>
 </context>
 <context>
@@ -273,9 +299,48 @@
 <context>
     <name>Station</name>
     <message>
-        <source>Tolerance ignored: %1</source>
-        <translation>已忽略公差：%1</translation>
+        <source>Nothing to discard: the part has no samples.</source>
+        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
     </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
+    </message>
+    <message>
+        <source>No report: the part has no samples.</source>
+        <translation>沒有報告：此零件沒有取樣。</translation>
+    </message>
+    <message>
+        <source>Report written: %1</source>
+        <translation>報告已寫入：%1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1</source>
+        <translation>報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>No records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
+    </message>
+    <message>
+        <source>Save part report</source>
+        <translation>儲存零件報告</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>StationCommands</name>
     <message>
         <source>New part</source>
         <translation>新零件</translation>
@@ -297,16 +362,28 @@
         <translation>開啟紀錄資料夾</translation>
     </message>
     <message>
+        <source>Form of the part…</source>
+        <translation>零件形狀…</translation>
+    </message>
+    <message>
+        <source>Part report (PDF)</source>
+        <translation>零件報告（PDF）</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>關於</translation>
     </message>
     <message>
-        <source>Nothing to discard: the part has no samples.</source>
-        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
+        <source>Port</source>
+        <translation>序列埠</translation>
     </message>
     <message>
-        <source>Sample %1 discarded</source>
-        <translation>已捨棄第 %1 個樣本</translation>
+        <source>Ports not listed: %1</source>
+        <translation>無法列出序列埠：%1</translation>
+    </message>
+    <message>
+        <source>No serial ports found</source>
+        <translation>找不到序列埠</translation>
     </message>
     <message>
         <source>Part ID</source>
@@ -357,64 +434,8 @@ Settings: %3</source>
 設定：%3</translation>
     </message>
     <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
-        <source>Form of the part…</source>
-        <translation>零件形狀…</translation>
-    </message>
-    <message>
-        <source>Part report (PDF)</source>
-        <translation>零件報告（PDF）</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>序列埠</translation>
-    </message>
-    <message>
-        <source>Ports not listed: %1</source>
-        <translation>無法列出序列埠：%1</translation>
-    </message>
-    <message>
-        <source>No serial ports found</source>
-        <translation>找不到序列埠</translation>
-    </message>
-    <message>
-        <source>No report: the part has no samples.</source>
-        <translation>沒有報告：此零件沒有取樣。</translation>
-    </message>
-    <message>
-        <source>Report written: %1</source>
-        <translation>報告已寫入：%1</translation>
-    </message>
-    <message>
-        <source>Report not written: %1</source>
-        <translation>報告未寫入：%1</translation>
-    </message>
-    <message>
-        <source>Save part report</source>
-        <translation>儲存零件報告</translation>
-    </message>
-    <message>
-        <source>PDF documents (*.pdf)</source>
-        <translation>PDF 文件 (*.pdf)</translation>
-    </message>
-    <message>
         <source>Limits…</source>
         <translation>界限…</translation>
-    </message>
-    <message>
-        <source>Size limit ignored: &apos;%1&apos; is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
-        <translation>已忽略尺寸界限：「%1」不是介於 14.9000…14.9999 mm、以 0.0001 mm 為步距的直徑</translation>
-    </message>
-    <message>
-        <source>Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm</source>
-        <translation>已忽略尺寸界限：最小直徑 %1 mm 大於最大直徑 %2 mm</translation>
     </message>
 </context>
 <context>
@@ -424,28 +445,32 @@ Settings: %3</source>
         <translation>未讀取設定：%1 不是可讀取的檔案</translation>
     </message>
     <message>
-        <source>Settings not read: %1 is not an INI file</source>
-        <translation>未讀取設定：%1 不是 INI 檔案</translation>
-    </message>
-    <message>
-        <source>Setting tolerance ignored: %1</source>
-        <translation>已忽略設定 tolerance：%1</translation>
-    </message>
-    <message>
-        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false</source>
-        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false</translation>
-    </message>
-    <message>
-        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path</source>
-        <translation>已忽略設定 records_folder：「%1」不是絕對路徑</translation>
-    </message>
-    <message>
         <source>Settings not saved: %1 cannot be written</source>
         <translation>設定未儲存：無法寫入 %1</translation>
     </message>
     <message>
-        <source>Setting port ignored: &apos;%1&apos; is not an absolute path</source>
-        <translation>已忽略設定 port：「%1」不是絕對路徑</translation>
+        <source>Settings not read: %1 is larger than 1 MB</source>
+        <translation>未讀取設定：%1 大於 1 MB</translation>
+    </message>
+    <message>
+        <source>Setting tolerance ignored: %1; no tolerance used</source>
+        <translation>已忽略設定 tolerance：%1；不使用公差</translation>
+    </message>
+    <message>
+        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false; false used</source>
+        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false；使用 false</translation>
+    </message>
+    <message>
+        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path; %2 used</source>
+        <translation>已忽略設定 records_folder：「%1」不是絕對路徑；使用 %2</translation>
+    </message>
+    <message>
+        <source>Setting port ignored: &apos;%1&apos; is not an absolute path; the stored port used</source>
+        <translation>已忽略設定 port：「%1」不是絕對路徑；使用預存的連接埠</translation>
+    </message>
+    <message>
+        <source>Settings not saved: %1 is larger than 1 MB</source>
+        <translation>設定未儲存：%1 大於 1 MB</translation>
     </message>
     <message>
         <source>Setting %1 ignored: %2</source>
@@ -493,6 +518,10 @@ Settings: %3</source>
     <message>
         <source>cut off: the line hung up</source>
         <translation>被截斷：線路已掛斷</translation>
+    </message>
+    <message>
+        <source>incomplete reading</source>
+        <translation>不完整的讀數</translation>
     </message>
 </context>
 <context>
@@ -745,6 +774,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>最大直徑</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; is not a number in mm</source>
         <translation>「%1」不是以 mm 為單位的數字</translation>
     </message>
@@ -767,10 +800,6 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     <message>
         <source>%1 mm is above the largest diameter</source>
         <translation>%1 mm 大於最大直徑</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
@@ -802,6 +831,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     <message>
         <source>No serial ports found.</source>
         <translation>找不到序列埠。</translation>
+    </message>
+    <message>
+        <source>no records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@ struct Failure {
         ReadingFewerDecimals,  // {reading}
         ReadingOutOfRange,     // {reading}
         ReadingCutOff,         // the line hung up in the middle of a reading
+        ReadingIncomplete,     // the rest of a reading did not come within a read's time
     };
 
     Failure() = default;

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Records.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +26,8 @@ std::string Read(const fs::path &path) {
 
 class RecordsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    const TempFolder folder_{"roundness-records"};
+    const fs::path dir_ = folder_.Path();
 };
 
 ReadingRow Reading(long part, int index, const std::string &text, int digits, ReadingRow::Status status,
@@ -52,7 +49,7 @@ TEST(RecordRowsTest, ReadingLinesForEachStatus) {
     EXPECT_EQ(Reading(3, 2, "14.9250\\r\\n", 250, S::Accepted).Line(),
               "3,2026-12-15T09:14:37.123+01:00,2,12,14.9250\\r\\n,14.9250,accepted,");
     EXPECT_EQ(Reading(3, 0, "14.925\\r", 0, S::Rejected, "'25\\r' is not a valid integer value").Line(),
-              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,'25\\r' is not a valid integer value");
+              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,''25\\r' is not a valid integer value");
     EXPECT_EQ(Reading(3, 0, "1,5", 0, S::Ignored).Line(), "3,2026-12-15T09:14:37.123+01:00,,,\"1,5\",,ignored,");
     EXPECT_EQ(Reading(3, 30, "", 0, S::Discarded).Line(), "3,2026-12-15T09:14:37.123+01:00,30,180,,,discarded,");
 }
@@ -179,4 +176,24 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
                                  Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
     EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
+}
+
+TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing) {
+    auto first = std::make_unique<Records>(dir_);
+    ASSERT_EQ(first->Refused(), "");
+    first->Add(Reading(1, 1, "14.9250\\r\\n", 250, ReadingRow::Status::Accepted));
+    {
+        Records second(dir_);
+        EXPECT_EQ(second.Refused(), dir_.string() + " is in use by another station: process " +
+                                        std::to_string(getpid()) + " (" +
+                                        Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) + ")");
+        second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
+        EXPECT_EQ(second.Error(), second.Refused());
+        EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";
+    }
+    EXPECT_EQ(Read(dir_ / "readings.csv").find("14.9111"), std::string::npos);
+    first.reset();
+    Records third(dir_);
+    EXPECT_EQ(third.Refused(), "") << "free again once the holder has gone";
+    EXPECT_EQ(third.LastPartNumber(), 1);
 }

@@ -36,7 +36,7 @@ TEST_F(LimitsSettingsTest, ReadsSizeLimitsAndNamesTheOnesItIgnores) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         WriteSettings(c.text);
-        const StationSettings settings = StationSettings::Load(options.settingsFile);
+        const StationSettings settings = StationSettings::Load(settingsFile);
         Limits limits;
         ASSERT_TRUE(limits.Set(settings.tolerance, settings.sizeMinSteps, settings.sizeMaxSteps));
         EXPECT_EQ(limits.SizeMinText(), c.sizeMin);
@@ -47,18 +47,18 @@ TEST_F(LimitsSettingsTest, ReadsSizeLimitsAndNamesTheOnesItIgnores) {
 
 TEST_F(LimitsSettingsTest, TheDialogsLimitsAreSavedAndAnOptionOverridesItsSettingForOneRun) {
     WriteSettings("tolerance=0.003\nsize_min=14.9200\n");
-    options.sizeMax = "14.9300";
+    given.sizeMax = "14.9300";
     Open();
     EXPECT_EQ(station->PartLimits().Roundness().Text(), "0.003");
     EXPECT_EQ(station->PartLimits().SizeMinText(), "14.9200");
     EXPECT_EQ(station->PartLimits().SizeMaxText(), "14.9300");
-    EXPECT_FALSE(StationSettings::Load(options.settingsFile).sizeMaxSteps) << "an option is not saved";
+    EXPECT_FALSE(StationSettings::Load(settingsFile).sizeMaxSteps) << "an option is not saved";
 
     Limits limits;
     Limits::Refusal refusal;
     ASSERT_TRUE(Limits::Read("0.0025", "", "14.9350", limits, refusal));
     station->SetLimits(limits);
-    const StationSettings saved = StationSettings::Load(options.settingsFile);
+    const StationSettings saved = StationSettings::Load(settingsFile);
     EXPECT_TRUE(saved.problems.isEmpty()) << saved.problems.join(" | ").toStdString();
     EXPECT_EQ(saved.tolerance.Text(), "0.0025");
     EXPECT_FALSE(saved.sizeMinSteps);
@@ -67,7 +67,7 @@ TEST_F(LimitsSettingsTest, TheDialogsLimitsAreSavedAndAnOptionOverridesItsSettin
 
 TEST_F(LimitsSettingsTest, AnOptionSmallestAboveTheSettingsLargestDropsTheSizeLimitsAndSaysSo) {
     WriteSettings("size_max=14.9300\n");
-    options.sizeMin = "14.9400";
+    given.sizeMin = "14.9400";
     Open();
     EXPECT_FALSE(station->PartLimits().SizeMinSteps());
     EXPECT_FALSE(station->PartLimits().SizeMaxSteps());

@@ -10,29 +10,32 @@
 #include "Form1Fixture.h"
 #include "GaugeSimulator.h"
 #include "Station.h"
+#include "TempFolder.h"
 
 // The window as the program makes it, with a station whose records and
 // settings live in a folder of the test's own.
 class StationFixture : public Form1Fixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/roundness-station-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        options.settingsFile = QString::fromStdString((dir / "config" / "roundness.conf").string());
-        options.recordsFolder = QString::fromStdString((dir / "records").string());
+        settingsFile = QString::fromStdString((dir / "config" / "roundness.conf").string());
+        given.recordsFolder = (dir / "records").string();
     }
     void TearDown() override {
         Application->DestroyForms();
         station.reset();
         Form1Fixture::TearDown();
-        std::filesystem::remove_all(dir);
     }
 
     void Open() {
+        Configure();
         OpenWindow(gauge.DevicePath());
         ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
-        station = std::make_unique<Station>(Form1, options);
+        station = std::make_unique<Station>(Form1, configuration, options);
+    }
+    // The configuration as the program resolves it; the window made next gets its part.
+    void Configure() {
+        configuration = Configuration::Resolve(settingsFile, given);
+        TForm1::Configured = configuration.window;
     }
 
     // Sends readings at once and waits until the window has handled them.
@@ -76,7 +79,11 @@ protected:
         return image.copy(0, 0, image.width(), Form1->StatusLine->Top());
     }
 
-    std::filesystem::path dir;
+    const TempFolder folder{"roundness-station"};
+    const std::filesystem::path dir = folder.Path();
+    QString settingsFile;
+    Configuration::Given given;
+    Configuration configuration;
     Station::Options options;
     gauge_sim::GaugeSimulator gauge;
     std::unique_ptr<Station> station;

@@ -35,7 +35,7 @@ std::vector<std::string> WithoutTimes(const std::vector<std::string> &lines, int
 }  // namespace
 
 TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
-    options.tolerance = "0.003";
+    given.tolerance = "0.003";
     Open();
     CountReadings();
     const QImage atStart = Window();
@@ -56,8 +56,11 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
 
     Send("14.9100\r\n14.9110\r\n", 35);
     EXPECT_EQ(Form1->Measurement.SampleCount, 2) << "the first reading after New part is sample 1";
-    station->SetPartId("4711,B");
-    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status();
+    station->SetPartId("4711,B\r\n");
+    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status() << ": a scanner's Enter ends the ID";
+    station->SetPartId("A-1\n99999,spoof");
+    EXPECT_NE(Status().find("Part 2 · 4711,B · A part ID is one line"), std::string::npos)
+        << Status() << ": a pasted line break is refused";
     const std::string device = gauge.DevicePath();
     Application->DestroyForms();
 
@@ -66,7 +69,7 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
                                          "1,T,2,12,14.9300\\r\\n,14.9300,accepted,",
                                          "1,T,3,18,14.9240\\r\\n,14.9240,accepted,",
                                          "1,T,4,24,14.9999\\r\\n,14.9999,accepted,",
-                                         "1,T,,,14.925\\r\\n,,rejected,'25\\r' is not a valid integer value",
+                                         "1,T,,,14.925\\r\\n,,rejected,''25\\r' is not a valid integer value",
                                          "1,T,4,24,,,discarded,"};
     for (int i = 4; i <= 30; ++i)
         readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) +
@@ -95,8 +98,8 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
 }
 
 TEST_F(StationTest, AutoNextStartsTheNextPartWithTheFirstReadingAfterACompleteOne) {
-    options.autoNext = true;
-    options.noRecords = true;
+    given.autoNext = true;
+    given.noRecords = true;
     Open();
     CountReadings();
     SendEach("14.9250\r\n", 30);

@@ -135,7 +135,8 @@ TEST_F(StationVerdictTest, WithoutRecordsNoReportIsWrittenByItselfAndOneAskedFor
     qputenv("HOME", QByteArray::fromStdString(home.string()));
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "config" / "roundness.conf") << "[General]\nreport=true\n";
-    options.noRecords = true;
+    given.recordsFolder.reset();
+    given.noRecords = true;
     Open();
     CountReadings();
     SendPart();
