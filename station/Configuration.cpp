@@ -29,7 +29,8 @@ Configuration Configuration::Resolve(const QString &settingsFile, const Given &g
                               .arg(QString::fromStdString(**option));
     if (!c.limits.Set(c.tolerance, sizeMin, sizeMax)) {
         c.problems << QCoreApplication::translate(
-                          "Configuration", "Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm")
+                          "Configuration",
+                          "Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm")
                           .arg(QString::fromStdString(Gauge::Fixed(*sizeMin, Gauge::kStepDecimals)),
                                QString::fromStdString(Gauge::Fixed(*sizeMax, Gauge::kStepDecimals)));
         c.limits.Set(c.tolerance, std::nullopt, std::nullopt);

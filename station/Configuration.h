@@ -31,7 +31,7 @@ struct Configuration {
     TForm1::Options window;    // the port, strict readings, auto next
     StationSettings settings;  // as read: what the station saves goes back there
     Tolerance tolerance;
-    Limits limits;  // the tolerance and the size limits
+    Limits limits;                         // the tolerance and the size limits
     std::optional<QString> recordsFolder;  // none: no records kept
     bool reportEveryPart = false;
     // Settings and options that could not be followed, in words.
