@@ -7,14 +7,19 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
+#include <optional>
 
+#include "DiameterProfilePlot.h"
 #include "FormAnalysis.h"
 #include "FormTexts.h"
 #include "HarmonicChart.h"
+#include "Limits.h"
 #include "PartFigures.h"
+#include "PolarDeviationPlot.h"
 #include "TMeasurement.h"
-#include "TPainterCanvas.h"
 #include "TQtText.h"
+#include "VerdictTexts.h"
 
 namespace {
 // The readings are checked before anything is drawn.
@@ -26,10 +31,6 @@ public:
 };
 
 QString Tr(const char *source) { return QCoreApplication::translate("PartReport", source); }
-
-// The part of the window the measurement draws in: the trend chart with its
-// axis labels and every point the polar plot can reach.
-const QRectF kDrawingArea(20, 20, 680, 270);
 
 constexpr int kPrintDpi = 1200;
 constexpr double kMarginMm = 15.0;
@@ -72,8 +73,35 @@ private:
     double y_ = 0;
 };
 
+QColor FailColor() { return QColor(192, 0, 0); }
+QColor IncompleteColor() { return QColor(176, 96, 0); }
+
 QString OrDash(const QString &text) { return text.isEmpty() ? QStringLiteral("\u2013") : text; }
+
+std::optional<long long> SizeSteps(const QString &mm) {
+    std::optional<long long> steps;
+    if (Limits::ReadSize(mm.toStdString(), steps) != Limits::Problem::None) steps.reset();
+    return steps;
+}
 }  // namespace
+
+bool PartReport::Complete() const { return readings.size() == static_cast<std::size_t>(TMeasurement::MaxSamples); }
+
+void PartReport::SetJudgement(const Limits &limits, const PartVerdict &judgement, int partRevision) {
+    toleranceMm = QString::fromStdString(limits.Roundness().Text(5));
+    sizeMinMm = QString::fromStdString(limits.SizeMinText());
+    sizeMaxMm = QString::fromStdString(limits.SizeMaxText());
+    verdict = QString::fromStdString(judgement.Verdict());
+    reasons = judgement.Reasons();
+    revision = partRevision;
+}
+
+QString PartReport::FileName(long part, int revision, bool complete) {
+    QString name = QStringLiteral("part-%1").arg(part);
+    if (revision > 1) name += QStringLiteral("-r%1").arg(revision);
+    if (!complete) name += QStringLiteral("-incomplete");
+    return name + QStringLiteral(".pdf");
+}
 
 QString PartReport::Write(const QString &path) const {
     // The readings first: a text that is no reading leaves no file behind.
@@ -106,7 +134,10 @@ QString PartReport::Write(const QString &path) const {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
         writer.setResolution(kPrintDpi);
-        writer.setTitle(Tr("Part %1").arg(partNumber));
+        QString title = Tr("Part %1").arg(partNumber);
+        if (revision > 1) title += QStringLiteral(" \u00b7 ") + Tr("revision %1").arg(revision);
+        if (!Complete()) title += QStringLiteral(" \u00b7 ") + VerdictTexts::Incomplete();
+        writer.setTitle(title);
         writer.setCreator(program + QLatin1Char(' ') + version);
 
         QPainter painter;
@@ -119,9 +150,12 @@ QString PartReport::Write(const QString &path) const {
         Page page(painter, width);
 
         // Heading.
-        page.Text(QRectF(0, 0, width * 0.6, 22), Tr("Roundness report \u00b7 part %1").arg(partNumber), Font(16, true),
-                  Qt::AlignLeft);
-        page.Text(QRectF(width * 0.6, 0, width * 0.4, 22), program + QLatin1Char(' ') + version, Font(9),
+        QString heading = Tr("Roundness report \u00b7 part %1").arg(partNumber);
+        if (revision > 1) heading += QStringLiteral(" \u00b7 ") + Tr("revision %1").arg(revision);
+        if (!Complete()) heading += QStringLiteral(" \u00b7 ") + VerdictTexts::Incomplete();
+        page.Text(QRectF(0, 0, width * 0.75, 22), heading, Font(16, true), Qt::AlignLeft,
+                  Complete() ? QColor(Qt::black) : IncompleteColor());
+        page.Text(QRectF(width * 0.75, 0, width * 0.25, 22), program + QLatin1Char(' ') + version, Font(9),
                   Qt::AlignRight);
         page.Skip(26);
         page.Rule();
@@ -133,6 +167,7 @@ QString PartReport::Write(const QString &path) const {
         const QFont valueFont = Font(9);
         const QList<QPair<QString, QString>> left = {
             {Tr("Part"), partNumber},
+            {Tr("Revision"), QString::number(revision)},
             {Tr("Part ID"), OrDash(partId)},
             {Tr("Started"), OrDash(started)},
             {Tr("Finished"), OrDash(finished)},
@@ -142,11 +177,21 @@ QString PartReport::Write(const QString &path) const {
         const auto mm = [](const QString &value) {
             return value.isEmpty() ? OrDash(value) : value + QStringLiteral(" mm");
         };
+        QString sizeLimits = OrDash({});
+        if (!sizeMinMm.isEmpty() && !sizeMaxMm.isEmpty()) sizeLimits = Tr("%1 \u2026 %2 mm").arg(sizeMinMm, sizeMaxMm);
+        else if (!sizeMinMm.isEmpty()) sizeLimits = Tr("at least %1 mm").arg(sizeMinMm);
+        else if (!sizeMaxMm.isEmpty()) sizeLimits = Tr("at most %1 mm").arg(sizeMaxMm);
+        const QString shownVerdict = Complete() ? OrDash(verdict) : VerdictTexts::Incomplete();
         const QList<QPair<QString, QString>> right = {
             {Tr("Maximum radius"), mm(maxRadiusMm)}, {Tr("Minimum radius"), mm(minRadiusMm)},
             {Tr("Average radius"), mm(avgRadiusMm)}, {Tr("Roundness"), mm(roundnessMm)},
-            {Tr("Tolerance"), mm(toleranceMm)},      {Tr("Verdict"), OrDash(verdict)},
+            {Tr("Tolerance"), mm(toleranceMm)},      {Tr("Size limits"), sizeLimits},
+            {Tr("Verdict"), shownVerdict},
         };
+        QColor verdictColor = Qt::black;
+        if (!Complete()) verdictColor = IncompleteColor();
+        else if (verdict == QLatin1String("PASS")) verdictColor = QColor(0, 128, 0);
+        else if (verdict == QLatin1String("FAIL")) verdictColor = FailColor();
         const double top = page.Y();
         for (int i = 0; i < left.size(); ++i) {
             page.Text(QRectF(0, top + i * row, 70, row), left[i].first, labelFont, Qt::AlignLeft);
@@ -154,42 +199,44 @@ QString PartReport::Write(const QString &path) const {
         }
         for (int i = 0; i < right.size(); ++i) {
             const bool isVerdict = i == right.size() - 1;
-            QColor color = Qt::black;
-            if (isVerdict && verdict == QLatin1String("PASS")) color = QColor(0, 128, 0);
-            if (isVerdict && verdict == QLatin1String("FAIL")) color = QColor(192, 0, 0);
             page.Text(QRectF(width / 2, top + i * row, 90, row), right[i].first, labelFont, Qt::AlignLeft);
             page.Text(QRectF(width / 2 + 90, top + i * row, width / 2 - 90, row), right[i].second,
-                      isVerdict ? labelFont : valueFont, Qt::AlignLeft, color);
+                      isVerdict ? labelFont : valueFont, Qt::AlignLeft, isVerdict ? verdictColor : QColor(Qt::black));
         }
-        page.Skip(left.size() * row + 4);
+        page.Skip(std::max(left.size(), right.size()) * row);
+        // Why a part failed, every check it did not pass.
+        if (Complete() && !reasons.empty()) {
+            QStringList words;
+            for (const PartVerdict::Reason &reason : reasons) words << VerdictTexts::Reason(reason);
+            const QString text = words.join(QStringLiteral(" \u00b7 "));
+            const QRectF box(70, page.Y(), width - 70, 1000);
+            const double textHeight = QFontMetricsF(valueFont).boundingRect(box, Qt::TextWordWrap, text).height();
+            page.Text(QRectF(0, page.Y(), 70, row), Tr("Failed"), labelFont, Qt::AlignLeft, FailColor());
+            painter.setFont(valueFont);
+            painter.setPen(FailColor());
+            painter.drawText(
+                QRectF(70, page.Y() + (row - QFontMetricsF(valueFont).height()) / 2, width - 70, textHeight),
+                Qt::TextWordWrap, text);
+            page.Skip(std::max(row, textHeight + 2));
+        }
+        page.Skip(4);
 
-        // The window's drawing, replayed through the same calls it was made
-        // with: the trend chart, the maximum, minimum and average lines and
-        // the polar plot, on the window's colour.
-        page.Caption(Tr("Trend chart and polar plot"));
+        // The two plots drawn for the page, side by side.
         {
-            const double scale = width / kDrawingArea.width();
-            const QRectF panel(0, page.Y(), width, kDrawingArea.height() * scale);
-            painter.save();
-            painter.translate(panel.topLeft());
-            painter.scale(scale, scale);
-            painter.translate(-kDrawingArea.topLeft());
-            painter.setClipRect(kDrawingArea);
-            painter.fillRect(kDrawingArea, QColor(192, 192, 192));
-            TPainterCanvas canvas(painter);
-            canvas.Font->Name = "MS Sans Serif";
-            canvas.Font->Height = -13;
-            canvas.Font->Color = clWindowText;
-            TMeasurement replay;
-            for (const std::string &reading : readings) replay.PacketReceived(AnsiString(reading), canvas);
-            if (replay.AcceptedSamples() > 0) {
-                replay.DrawMaxLine(canvas);
-                replay.DrawMinLine(canvas);
-                replay.DrawAverageLine(canvas);
-            }
-            replay.DrawPolarPlot(canvas);
-            painter.restore();
-            page.Skip(panel.height() + 4);
+            const double polarWidth = width * 0.46;
+            const double gap = width * 0.04;
+            const double captionTop = page.Y();
+            page.Caption(Tr("Polar plot of the radius deviation"));
+            page.Text(QRectF(polarWidth + gap, captionTop + 4, width - polarWidth - gap, 14),
+                      Tr("Diameters against the angle"), Font(10, true), Qt::AlignLeft);
+            const double plotHeight = 200;
+            const double toleranceUm = toleranceMm.isEmpty() ? 0.0 : toleranceMm.toDouble() * 1000.0;
+            PolarDeviationPlot::Paint(painter, QRectF(0, page.Y() + 2, polarWidth, plotHeight), digits, toleranceUm,
+                                      7.5);
+            DiameterProfilePlot::Paint(painter,
+                                       QRectF(polarWidth + gap, page.Y() + 2, width - polarWidth - gap, plotHeight),
+                                       digits, SizeSteps(sizeMinMm), SizeSteps(sizeMaxMm), 7.5);
+            page.Skip(plotHeight + 6);
         }
 
         // The diameters: three blocks of ten, each sample with its angle.

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 
 #include "ConnectionInfo.h"
+#include "Limits.h"
 #include "Tolerance.h"
+#include "VerdictTexts.h"
 
 namespace {
 // Empty of translations until the program installs them (Translations).
@@ -69,6 +71,23 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             std::string error;
             if (!Tolerance::Parse(text, tolerance, error)) return fail(Tr("option '--tolerance': %1", error));
             result.tolerance = tolerance.Text();
+        } else if (is("--size-min") || is("--size-max")) {
+            const bool smallest = is("--size-min");
+            std::string text;
+            if (!value(smallest ? "--size-min" : "--size-max", text))
+                return fail(smallest ? Tr("option '--size-min' needs a diameter in mm")
+                                     : Tr("option '--size-max' needs a diameter in mm"));
+            Limits::Refusal refusal;
+            refusal.field = smallest ? Limits::Field::SizeMin : Limits::Field::SizeMax;
+            std::optional<long long> steps;
+            refusal.problem = Limits::ReadSize(text, steps);
+            if (refusal.problem != Limits::Problem::None) {
+                refusal.text = text;
+                const std::string why = VerdictTexts::Why(refusal).toStdString();
+                return fail(smallest ? Tr("option '--size-min': %1", why) : Tr("option '--size-max': %1", why));
+            }
+            (smallest ? result.sizeMin : result.sizeMax) =
+                steps ? Gauge::Fixed(*steps, Gauge::kStepDecimals) : std::string();
         } else if (arg == "--auto-next") {
             result.autoNext = true;
         } else if (arg == "--process-report") {
@@ -122,6 +141,10 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         return fail(Tr("options '--records' and '--no-records' exclude each other"));
     } else if (result.database && result.noDatabase) {
         return fail(Tr("options '--database' and '--no-database' exclude each other"));
+    } else if (result.sizeMin && result.sizeMax && !result.sizeMin->empty() && !result.sizeMax->empty() &&
+               *result.sizeMin > *result.sizeMax) {
+        // Both texts have the same form, 14.dddd: their order is their value's.
+        return fail(Tr("option '--size-min': %1 mm is above the largest diameter", *result.sizeMin));
     }
     return result;
 }
@@ -149,6 +172,9 @@ std::string TCommandLine::Usage(const std::string &program) {
            Tr("  --no-records     keep no records for this run\n") +
            Tr("  --tolerance MM   judge each complete part: PASS when its roundness is at most\n"
               "                   MM (above 0, below 0.1); empty for none\n") +
+           Tr("  --size-min MM    judge each complete part's diameters too: FAIL when one is\n"
+              "                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none\n") +
+           Tr("  --size-max MM    FAIL when a diameter is above MM; as --size-min\n") +
            Tr("  --auto-next      start the next part with the first reading after a\n"
               "                   complete one\n") +
            Tr("  --process-report  print the process figures (control limits, run-rule\n"
@@ -170,10 +196,12 @@ std::string TCommandLine::Usage(const std::string &program) {
            Tr("A port that goes away or cannot be opened (missing, busy, no permission) is\n"
               "opened again as soon as it is back; the part in progress keeps its samples.\n") +
            "\n" +
-           Tr("Settings (tolerance, auto_next, strict, report, records_folder, port) are read from\n"
-              "$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);\n"
-              "the options above override them for one run and are not saved.\n"
+           Tr("Settings (tolerance, size_min, size_max, auto_next, strict, report, records_folder,\n"
+              "port) are read from $XDG_CONFIG_HOME/roundness/roundness.conf\n"
+              "(~/.config/roundness/roundness.conf); the options above override them for one run\n"
+              "and are not saved. With report=true each complete part's PDF report is written\n"
+              "to the records folder (none without records).\n"
               "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
-              "reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),\n"
+              "reading (Ctrl+Z), Part ID (Ctrl+I), Limits (Ctrl+T), Save picture (Ctrl+S),\n"
               "Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).\n");
 }

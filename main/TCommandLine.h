@@ -21,6 +21,8 @@ public:
     std::optional<std::string> records;    // --records DIR
     bool noRecords = false;                // --no-records
     std::optional<std::string> tolerance;  // --tolerance MM, "" for none
+    std::optional<std::string> sizeMin;    // --size-min MM as "14.9250", "" for none
+    std::optional<std::string> sizeMax;    // --size-max MM
     bool autoNext = false;                 // --auto-next
     bool strict = false;                   // --strict
     std::optional<int> stage;              // --stage N, with --process-report

@@ -252,6 +252,8 @@ int main(int argc, char *argv[]) {
     // A demonstration keeps nothing unless asked to.
     given.noRecords = options.noRecords || (options.demo && !options.records);
     given.tolerance = options.tolerance;
+    given.sizeMin = options.sizeMin;
+    given.sizeMax = options.sizeMax;
 
     int exitCode = 0;
     std::unique_ptr<gauge_sim::GaugeSimulator> gauge;

@@ -7,10 +7,26 @@ namespace {
 constexpr int kColumns = 30;
 }
 
-std::string PartRow::Verdict() const {
-    if (!complete || !tolerance.IsSet()) return "";
-    return tolerance.Passes(PartFigures(digits).RoundnessHundredThousandths()) ? "PASS" : "FAIL";
+PartVerdict PartRow::Judge(const Limits &limits) {
+    tolerance = limits.Roundness();
+    sizeMinMm = limits.SizeMinText();
+    sizeMaxMm = limits.SizeMaxText();
+    PartVerdict verdict(digits, complete, limits);
+    reasons = verdict.Codes();
+    return verdict;
 }
+
+Limits PartRow::RowLimits() const {
+    std::optional<long long> smallest, largest;
+    Limits limits;
+    // Texts this row was given by Judge read back as they were; anything else is no limit.
+    if (Limits::ReadSize(sizeMinMm, smallest) != Limits::Problem::None) smallest.reset();
+    if (Limits::ReadSize(sizeMaxMm, largest) != Limits::Problem::None) largest.reset();
+    if (!limits.Set(tolerance, smallest, largest)) limits.Set(tolerance, std::nullopt, std::nullopt);
+    return limits;
+}
+
+std::string PartRow::Verdict() const { return PartVerdict(digits, complete, RowLimits()).Verdict(); }
 
 std::string PartRow::Line() const {
     const PartFigures figures(digits);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Limits.h"
+#include "PartVerdict.h"
 #include "Tolerance.h"
 
 // One part as parts.csv keeps it.
@@ -28,7 +30,13 @@ struct PartRow {
     std::string reasons;
     std::string processSignals;
 
-    // "PASS" or "FAIL" for a complete part with a tolerance; else empty.
+    // Takes the limits into the row (tolerance, size limits) and the codes of
+    // the checks the part fails into reasons; the verdict with its figures.
+    PartVerdict Judge(const Limits &limits);
+    // The limits the row holds.
+    Limits RowLimits() const;
+    // "PASS" or "FAIL" for a complete part with a limit set (tolerance or
+    // size); else empty.
     std::string Verdict() const;
     // The CSV line, without its end.
     std::string Line() const;

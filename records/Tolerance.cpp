@@ -19,11 +19,11 @@ std::string Trimmed(const std::string &text) {
 }
 }  // namespace
 
-bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &error) {
+Tolerance::Problem Tolerance::Read(const std::string &input, Tolerance &out) {
     const std::string text = Trimmed(input);
     if (text.empty()) {
         out = Tolerance();
-        return true;
+        return Problem::None;
     }
     long long whole = 0, fraction = 0;
     int decimals = 0, wholeDigits = 0;
@@ -33,10 +33,7 @@ bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &err
             point = true;
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             if (point) {
-                if (decimals == kMaxDecimals) {
-                    error = "'" + text + "' has more than 12 decimals";
-                    return false;
-                }
+                if (decimals == kMaxDecimals) return Problem::TooManyDecimals;
                 fraction = fraction * 10 + (c - '0');
                 ++decimals;
             } else {
@@ -44,34 +41,43 @@ bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &err
                 whole = whole * 10 + (c - '0');
             }
         } else {
-            error = "'" + text + "' is not a number in mm";
-            return false;
+            return Problem::NotANumber;
         }
     }
-    if (wholeDigits + decimals == 0 || wholeDigits > 6) {
-        error = "'" + text + "' is not a number in mm";
-        return false;
-    }
+    if (wholeDigits + decimals == 0 || wholeDigits > 6) return Problem::NotANumber;
     const long long numerator = whole * Power10(decimals) + fraction;
     // Below 0.1 mm: numerator / 10^decimals < 1 / 10
-    if (numerator <= 0 || numerator * 10 >= Power10(decimals)) {
-        error = "the tolerance must be above 0 and below 0.1 mm, not " + text;
-        return false;
-    }
+    if (numerator <= 0 || numerator * 10 >= Power10(decimals)) return Problem::OutOfRange;
     out.set_ = true;
     out.numerator_ = numerator;
     out.decimals_ = decimals;
-    return true;
+    return Problem::None;
 }
 
-std::string Tolerance::Text() const {
+bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &error) {
+    const std::string text = Trimmed(input);
+    switch (Read(text, out)) {
+        case Problem::None: return true;
+        case Problem::NotANumber: error = "'" + text + "' is not a number in mm"; break;
+        case Problem::TooManyDecimals: error = "'" + text + "' has more than 12 decimals"; break;
+        case Problem::OutOfRange: error = "the tolerance must be above 0 and below 0.1 mm, not " + text; break;
+    }
+    return false;
+}
+
+std::string Tolerance::Text() const { return Text(0); }
+
+std::string Tolerance::Text(int atLeastDecimals) const {
     if (!set_) return "";
     std::string digits = std::to_string(numerator_);
     if (static_cast<int>(digits.size()) <= decimals_)
         digits.insert(0, static_cast<std::size_t>(decimals_) + 1 - digits.size(), '0');
     const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals_);
     digits = digits.substr(0, whole) + '.' + digits.substr(whole);
+    // Above 0, so a digit other than 0 stays after the point.
     while (digits.back() == '0') digits.pop_back();
+    const int decimals = static_cast<int>(digits.size() - whole - 1);
+    if (decimals < atLeastDecimals) digits.append(static_cast<std::size_t>(atLeastDecimals - decimals), '0');
     return digits;
 }
 

@@ -8,14 +8,22 @@ class Tolerance {
 public:
     Tolerance() = default;
 
-    // Reads "0.0025", ".003" or "0,0025"; empty text is no tolerance. Returns
-    // false with a reason in words for anything else, including values that
-    // are not positive or not below 0.1 mm.
+    // Why a text is no tolerance; the window words it in the user's language.
+    enum class Problem { None, NotANumber, TooManyDecimals, OutOfRange };
+
+    // Reads "0.0025", ".003" or "0,0025"; empty text is no tolerance. Anything
+    // else, including values that are not positive or not below 0.1 mm, is a
+    // problem and leaves out as it was.
+    static Problem Read(const std::string &text, Tolerance &out);
+    // The same, with the reason in English words.
     static bool Parse(const std::string &text, Tolerance &out, std::string &error);
 
     bool IsSet() const { return set_; }
     // The value as a plain decimal with '.', or empty when not set.
     std::string Text() const;
+    // The value with at least that many decimals ("0.00250" for 5), as the
+    // records write a roundness; empty when not set.
+    std::string Text(int atLeastDecimals) const;
     // True when a roundness of n × 0.00001 mm lies within the tolerance.
     bool Passes(long long roundnessHundredThousandths) const;
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Limits.h"
 #include "StationSettings.h"
 #include "TForm1.h"
 #include "Tolerance.h"
@@ -21,6 +22,8 @@ struct Configuration {
         std::optional<std::string> recordsFolder;  // --records DIR
         bool noRecords = false;                    // --no-records
         std::optional<std::string> tolerance;      // --tolerance MM ("" for none)
+        std::optional<std::string> sizeMin;        // --size-min MM ("" for none)
+        std::optional<std::string> sizeMax;        // --size-max MM
     };
 
     static Configuration Resolve(const QString &settingsFile, const Given &given);
@@ -28,6 +31,7 @@ struct Configuration {
     TForm1::Options window;    // the port, strict readings, auto next
     StationSettings settings;  // as read: what the station saves goes back there
     Tolerance tolerance;
+    Limits limits;                         // the tolerance and the size limits
     std::optional<QString> recordsFolder;  // none: no records kept
     bool reportEveryPart = false;
     // Settings and options that could not be followed, in words.

@@ -53,7 +53,8 @@ std::optional<PartRow> PartLog::Hear(const MeasurementEvents::Part &part) {
             digits_.clear();
             started_.clear();
             finished_.clear();
-            verdict_.clear();
+            verdict_ = {};
+            revision_ = 1;
             written_ = false;
             return std::nullopt;
         case Change::Reopened: {
@@ -64,9 +65,11 @@ std::optional<PartRow> PartLog::Hear(const MeasurementEvents::Part &part) {
             row.index = static_cast<int>(part.digits.size()) + 1;
             Add(row);
             digits_ = part.digits;
-            // A finished part is open again: its next reading is its last sample.
+            // A finished part is open again: its next reading is its last
+            // sample, and its next row a new revision.
+            if (written_) ++revision_;
             written_ = false;
-            verdict_.clear();
+            verdict_ = {};
             return std::nullopt;
         }
     }
@@ -87,7 +90,8 @@ std::optional<PartRow> PartLog::Write(bool complete, MeasurementEvents::Clock::t
     row.device = device_;
     row.digits = digits_;
     row.complete = complete;
-    row.tolerance = tolerance_;
+    row.revision = revision_;
+    const PartVerdict verdict = row.Judge(limits_);
     finished_ = row.finished;
     if (complete) {
         const FormAnalysis form(FormAnalysis::DiametersMm(row.digits));
@@ -98,7 +102,7 @@ std::optional<PartRow> PartLog::Write(bool complete, MeasurementEvents::Clock::t
             row.ovalityMm.assign(text, end);
             row.dominantUpr = std::to_string(form.DominantUpr());
         }
-        verdict_ = row.Verdict();
+        verdict_ = verdict;
         if (processSignals_) row.processSignals = processSignals_(row);
     }
     written_ = true;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Limits.h"
 #include "MeasurementEvents.h"
 #include "PartRow.h"
+#include "PartVerdict.h"
 #include "ReadingRow.h"
 #include "Tolerance.h"
 
@@ -15,7 +17,9 @@ class Records;
 // The station's account of its parts, without a window: it hears the
 // measurement's events, numbers the parts (continuing the records), keeps
 // each part's ID, times and verdict, and hands every reading and every part
-// that was completed or left to the records.
+// that was completed or left to the records. A part reopened by Discard after
+// its row was written is written again when it completes (or is left) with
+// the next revision; the earlier row stays.
 class PartLog {
 public:
     // English words for a failure, for the records' message column.
@@ -37,20 +41,29 @@ public:
     void SetProcessSignals(ProcessSignals processSignals) { processSignals_ = std::move(processSignals); }
 
     void SetPartId(const std::string &id) { partId_ = id; }
-    void SetTolerance(const Tolerance &tolerance) { tolerance_ = tolerance; }
+    // What the next part written is judged against.
+    void SetLimits(const Limits &limits) { limits_ = limits; }
+    void SetTolerance(const Tolerance &tolerance) {
+        limits_.Set(tolerance, limits_.SizeMinSteps(), limits_.SizeMaxSteps());
+    }
     void SetDevice(const std::string &device) { device_ = device; }
 
     long Part() const { return part_; }
     const std::string &PartId() const { return partId_; }
-    const Tolerance &PartTolerance() const { return tolerance_; }
+    const Limits &PartLimits() const { return limits_; }
+    const Tolerance &PartTolerance() const { return limits_.Roundness(); }
+    // 1, or 2, 3, … once the part was written and reopened.
+    int Revision() const { return revision_; }
     const std::vector<int> &Digits() const { return digits_; }
     // The part was completed and written (and not reopened since).
     bool Written() const { return written_; }
     const std::string &Started() const { return started_; }
     // When it completed; empty until then.
     const std::string &Finished() const { return finished_; }
-    // "PASS", "FAIL", or empty: no tolerance, or not complete.
-    const std::string &Verdict() const { return verdict_; }
+    // "PASS", "FAIL", or empty: no limit set, or not complete.
+    const std::string &Verdict() const { return verdict_.Verdict(); }
+    // The same with the checks it failed and their figures.
+    const PartVerdict &Judgement() const { return verdict_; }
 
 private:
     std::optional<PartRow> Write(bool complete, MeasurementEvents::Clock::time_point when);
@@ -60,12 +73,13 @@ private:
     Words english_;
     long part_;
     std::string partId_;
-    Tolerance tolerance_;
+    Limits limits_;
     std::string device_;
     std::vector<int> digits_;
     std::string started_;
     std::string finished_;
-    std::string verdict_;
+    PartVerdict verdict_;
+    int revision_ = 1;
     bool written_ = false;  // as complete, or as left by the window closing
     ProcessSignals processSignals_;
 };

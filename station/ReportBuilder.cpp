@@ -19,7 +19,6 @@ PartReport ReportBuilder::Build(const PartLog &log, const QString &port, const Q
     report.minRadiusMm = QString::fromStdString(figures.MinRadius());
     report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());
     report.roundnessMm = QString::fromStdString(figures.Roundness());
-    report.toleranceMm = QString::fromStdString(log.PartTolerance().Text());
-    report.verdict = QString::fromStdString(log.Verdict());
+    report.SetJudgement(log.PartLimits(), log.Judgement(), log.Revision());
     return report;
 }

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <iostream>
 
 #include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
+#include "GaugeFacts.h"
+#include "HeadlessLine.h"
 #include "PartIdRule.h"
 #include "PartFigures.h"
 #include "PartReport.h"
@@ -16,6 +19,7 @@
 #include "StationCommands.h"
 #include "StatusWords.h"
 #include "TQtText.h"
+#include "VerdictTexts.h"
 
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("Station", text); }
@@ -43,7 +47,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
       log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
-    log_.SetTolerance(configuration.tolerance);
+    log_.SetLimits(configuration.limits);
     QStringList problems = configuration.problems;
     if (!recordsRefused_.isEmpty()) problems << Tr("No records kept: %1").arg(recordsRefused_);
     if (records_)
@@ -123,13 +127,8 @@ void Station::Heard(const MeasurementEvents::Port &port) {
 }
 
 void Station::PartWritten(const PartRow &row) {
-    if (row.complete && reportEveryPart_) WriteReport();
-    if (printParts_) {
-        const std::string verdict = row.Verdict();
-        std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
-                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict)
-                  << (row.processSignals.empty() ? "" : ", process signals " + row.processSignals) << std::endl;
-    }
+    if (row.complete && reportEveryPart_) WritePartReport(true);
+    if (printParts_) std::cout << HeadlessLine::For(row) << std::endl;
 }
 
 void Station::NewPart() {
@@ -187,6 +186,16 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     return true;
 }
 
+void Station::SetLimits(const Limits &limits) {
+    log_.SetLimits(limits);
+    settings_.tolerance = limits.Roundness();
+    settings_.sizeMinSteps = limits.SizeMinSteps();
+    settings_.sizeMaxSteps = limits.SizeMaxSteps();
+    QString saveError;
+    message_ = settings_.SaveLimits(saveError) ? QString() : saveError;
+    UpdateStatus();
+}
+
 void Station::FollowForm() {
     if (formWindow_) formWindow_->ShowPart(FormAnalysis::DiametersMm(log_.Digits()));
 }
@@ -202,17 +211,32 @@ void Station::ShowForm() {
 
 QString Station::ReportFolder() const { return Recording() ? recordsFolder_ : QDir::homePath(); }
 
-void Station::WriteReport() {
+void Station::WriteReport() { WritePartReport(false); }
+
+void Station::WritePartReport(bool automatic) {
     const std::vector<int> &digits = log_.Digits();
     if (digits.empty()) {
         message_ = Tr("No report: the part has no samples.");
         UpdateStatus();
         return;
     }
+    // Reports go where the records go; without records only one asked for
+    // is written, where the operator says.
+    const QString name = PartReport::FileName(log_.Part(), log_.Revision(),
+                                              digits.size() == static_cast<std::size_t>(Gauge::kMaxSamples));
+    QString path;
+    if (Recording()) {
+        QDir().mkpath(recordsFolder_);
+        path = recordsFolder_ + "/" + name;
+    } else if (automatic || !form_) {
+        return;
+    } else {
+        path = QFileDialog::getSaveFileName(form_->Widget(), Tr("Save part report"), QDir::homePath() + "/" + name,
+                                            Tr("PDF documents (*.pdf)"));
+        if (path.isEmpty()) return;
+    }
     const PartReport report = ReportBuilder::Build(
         log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
-    QDir().mkpath(ReportFolder());
-    const QString path = ReportFolder() + QString("/part-%1.pdf").arg(log_.Part());
     const QString error = report.Write(path);
     message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
     UpdateStatus();
@@ -221,7 +245,7 @@ void Station::WriteReport() {
 QString Station::StatusText() const {
     QString text = Tr("Part %1").arg(log_.Part());
     if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
-    if (!log_.Verdict().empty()) text += " · " + QString::fromStdString(log_.Verdict());
+    if (!log_.Verdict().empty()) text += " · " + VerdictTexts::Status(log_.Judgement());
     if (records_ && !records_->Error().empty())
         text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;

@@ -55,6 +55,9 @@ public:
     void SetPartId(const QString &id);
     // A tolerance as the user writes it; false with a reason in words.
     bool SetTolerance(const QString &text, QString &error);
+    // The tolerance and the size limits the next part is judged against; remembered.
+    void SetLimits(const Limits &limits);
+    const Limits &PartLimits() const { return log_.PartLimits(); }
     // A message of a command on the status line.
     void Say(const QString &message);
 
@@ -100,6 +103,8 @@ private:
     void PartWritten(const PartRow &row);
     void UpdateStatus();
     void FollowForm();
+    // automatic: for a completed part, written only where the records go.
+    void WritePartReport(bool automatic);
 
     TForm1 *form_;  // null once it has closed
     StationSettings settings_;

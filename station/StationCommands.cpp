@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "DatabaseLink.h"
+#include "LimitsDialog.h"
 #include "PartIdRule.h"
 #include "PortList.h"
 #include "Station.h"
@@ -29,7 +30,7 @@ StationCommands::StationCommands(Station &station, QWidget *window, const PortSo
     AddStationAction(Tr("New part"), "Ctrl+N", &Station::NewPart);
     AddStationAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
     AddAction(Tr("Part ID…"), "Ctrl+I", &StationCommands::AskPartId);
-    AddAction(Tr("Tolerance…"), "Ctrl+T", &StationCommands::AskTolerance);
+    AddAction(Tr("Limits…"), "Ctrl+T", &StationCommands::AskLimits);
     AddSeparator();
     AddAction(Tr("Save picture…"), "Ctrl+S", &StationCommands::SavePicture);
     AddAction(Tr("Open records folder"), {}, &StationCommands::OpenRecordsFolder)->setEnabled(station_.Recording());
@@ -126,14 +127,9 @@ void StationCommands::AskPartId() {
     station_.SetPartId(id);
 }
 
-void StationCommands::AskTolerance() {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(window_, Tr("Tolerance"), Tr("Largest roundness that passes, in mm (empty for none):"),
-                              QLineEdit::Normal, station_.ToleranceText(), &ok);
-    if (!ok) return;
-    QString error;
-    if (!station_.SetTolerance(text, error)) QMessageBox::warning(window_, Tr("Tolerance"), error);
+void StationCommands::AskLimits() {
+    LimitsDialog dialog(station_.PartLimits(), window_);
+    if (dialog.exec() == QDialog::Accepted) station_.SetLimits(dialog.Result());
 }
 
 void StationCommands::SavePicture() {

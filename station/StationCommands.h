@@ -13,7 +13,7 @@ class Station;
 
 // The station's commands as the operator reaches them: the context menu on
 // the window with its shortcuts, the Port submenu, and the dialogs that ask
-// for a part ID, a tolerance or a file. What a command does is the station's.
+// for a part ID, the limits or a file. What a command does is the station's.
 class StationCommands : public QObject {
 public:
     // portSource: where the Port menu lists ports from; null: udev.
@@ -21,7 +21,8 @@ public:
     ~StationCommands() override;
 
     void AskPartId();
-    void AskTolerance();
+    // The Limits dialog: roundness tolerance, smallest and largest diameter.
+    void AskLimits();
     void SavePicture();
     void OpenRecordsFolder();
     void About();

@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "GaugeFacts.h"
+#include "Limits.h"
+#include "VerdictTexts.h"
 #include "SettingsText.h"
 
 namespace {
@@ -52,6 +55,22 @@ StationSettings StationSettings::Load(const QString &path) {
             settings.problems << Tr("Setting tolerance ignored: %1; no tolerance used")
                                      .arg(QString::fromStdString(error));
     }
+    for (const auto &[key, steps] :
+         {std::pair{"size_min", &settings.sizeMinSteps}, std::pair{"size_max", &settings.sizeMaxSteps}}) {
+        const auto text = ini.Value(key);
+        if (!text) continue;
+        Limits::Refusal refusal;
+        refusal.field = steps == &settings.sizeMinSteps ? Limits::Field::SizeMin : Limits::Field::SizeMax;
+        refusal.text = text->trimmed().toStdString();
+        refusal.problem = Limits::ReadSize(refusal.text, *steps);
+        if (refusal.problem != Limits::Problem::None)
+            settings.problems << Tr("Setting %1 ignored: %2").arg(key, VerdictTexts::Why(refusal));
+    }
+    if (settings.sizeMinSteps && settings.sizeMaxSteps && *settings.sizeMinSteps > *settings.sizeMaxSteps) {
+        settings.problems << Tr("Settings size_min and size_max ignored: the smallest diameter is above the largest");
+        settings.sizeMinSteps.reset();
+        settings.sizeMaxSteps.reset();
+    }
     auto flag = [&](const char *key, bool &out) {
         const auto text = ini.Value(key);
         if (!text) return;
@@ -81,6 +100,14 @@ StationSettings StationSettings::Load(const QString &path) {
 
 bool StationSettings::SaveTolerance(QString &error) const {
     return Save("tolerance", QString::fromStdString(tolerance.Text()), error);
+}
+
+bool StationSettings::SaveLimits(QString &error) const {
+    const auto text = [](const std::optional<long long> &steps) {
+        return steps ? QString::fromStdString(Gauge::Fixed(*steps, Gauge::kStepDecimals)) : QString();
+    };
+    return SaveTolerance(error) && Save("size_min", text(sizeMinSteps), error) &&
+           Save("size_max", text(sizeMaxSteps), error);
 }
 
 bool StationSettings::SavePort(QString &error) const { return Save("port", port, error); }

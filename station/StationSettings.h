@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "Tolerance.h"
 
 // What the station keeps in $XDG_CONFIG_HOME/roundness/roundness.conf, as
@@ -18,11 +20,15 @@ public:
     static StationSettings Load(const QString &file);
     // Writes the tolerance; false with a reason in words when it cannot.
     bool SaveTolerance(QString &error) const;
+    // Writes the tolerance and the size limits (size_min, size_max).
+    bool SaveLimits(QString &error) const;
     // Writes the port; false with a reason in words when it cannot.
     bool SavePort(QString &error) const;
 
     QString file;
     Tolerance tolerance;
+    // Smallest and largest diameter in 0.0001 mm steps (keys size_min, size_max).
+    std::optional<long long> sizeMinSteps, sizeMaxSteps;
     bool autoNext = false;
     bool strict = false;
     bool reportEveryPart = false;  // key "report": a PDF for every complete part

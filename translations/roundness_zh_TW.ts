@@ -70,6 +70,14 @@
         <source>Tolerance ignored: %1</source>
         <translation>已忽略公差：%1</translation>
     </message>
+    <message>
+        <source>Size limit ignored: &apos;%1&apos; is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
+        <translation>已忽略尺寸界限：「%1」不是介於 14.9000…14.9999 mm、以 0.0001 mm 為步距的直徑</translation>
+    </message>
+    <message>
+        <source>Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm</source>
+        <translation>已忽略尺寸界限：最小直徑 %1 mm 大於最大直徑 %2 mm</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseLink</name>
@@ -155,6 +163,29 @@
     </message>
 </context>
 <context>
+    <name>DiameterProfilePlot</name>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Diameter (mm)</source>
+        <translation>直徑（mm）</translation>
+    </message>
+    <message>
+        <source>diameters</source>
+        <translation>直徑</translation>
+    </message>
+    <message>
+        <source>average</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>size limits</source>
+        <translation>尺寸界限</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
@@ -213,6 +244,33 @@
     <message>
         <source>Form of the part</source>
         <translation>零件形狀</translation>
+    </message>
+</context>
+<context>
+    <name>LimitsDialog</name>
+    <message>
+        <source>Limits</source>
+        <translation>界限</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Roundness tolerance (mm):</source>
+        <translation>真圓度公差（mm）：</translation>
+    </message>
+    <message>
+        <source>Smallest diameter (mm):</source>
+        <translation>最小直徑（mm）：</translation>
+    </message>
+    <message>
+        <source>Largest diameter (mm):</source>
+        <translation>最大直徑（mm）：</translation>
+    </message>
+    <message>
+        <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
+        <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
     </message>
 </context>
 <context>
@@ -305,10 +363,6 @@
         <translation>判定</translation>
     </message>
     <message>
-        <source>Trend chart and polar plot</source>
-        <translation>趨勢圖與極座標圖</translation>
-    </message>
-    <message>
         <source>Diameters</source>
         <translation>直徑</translation>
     </message>
@@ -331,6 +385,61 @@
     <message>
         <source>Report not written: %1: cannot finish the page</source>
         <translation>報告未寫入：%1：無法完成頁面</translation>
+    </message>
+    <message>
+        <source>revision %1</source>
+        <translation>第 %1 版</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>版次</translation>
+    </message>
+    <message>
+        <source>%1 … %2 mm</source>
+        <translation>%1 … %2 mm</translation>
+    </message>
+    <message>
+        <source>at least %1 mm</source>
+        <translation>至少 %1 mm</translation>
+    </message>
+    <message>
+        <source>at most %1 mm</source>
+        <translation>至多 %1 mm</translation>
+    </message>
+    <message>
+        <source>Size limits</source>
+        <translation>尺寸界限</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>不合格原因</translation>
+    </message>
+    <message>
+        <source>Polar plot of the radius deviation</source>
+        <translation>半徑偏差極座標圖</translation>
+    </message>
+    <message>
+        <source>Diameters against the angle</source>
+        <translation>直徑對角度</translation>
+    </message>
+</context>
+<context>
+    <name>PolarDeviationPlot</name>
+    <message>
+        <source>Scale: %1 µm per division</source>
+        <translation>刻度：每格 %1 µm</translation>
+    </message>
+    <message>
+        <source>measured</source>
+        <translation>量測值</translation>
+    </message>
+    <message>
+        <source>smallest and largest circle</source>
+        <translation>最小與最大圓</translation>
+    </message>
+    <message>
+        <source>tolerance zone</source>
+        <translation>公差帶</translation>
     </message>
 </context>
 <context>
@@ -692,6 +801,14 @@ Reason (e.g. wheel dressed):</source>
         <source>No records kept: %1</source>
         <translation>未保存紀錄：%1</translation>
     </message>
+    <message>
+        <source>Save part report</source>
+        <translation>儲存零件報告</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>StationCommands</name>
@@ -706,10 +823,6 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>Part ID…</source>
         <translation>零件編號…</translation>
-    </message>
-    <message>
-        <source>Tolerance…</source>
-        <translation>公差…</translation>
     </message>
     <message>
         <source>Save picture…</source>
@@ -752,14 +865,6 @@ Reason (e.g. wheel dressed):</source>
         <translation>第 %1 個零件的編號（輸入或掃描）：</translation>
     </message>
     <message>
-        <source>Tolerance</source>
-        <translation>公差</translation>
-    </message>
-    <message>
-        <source>Largest roundness that passes, in mm (empty for none):</source>
-        <translation>合格的最大真圓度，單位 mm（留空表示不判定）：</translation>
-    </message>
-    <message>
         <source>Save picture</source>
         <translation>儲存圖片</translation>
     </message>
@@ -799,6 +904,10 @@ Settings: %3</source>
 紀錄：%2
 設定：%3</translation>
     </message>
+    <message>
+        <source>Limits…</source>
+        <translation>界限…</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -833,6 +942,14 @@ Settings: %3</source>
     <message>
         <source>Settings not saved: %1 is larger than 1 MB</source>
         <translation>設定未儲存：%1 大於 1 MB</translation>
+    </message>
+    <message>
+        <source>Setting %1 ignored: %2</source>
+        <translation>已忽略設定 %1：%2</translation>
+    </message>
+    <message>
+        <source>Settings size_min and size_max ignored: the smallest diameter is above the largest</source>
+        <translation>已忽略設定 size_min 與 size_max：最小直徑大於最大直徑</translation>
     </message>
 </context>
 <context>
@@ -1037,18 +1154,55 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>Settings (tolerance, auto_next, strict, report, records_folder, port) are read from
-$XDG_CONFIG_HOME/roundness/roundness.conf (~/.config/roundness/roundness.conf);
-the options above override them for one run and are not saved.
+        <source>option &apos;--size-min&apos; needs a diameter in mm</source>
+        <translation>選項 &apos;--size-min&apos; 需要一個以 mm 為單位的直徑</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-max&apos; needs a diameter in mm</source>
+        <translation>選項 &apos;--size-max&apos; 需要一個以 mm 為單位的直徑</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-min&apos;: %1</source>
+        <translation>選項 &apos;--size-min&apos;：%1</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-max&apos;: %1</source>
+        <translation>選項 &apos;--size-max&apos;：%1</translation>
+    </message>
+    <message>
+        <source>option &apos;--size-min&apos;: %1 mm is above the largest diameter</source>
+        <translation>選項 &apos;--size-min&apos;：%1 mm 大於最大直徑</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
+                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+                   （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --size-max MM    FAIL when a diameter is above MM; as --size-min
+</source>
+        <translation>  --size-max MM    有直徑大於 MM 時為 FAIL；其餘同 --size-min
+</translation>
+    </message>
+    <message>
+        <source>Settings (tolerance, size_min, size_max, auto_next, strict, report, records_folder,
+port) are read from $XDG_CONFIG_HOME/roundness/roundness.conf
+(~/.config/roundness/roundness.conf); the options above override them for one run
+and are not saved. With report=true each complete part&apos;s PDF report is written
+to the records folder (none without records).
 Right-click the window for the commands: New part (Ctrl+N), Discard last
-reading (Ctrl+Z), Part ID (Ctrl+I), Tolerance (Ctrl+T), Save picture (Ctrl+S),
+reading (Ctrl+Z), Part ID (Ctrl+I), Limits (Ctrl+T), Save picture (Ctrl+S),
 Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).
 </source>
-        <translation>設定（tolerance、auto_next、strict、report、records_folder、port）讀自
-$XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf）；
-上列選項僅在本次執行時覆蓋設定，不會儲存。
+        <translation>設定（tolerance、size_min、size_max、auto_next、strict、report、records_folder、
+port）讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
+（~/.config/roundness/roundness.conf）；上列選項僅在本次執行時覆蓋設定，不會儲存。
+report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保存紀錄時不寫入）。
 在視窗上按右鍵使用指令：新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、
-零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）、
+零件編號（Ctrl+I）、界限（Ctrl+T）、儲存圖片（Ctrl+S）、
 序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
 </translation>
     </message>
@@ -1127,6 +1281,65 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
     <message>
         <source>waiting:</source>
         <translation>等待中：</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictTexts</name>
+    <message>
+        <source>roundness %1 mm above %2</source>
+        <translation>真圓度 %1 mm 高於 %2</translation>
+    </message>
+    <message>
+        <source>diameter %1 mm below %2 at %3°</source>
+        <translation>直徑 %1 mm 低於 %2，位於 %3°</translation>
+    </message>
+    <message>
+        <source>diameter %1 mm above %2 at %3°</source>
+        <translation>直徑 %1 mm 高於 %2，位於 %3°</translation>
+    </message>
+    <message>
+        <source>INCOMPLETE</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Roundness tolerance</source>
+        <translation>真圓度公差</translation>
+    </message>
+    <message>
+        <source>Smallest diameter</source>
+        <translation>最小直徑</translation>
+    </message>
+    <message>
+        <source>Largest diameter</source>
+        <translation>最大直徑</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number in mm</source>
+        <translation>「%1」不是以 mm 為單位的數字</translation>
+    </message>
+    <message>
+        <source>%1 has more than 12 decimals</source>
+        <translation>%1 超過 12 位小數</translation>
+    </message>
+    <message>
+        <source>%1 mm is finer than the gauge&apos;s step of 0.0001 mm</source>
+        <translation>%1 mm 比量規的 0.0001 mm 步距更細</translation>
+    </message>
+    <message>
+        <source>%1 mm is not above 0 and below 0.1 mm</source>
+        <translation>%1 mm 不在 0 以上且 0.1 mm 以下</translation>
+    </message>
+    <message>
+        <source>%1 mm is outside what the gauge reads, 14.9000 to 14.9999 mm</source>
+        <translation>%1 mm 超出量規讀值範圍 14.9000 至 14.9999 mm</translation>
+    </message>
+    <message>
+        <source>%1 mm is above the largest diameter</source>
+        <translation>%1 mm 大於最大直徑</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,18 @@ TEST(ToleranceTest, ReadsPositiveDecimalsBelowATenth) {
     }
 }
 
+TEST(ToleranceTest, WritesAtLeastTheDecimalsOfTheRecords) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"0.0025", "0.00250"},          {"0.002500", "0.00250"}, {".003", "0.00300"},
+        {"0.000049999", "0.000049999"}, {"0.05", "0.05000"},     {"", ""},
+    };
+    for (const auto &[input, text] : cases) {
+        Tolerance t;
+        ASSERT_EQ(Tolerance::Read(input, t), Tolerance::Problem::None) << input;
+        EXPECT_EQ(t.Text(5), text) << input;
+    }
+}
+
 TEST(ToleranceTest, JudgesExactlyInGaugeSteps) {
     Tolerance t;
     std::string error;

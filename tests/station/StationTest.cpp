@@ -160,7 +160,7 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
     const std::vector<std::pair<std::string, std::string>> expected = {{"New part", "Ctrl+N"},
                                                                        {"Discard last reading", "Ctrl+Z"},
                                                                        {"Part ID…", "Ctrl+I"},
-                                                                       {"Tolerance…", "Ctrl+T"},
+                                                                       {"Limits…", "Ctrl+T"},
                                                                        {"Save picture…", "Ctrl+S"},
                                                                        {"Open records folder", ""},
                                                                        {"Port", ""},
