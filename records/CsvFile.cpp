@@ -75,8 +75,8 @@ long FirstNumberOfLines(const std::string &text, bool skipFirstLine) {
 }
 }  // namespace
 
-std::string CsvFile::Check() {
-    std::string error = Open();
+Failure CsvFile::Check() {
+    Failure error = Open();
     Close();
     return error;
 }
@@ -94,9 +94,9 @@ void CsvFile::Close() {
     fd_ = -1;
 }
 
-std::string CsvFile::Fail(const std::string &what, int error) {
+Failure CsvFile::Fail(const std::string &what, int error) {
     Close();
-    return what + ": " + std::strerror(error);
+    return Failure(Failure::Code::FileFailed, {what, std::strerror(error)});
 }
 
 std::string CsvFile::Quote(const std::string &field) {
@@ -109,11 +109,11 @@ std::string CsvFile::Quote(const std::string &field) {
     return quoted + "\"";
 }
 
-std::string CsvFile::Open() {
+Failure CsvFile::Open() {
     if (fd_ >= 0) Close();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) return folder_.string() + ": " + ec.message();
+    if (ec) return Failure(Failure::Code::FileFailed, {folder_.string(), ec.message()});
 
     for (int n = 1;; ++n) {
         const std::filesystem::path path =
@@ -132,12 +132,12 @@ std::string CsvFile::Open() {
         }
         if (error != 0) return Fail(path.string(), error);
         if (!ours) {
-            notice_ = path.filename().string() + " has another header: rows go to " + baseName_ + "-" +
-                      std::to_string(n + 1) + ".csv";
+            notice_ = Failure(Failure::Code::RecordsOtherHeader,
+                              {path.filename().string(), baseName_ + "-" + std::to_string(n + 1) + ".csv"});
             Close();
             continue;
         }
-        return "";
+        return {};
     }
 }
 
@@ -173,8 +173,8 @@ int CsvFile::Prepare(bool &ours) {
     return 0;
 }
 
-std::string CsvFile::Append(const std::string &row) {
-    if (std::string error = Open(); !error.empty()) return error;
+Failure CsvFile::Append(const std::string &row) {
+    if (Failure error = Open()) return error;
     int error = 0;
     {
         FileLock lock(fd_);
@@ -191,5 +191,5 @@ std::string CsvFile::Append(const std::string &row) {
     // The lock is released; now the descriptor may go.
     if (error != 0) return Fail(path_.string(), error);
     Close();
-    return "";
+    return {};
 }

@@ -20,7 +20,6 @@ public:
     static const char *ReadingsHeader();
     static const char *PartsHeader();
 
-    const std::filesystem::path &Folder() const { return folder_; }
     // The largest part number either file holds; 0 for new records.
     long LastPartNumber() const;
 
@@ -29,10 +28,10 @@ public:
     // Tries the rows still waiting. True when none is left.
     bool Flush();
 
-    // What kept the last row from the disk, in words; empty once all are out.
-    const std::string &Error() const { return error_; }
-    // Files passed over for having another header, in words.
-    std::vector<std::string> Notices() const;
+    // What kept the last row from the disk; none once all are out.
+    const Failure &Error() const { return error_; }
+    // Files passed over for having another header.
+    std::vector<Failure> Notices() const;
     // The rows still waiting, each with the file it belongs in.
     std::vector<std::string> Unwritten() const;
 
@@ -46,5 +45,5 @@ private:
     CsvFile readings_;
     CsvFile parts_;
     std::deque<Pending> pending_;
-    std::string error_;
+    Failure error_;
 };

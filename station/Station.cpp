@@ -40,7 +40,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     log_.SetTolerance(configuration.tolerance);
     QStringList problems = configuration.problems;
     if (records_)
-        for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
+        for (const Failure &notice : records_->Notices()) problems << FailureWords::Text(notice);
     message_ = problems.join(" · ");
 
     MeasurementEvents &events = form_->Events;
@@ -144,9 +144,9 @@ void Station::SetPartId(const QString &id) {
 
 bool Station::SetTolerance(const QString &text, QString &error) {
     Tolerance tolerance;
-    std::string why;
+    Failure why;
     if (!Tolerance::Parse(Utf8(text), tolerance, why)) {
-        error = QString::fromStdString(why);
+        error = FailureWords::Text(why);
         return false;
     }
     log_.SetTolerance(tolerance);
@@ -192,8 +192,8 @@ QString Station::StatusText() const {
     QString text = Tr("Part %1").arg(log_.Part());
     if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
     if (!log_.Verdict().empty()) text += " · " + QString::fromStdString(log_.Verdict());
-    if (records_ && !records_->Error().empty())
-        text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
+    if (records_ && records_->Error())
+        text += " · " + Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
     return text;
 }

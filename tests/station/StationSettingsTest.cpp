@@ -64,7 +64,7 @@ TEST_F(StationSettingsTest, AFileThatCannotBeReadGivesTheDefaults) {
 
 TEST_F(StationSettingsTest, TheToleranceIsSavedAndReadBack) {
     StationSettings settings = StationSettings::Load(QString::fromStdString((dir / "new" / "roundness.conf").string()));
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.004", settings.tolerance, error));
     QString saveError;
     ASSERT_TRUE(settings.SaveTolerance(saveError)) << saveError.toStdString();
