@@ -117,8 +117,9 @@ private:
     // The reader ended on an error: the status line says why, the cut-off
     // head of a reading and the port's state are told.
     void ReaderError();
+    // The head of a reading whose rest never came is told, and shown.
+    void ReadingCutOff(const AnsiString &piece, Failure::Code why);
 
-    ReadingSplitter readingSplitter_;
     GarbledLineWatch garbledLine_;
     AnsiString statusMessage_;
     AnsiString stationStatus_;

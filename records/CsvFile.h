@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Failure.h"
 
@@ -37,9 +38,19 @@ public:
     // The largest number in the first column of the last rows; 0 for none.
     long LastNumber() const { return lastNumber_; }
 
+    // The largest part number in the first field of the CSV records of a
+    // file's tail; atStart: the tail is the whole file, header first. A
+    // quoted field, line breaks and all, is one field: no text in one can
+    // pass for a part number.
+    static long LastNumberIn(std::string_view tail, bool atStart);
+
     // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or
     // a line end, with quotes doubled.
     static std::string Quote(const std::string &field);
+    // A free-text field (an ID, a reading's text, a message, a device): a
+    // spreadsheet would run one that begins with = + - @ a tab or a carriage
+    // return, so it gets a leading ' (CsvReader::Text takes it off), then quoted.
+    static std::string Text(const std::string &field);
 
 private:
     Failure Open();

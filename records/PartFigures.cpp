@@ -4,29 +4,16 @@
 #include <cstdlib>
 #include <numeric>
 
-namespace {
-// 14.9 mm in the gauge's 0.0001 mm steps.
-constexpr long long kOffsetSteps = 149000;
-}  // namespace
+#include "GaugeFacts.h"
+
+using Gauge::Fixed;
 
 PartFigures::PartFigures(std::vector<int> digits) {
-    for (int d : digits) steps_.push_back(kOffsetSteps + d);
+    for (int d : digits) steps_.push_back(Gauge::DiameterSteps(d));
     if (!steps_.empty()) {
         max_ = *std::max_element(steps_.begin(), steps_.end());
         min_ = *std::min_element(steps_.begin(), steps_.end());
     }
-}
-
-std::string PartFigures::Fixed(long long n, int decimals) {
-    const bool negative = n < 0;
-    std::string digits = std::to_string(negative ? -n : n);
-    if (static_cast<int>(digits.size()) <= decimals)
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    if (decimals > 0) {
-        const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
-        digits = digits.substr(0, whole) + '.' + digits.substr(whole);
-    }
-    return negative ? "-" + digits : digits;
 }
 
 std::string PartFigures::Diameter(int i) const { return Fixed(steps_.at(static_cast<std::size_t>(i)), 4); }

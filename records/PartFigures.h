@@ -26,9 +26,6 @@ public:
     // The roundness in 0.00001 mm, for exact comparisons.
     long long RoundnessHundredThousandths() const;
 
-    // n / 10^decimals as text with exactly that many decimals.
-    static std::string Fixed(long long n, int decimals);
-
 private:
     std::vector<long long> steps_;  // diameters in 0.0001 mm
     long long max_ = 0, min_ = 0;

@@ -18,6 +18,15 @@ struct PartRow {
     // the number of undulations per revolution of its largest even harmonic.
     std::string ovalityMm;
     std::string dominantUpr;
+    // A part reopened by Discard and completed again is written anew with the
+    // next revision; the earlier row stays.
+    int revision = 1;
+    // The size limits it was judged against, as exact decimals (empty: none).
+    std::string sizeMinMm, sizeMaxMm;
+    // The checks a failed part did not pass, ';'-separated (roundness,
+    // size_min, size_max); the process signals it raised (roundness:R4;...).
+    std::string reasons;
+    std::string processSignals;
 
     // "PASS" or "FAIL" for a complete part with a tolerance; else empty.
     std::string Verdict() const;

@@ -1,20 +1,45 @@
 #include "Records.h"
 
 #include <algorithm>
+#include <string>
 
 Records::Records(std::filesystem::path folder)
     : folder_(std::move(folder)),
       readings_(folder_, "readings", ReadingsHeader()),
       parts_(folder_, "parts", PartsHeader()) {
+    if (!TakeFolder()) return;
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.
     for (CsvFile *file : {&readings_, &parts_})
         if (Failure e = file->Check(); e && !error_) error_ = e;
 }
 
+bool Records::TakeFolder() {
+    if (lock_) return true;
+    if (refused_) {
+        error_ = refused_;
+        return false;
+    }
+    bool busy = false;
+    Failure error;
+    lock_ = FolderLock::Take(folder_, error, busy);
+    if (lock_) return true;
+    // Another station keeps it for good; a folder that cannot be made now
+    // may be there later.
+    if (busy) refused_ = error;
+    error_ = error;
+    return false;
+}
+
 const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }
 
 const char *Records::PartsHeader() {
+    static const std::string header =
+        std::string(PartsHeader110()) + ",revision,size_min_mm,size_max_mm,reasons,signals";
+    return header.c_str();
+}
+
+const char *Records::PartsHeader110() {
     return "part,id,started,finished,device,samples,complete,max_radius_mm,min_radius_mm,avg_radius_mm,"
            "roundness_mm,tolerance_mm,verdict,d01,d02,d03,d04,d05,d06,d07,d08,d09,d10,d11,d12,d13,d14,d15,"
            "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30,ovality_mm,dominant_upr";
@@ -33,6 +58,7 @@ void Records::Add(const PartRow &row) {
 }
 
 bool Records::Flush() {
+    if (!TakeFolder()) return pending_.empty();
     while (!pending_.empty()) {
         Failure e = pending_.front().file->Append(pending_.front().row);
         if (e) {

@@ -7,11 +7,14 @@ cd "$root"
 sanitize="${1:?usage: $0 address,undefined|thread}"
 dir="build-${sanitize//,/-}"
 bash scripts/setup.sh
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE="$sanitize" -DROUNDNESS_BUILD_BENCH=OFF
+# -O1 with line tables only: the sanitizers' reports keep their functions and
+# lines, and the tree builds in a good deal less time than -O2 -g.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DSANITIZE="$sanitize" -DROUNDNESS_BUILD_BENCH=OFF
 cmake --build "$dir" -j"$(nproc)"
 # A report fails the test that made it; halt_on_error keeps the report readable.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cd "$dir"
-ctest --output-on-failure --timeout 900
+ctest --output-on-failure --timeout 900 -j"$(nproc)"

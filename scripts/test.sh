@@ -7,4 +7,5 @@ bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 cd build
-ctest --output-on-failure
+# Tests wait for conditions, never for a fixed time, so they run side by side.
+ctest --output-on-failure -j"$(nproc)"

@@ -7,6 +7,7 @@
 #include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
+#include "PartIdRule.h"
 #include "PartFigures.h"
 #include "PartReport.h"
 #include "Reconnector.h"
@@ -20,9 +21,13 @@ QString Tr(const char *text) { return QCoreApplication::translate("Station", tex
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
-std::unique_ptr<Records> OpenRecords(const Configuration &configuration) {
+// One station per records folder: while another holds it, none are kept here
+// and refused says why.
+std::unique_ptr<Records> OpenRecords(const Configuration &configuration, QString &refused) {
     if (!configuration.recordsFolder) return nullptr;
-    return std::make_unique<Records>(configuration.recordsFolder->toStdString());
+    auto records = std::make_unique<Records>(configuration.recordsFolder->toStdString());
+    if (records->Refused()) refused = FailureWords::Text(records->Refused());
+    return refused.isEmpty() ? std::move(records) : nullptr;
 }
 }  // namespace
 
@@ -33,12 +38,13 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
       reportEveryPart_(configuration.reportEveryPart),
       version_(options.version),
       recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
-      records_(OpenRecords(configuration)),
+      records_(OpenRecords(configuration, recordsRefused_)),
       log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
     log_.SetTolerance(configuration.tolerance);
     QStringList problems = configuration.problems;
+    if (!recordsRefused_.isEmpty()) problems << Tr("No records kept: %1").arg(recordsRefused_);
     if (records_)
         for (const Failure &notice : records_->Notices()) problems << FailureWords::Text(notice);
     message_ = problems.join(" · ");
@@ -138,7 +144,10 @@ void Station::ChoosePort(const QString &name) {
 }
 
 void Station::SetPartId(const QString &id) {
-    log_.SetPartId(Utf8(id.trimmed()));
+    QString why;
+    const QString checked = PartIdRule::Checked(id, why);
+    if (why.isEmpty()) log_.SetPartId(Utf8(checked));
+    else message_ = why;
     UpdateStatus();
 }
 

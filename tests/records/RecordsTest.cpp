@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Records.h"
@@ -55,7 +56,7 @@ TEST(RecordRowsTest, ReadingLinesForEachStatus) {
     EXPECT_EQ(Reading(3, 2, "14.9250\\r\\n", 250, S::Accepted).Line(),
               "3,2026-12-15T09:14:37.123+01:00,2,12,14.9250\\r\\n,14.9250,accepted,");
     EXPECT_EQ(Reading(3, 0, "14.925\\r", 0, S::Rejected, "'25\\r' is not a valid integer value").Line(),
-              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,'25\\r' is not a valid integer value");
+              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,''25\\r' is not a valid integer value");
     EXPECT_EQ(Reading(3, 0, "1,5", 0, S::Ignored).Line(), "3,2026-12-15T09:14:37.123+01:00,,,\"1,5\",,ignored,");
     EXPECT_EQ(Reading(3, 30, "", 0, S::Discarded).Line(), "3,2026-12-15T09:14:37.123+01:00,30,180,,,discarded,");
 }
@@ -76,7 +77,18 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     for (int i = 0; i < 30; ++i) expected += i == 4 ? ",14.9300" : ",14.9250";
     row.ovalityMm = "0.00050";
     row.dominantUpr = "2";
-    EXPECT_EQ(row.Line(), expected + ",0.00050,2");
+    EXPECT_EQ(row.Line(), expected + ",0.00050,2,1,,,,");
+    row.revision = 2;
+    row.sizeMinMm = "14.9000";
+    row.sizeMaxMm = "14.9300";
+    row.reasons = "roundness;size_max";
+    row.processSignals = "roundness:R4;diameter:R1";
+    EXPECT_EQ(row.Line(), expected + ",0.00050,2,2,14.9000,14.9300,roundness;size_max,roundness:R4;diameter:R1");
+    row.revision = 1;
+    row.sizeMinMm.clear();
+    row.sizeMaxMm.clear();
+    row.reasons.clear();
+    row.processSignals.clear();
     row.ovalityMm.clear();
     row.dominantUpr.clear();
 
@@ -86,7 +98,7 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     row.digits = {250, 251};
     row.tolerance = Tolerance();
     expected = "17,4711-B,s,f,/dev/ttyUSB0,2,no,7.46255,7.46250,7.4625250,0.00005,,,14.9250,14.9251";
-    expected += std::string(28, ',') + ",,";
+    expected += std::string(28, ',') + ",,,1,,,,";
     EXPECT_EQ(row.Line(), expected);
 }
 
@@ -172,4 +184,25 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
                                  Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
     EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
+}
+
+TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing) {
+    auto first = std::make_unique<Records>(dir_);
+    ASSERT_FALSE(first->Refused());
+    first->Add(Reading(1, 1, "14.9250\\r\\n", 250, ReadingRow::Status::Accepted));
+    {
+        Records second(dir_);
+        EXPECT_EQ(second.Refused().code, Failure::Code::RecordsFolderInUse);
+        EXPECT_EQ(Said(second.Refused()), dir_.string() + ": process " + std::to_string(getpid()) + " (" +
+                                              Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) +
+                                              ")");
+        second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
+        EXPECT_EQ(second.Error(), second.Refused());
+        EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";
+    }
+    EXPECT_EQ(Read(dir_ / "readings.csv").find("14.9111"), std::string::npos);
+    first.reset();
+    Records third(dir_);
+    EXPECT_FALSE(third.Refused()) << "free again once the holder has gone";
+    EXPECT_EQ(third.LastPartNumber(), 1);
 }

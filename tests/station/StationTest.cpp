@@ -56,8 +56,11 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
 
     Send("14.9100\r\n14.9110\r\n", 35);
     EXPECT_EQ(Form1->Measurement.SampleCount, 2) << "the first reading after New part is sample 1";
-    station->SetPartId("4711,B");
-    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status();
+    station->SetPartId("4711,B\r\n");
+    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status() << ": a scanner's Enter ends the ID";
+    station->SetPartId("A-1\n99999,spoof");
+    EXPECT_NE(Status().find("Part 2 · 4711,B · A part ID is one line"), std::string::npos)
+        << Status() << ": a pasted line break is refused";
     const std::string device = gauge.DevicePath();
     Application->DestroyForms();
 
@@ -66,7 +69,7 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
                                          "1,T,2,12,14.9300\\r\\n,14.9300,accepted,",
                                          "1,T,3,18,14.9240\\r\\n,14.9240,accepted,",
                                          "1,T,4,24,14.9999\\r\\n,14.9999,accepted,",
-                                         "1,T,,,14.925\\r\\n,,rejected,'25\\r' is not a valid integer value",
+                                         "1,T,,,14.925\\r\\n,,rejected,''25\\r' is not a valid integer value",
                                          "1,T,4,24,,,discarded,"};
     for (int i = 4; i <= 30; ++i)
         readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) +
@@ -87,8 +90,9 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
     char ovality[32];
     std::snprintf(ovality, sizeof ovality, ",%.5f,%d", form.OvalityUm() / 1000, form.DominantUpr());
     part1 += ovality;
+    part1 += ",1,,,,";  // revision 1, no size limits, no reasons, no signals
     std::string part2 = "2,\"4711,B\",T,T," + device + ",2,no,7.45550,7.45500,7.4552500,0.00050,0.003,,14.9100,14.9110";
-    part2 += std::string(28, ',') + ",,";
+    part2 += std::string(28, ',') + ",,,1,,,,";
     const std::vector<std::string> parts = {Records::PartsHeader(), part1, part2};
     EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "parts.csv")), 2), parts);
 }
@@ -192,7 +196,7 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     EXPECT_NE(Status().find("Report written: " + pdf.string()), std::string::npos) << Status();
     const auto parts = Lines(Read(dir / "records" / "parts.csv"));
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[1].substr(parts[1].size() - 2), ",2") << "dominant UPR 2: " << parts[1];
+    EXPECT_EQ(parts[1].substr(parts[1].size() - 8), ",2,1,,,,") << "dominant UPR 2, revision 1: " << parts[1];
 
     station->NewPart();
     EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "PartRecords.h"
+#include "PartRow.h"
+#include "Records.h"
+#include "TempFolder.h"
+
+namespace {
+PartRow Part(long number, int revision, int firstDigits, const std::string &id = {}) {
+    PartRow row;
+    row.part = number;
+    row.id = id;
+    row.started = "2026-12-15T09:00:00.000+01:00";
+    row.finished = "2026-12-15T09:00:05.000+01:00";
+    row.device = "/dev/ttyUSB0";
+    for (int i = 0; i < 30; ++i) row.digits.push_back(firstDigits + (i % 3));
+    row.complete = true;
+    row.revision = revision;
+    return row;
+}
+
+// A 1.1.0 row: the row of today without its last five columns.
+std::string OldLine(const PartRow &row) {
+    std::string line = row.Line();
+    for (int i = 0; i < 5; ++i) line.erase(line.rfind(','));
+    return line;
+}
+}  // namespace
+
+TEST(PartRecords, ReadsBothHeadersAcrossFilesInOrder) {
+    TempFolder dir;
+    std::ofstream(dir.Path() / "parts.csv") << Records::PartsHeader110() << "\n"
+                                            << OldLine(Part(1, 1, 100)) << "\n"
+                                            << OldLine(Part(2, 1, 200)) << "\n";
+    std::ofstream(dir.Path() / "parts-2.csv") << "some,other,header\n9,9,9\n";
+    PartRow third = Part(3, 2, 300, "=cmd|' /C calc'!A0\nsecond line");
+    third.sizeMinMm = "14.9000";
+    third.sizeMaxMm = "14.9300";
+    third.reasons = "size_max";
+    third.processSignals = "roundness:R4";
+    std::ofstream(dir.Path() / "parts-3.csv") << Records::PartsHeader() << "\n" << third.Line() << "\n";
+
+    std::vector<std::string> seen;
+    const auto skipped = PartRecords::Scan(dir.Path(), [&](const PartRecord &r) {
+        seen.push_back(std::string(r.file) + ":" + std::to_string(r.line) + ":" + std::to_string(r.part) + "r" +
+                       std::to_string(r.revision));
+        if (r.part == 3) {
+            EXPECT_EQ(r.id, "=cmd|' /C calc'!A0\nsecond line");
+            EXPECT_EQ(r.sizeMax, "14.9300");
+            EXPECT_EQ(r.reasons, "size_max");
+            EXPECT_EQ(r.processSignals, "roundness:R4");
+            EXPECT_EQ(r.diameters[29], "14.9302");
+        } else {
+            EXPECT_TRUE(r.sizeMin.empty());
+            EXPECT_TRUE(r.processSignals.empty());
+        }
+        EXPECT_TRUE(r.complete);
+        EXPECT_EQ(r.samples, 30);
+    });
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(seen, (std::vector<std::string>{"parts.csv:2:1r1", "parts.csv:3:2r1", "parts-3.csv:2:3r2"}));
+}
+
+TEST(PartRecords, TheLatestRevisionIsThePartsResult) {
+    TempFolder dir;
+    std::ofstream(dir.Path() / "parts.csv") << Records::PartsHeader110() << "\n"
+                                            << OldLine(Part(1, 1, 100)) << "\n"
+                                            << OldLine(Part(1, 1, 150)) << "\n";  // reopened under 1.1.0
+    std::ofstream(dir.Path() / "parts-2.csv") << Records::PartsHeader() << "\n"
+                                              << Part(2, 2, 220).Line() << "\n"
+                                              << Part(2, 1, 210).Line() << "\n"  // out of order: still revision 2
+                                              << Part(3, 1, 300).Line() << "\n";
+    const auto latest = PartRecords::Latest(dir.Path());
+    ASSERT_EQ(latest.size(), 3u);
+    EXPECT_EQ(latest[0].part, 1);
+    EXPECT_EQ(latest[0].diameters[0], "14.9150");
+    EXPECT_EQ(latest[1].revision, 2);
+    EXPECT_EQ(latest[1].diameters[0], "14.9220");
+    EXPECT_EQ(latest[2].part, 3);
+}
+
+TEST(PartRecords, TornAndMisshapenRowsAreNamedAndSkipped) {
+    TempFolder dir;
+    std::ofstream(dir.Path() / "parts.csv") << Records::PartsHeader() << "\n"
+                                            << Part(1, 1, 100).Line() << "\n"
+                                            << "x,not,a,part\n"
+                                            << Part(2, 1, 100).Line() << "\n"
+                                            << Part(3, 1, 100).Line().substr(0, 40);  // torn by a crash
+    std::vector<long> parts;
+    const auto skipped = PartRecords::Scan(dir.Path(), [&](const PartRecord &r) { parts.push_back(r.part); });
+    EXPECT_EQ(parts, (std::vector<long>{1, 2}));
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0].line, 3);
+    EXPECT_EQ(skipped[0].why, PartRecords::Skipped::Why::Shape);
+    EXPECT_EQ(skipped[1].line, 5);
+    EXPECT_EQ(skipped[1].why, PartRecords::Skipped::Why::Torn);
+}
+
+TEST(PartRecords, OnlyRegularFilesAreRead) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.Path() / "parts.csv");
+    std::filesystem::create_symlink(dir.Path() / "elsewhere.csv", dir.Path() / "parts-2.csv");
+    std::ofstream(dir.Path() / "parts-3.csv") << Records::PartsHeader() << "\n" << Part(7, 1, 100).Line() << "\n";
+    std::vector<long> parts;
+    PartRecords::Scan(dir.Path(), [&](const PartRecord &r) { parts.push_back(r.part); });
+    EXPECT_EQ(parts, (std::vector<long>{7}));
+}
