@@ -30,7 +30,7 @@ std::uintmax_t PartsGenerator::Write(const std::filesystem::path &folder, long p
     row.id = "shaft";
     row.device = "/dev/ttyUSB0";
     row.complete = true;
-    std::string error;
+    Failure error;
     Tolerance::Parse("0.00500", row.tolerance, error);
     row.sizeMinMm = "14.9100";
     row.sizeMaxMm = "14.9300";

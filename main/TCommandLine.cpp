@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "ConnectionInfo.h"
+#include "FailureWords.h"
 #include "Limits.h"
 #include "Tolerance.h"
 #include "VerdictTexts.h"
@@ -68,8 +69,9 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             std::string text;
             if (!value("--tolerance", text)) return fail(Tr("option '--tolerance' needs a value in mm"));
             Tolerance tolerance;
-            std::string error;
-            if (!Tolerance::Parse(text, tolerance, error)) return fail(Tr("option '--tolerance': %1", error));
+            Failure why;
+            if (!Tolerance::Parse(text, tolerance, why))
+                return fail(Tr("option '--tolerance': %1", FailureWords::Text(why).toStdString()));
             result.tolerance = tolerance.Text();
         } else if (is("--size-min") || is("--size-max")) {
             const bool smallest = is("--size-min");

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "TQtText.h"
-
 namespace {
 struct Source {
     const char *context;
@@ -28,6 +26,24 @@ Source SourceOf(Failure::Code code) {
             return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999")};
         case Code::ReadingCutOff: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "cut off: the line hung up")};
         case Code::ReadingIncomplete: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "incomplete reading")};
+        case Code::ToleranceNotANumber:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' is not a number in mm")};
+        case Code::ToleranceTooManyDecimals:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' has more than 12 decimals")};
+        case Code::ToleranceOutOfRange:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords", "the tolerance must be above 0 and below 0.1 mm, not %1")};
+        case Code::FileFailed: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1: %2")};
+        case Code::RecordsOtherHeader:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 has another header: rows go to %2")};
+        case Code::RecordsNotRegular:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is not a regular file: rows go to %2")};
+        case Code::RecordsFolderInUse:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is in use by another station: %2")};
+        case Code::PortsUdevUnreachable:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot be reached")};
+        case Code::PortsUdevCannotList:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot list the tty devices")};
     }
     return {"FailureWords", ""};
 }
@@ -52,5 +68,3 @@ QString FailureWords::Words(const Failure &failure, bool translated) {
 QString FailureWords::Text(const Failure &failure) { return Words(failure, true); }
 
 QString FailureWords::English(const Failure &failure) { return Words(failure, false); }
-
-AnsiString FailureWords::Shown(const Failure &failure) { return TQtText::FromQString(Text(failure)); }

@@ -1,5 +1,7 @@
 #include "FormAnalysis.h"
 
+#include "GaugeFacts.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -86,7 +88,7 @@ std::vector<double> FormAnalysis::DiametersMm(const std::vector<int> &gaugeDigit
     std::vector<double> diameters;
     diameters.reserve(gaugeDigits.size());
     // In whole 0.0001 mm steps first, so each is the double nearest its decimal.
-    for (int d : gaugeDigits) diameters.push_back((149000.0 + d) / 10000.0);
+    for (int d : gaugeDigits) diameters.push_back(static_cast<double>(Gauge::DiameterSteps(d)) / 10000.0);
     return diameters;
 }
 

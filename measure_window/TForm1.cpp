@@ -24,6 +24,8 @@ void RegisterClasses() {
     });
 }
 
+AnsiString Words(const QString &text) { return TQtText::FromQString(text); }
+
 const char *ParityLetter(ComThread::TParity parity) {
     switch (parity) {
         case ComThread::none: return "N";
@@ -129,7 +131,7 @@ void TForm1::ReadingCutOff(const AnsiString &piece, Failure::Code why) {
     event.outcome = MeasurementEvents::Reading::Outcome::CutOff;
     event.text = piece;
     event.reason = Failure(why);
-    ReadingRejected("'" + TMeasurement::Visible(piece) + "' " + FailureWords::Shown(event.reason));
+    ReadingRejected("'" + TMeasurement::Visible(piece) + "' " + Words(FailureWords::Text(event.reason)));
     Events.readings.Emit(event);
 }
 
@@ -144,7 +146,7 @@ void TForm1::HandleReading(const AnsiString &reading) {
     if (verdict && *verdict != StrictReading::Verdict::Reading) {
         event.outcome = Reading::Outcome::Rejected;
         event.reason = StrictReading::Why(*verdict, TMeasurement::Visible(StrictReading::WithoutLineEnd(reading)));
-        ReadingRejected(FailureWords::Shown(event.reason));
+        ReadingRejected(Words(FailureWords::Text(event.reason)));
         Events.readings.Emit(event);
         return;
     }
@@ -159,12 +161,13 @@ void TForm1::HandleReading(const AnsiString &reading) {
             if (!garbledLine_.Note(false) && statusMessage_ == StatusWords::Garbled(LineSettings())) ShowStatus({});
             ShowValues();
             if (Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
-                ShowStatus("Measurement complete: " + IntToStr(TMeasurement::MaxSamples) + " samples");
+                ShowStatus(Words(QCoreApplication::translate("TForm1", "Measurement complete: %1 samples")
+                                     .arg(TMeasurement::MaxSamples)));
             break;
         case TMeasurement::Outcome::Rejected:
             event.outcome = Reading::Outcome::Rejected;
             event.reason = Failure(Failure::Code::ReadingNotAnInteger, {TMeasurement::Visible(result.tried).str()});
-            ReadingRejected(FailureWords::Shown(event.reason));
+            ReadingRejected(Words(FailureWords::Text(event.reason)));
             break;
         case TMeasurement::Outcome::Ignored: event.outcome = Reading::Outcome::Ignored; break;
     }
@@ -319,7 +322,8 @@ void TForm1::Button4Click(TObject *) {
         // Edit1 may cut an exponent off (4.99999999998835E-5 reads as 5).
         ShowStatus(StatusWords::Roundness(decimal));
     } else {
-        ShowStatus("No samples yet: roundness needs at least one reading.");
+        ShowStatus(
+            Words(QCoreApplication::translate("TForm1", "No samples yet: roundness needs at least one reading.")));
     }
 }
 
@@ -343,14 +347,14 @@ AnsiString TForm1::StatusText() const {
                       LineSettings();
     // A reader that ended on an error leaves the port marked connected.
     if (ComThread1->Connected() && !readerFailed_) {
-        text += " connected";
+        text += " " + Words(QCoreApplication::translate("TForm1", "connected"));
     } else if (!ComThread1->ErrorText().IsEmpty()) {
         text += " ";
-        if (waiting_) text += TQtText::FromQString(QCoreApplication::translate("TForm1", "waiting:")) + " ";
+        if (waiting_) text += Words(QCoreApplication::translate("TForm1", "waiting:")) + " ";
         text += StatusWords::PortProblem(ComThread1->ErrorText(), ComThread1->ErrorCode(), ComThread1->ErrorDetail(),
                                          readerFailed_);
     } else {
-        text += " not opened";
+        text += " " + Words(QCoreApplication::translate("TForm1", "not opened"));
     }
     if (!stationStatus_.IsEmpty()) text += " | " + stationStatus_;
     if (!statusMessage_.IsEmpty()) text += " | " + statusMessage_;

@@ -5,19 +5,22 @@
 #include <cstdio>
 #include <string>
 
+#include "GaugeFacts.h"
 #include "SysUtils.h"
 
 namespace {
 // Constants with the precision the measurement is defined in: doubles,
 // except 1/180, which is held in extended precision.
 constexpr double kReferenceRadius = 7.46;
-constexpr double kScale = 0.0001;
-constexpr double kOffset = 14.9;
+// The gauge's step and base (GaugeFacts) as the doubles 0.0001 and 14.9.
+constexpr double kScale = 1.0 / 10000;
+constexpr double kOffset = Gauge::kBaseSteps / 10000.0;
+static_assert(Gauge::kStepDecimals == 4 && kScale == 0.0001 && kOffset == 14.9);
 constexpr double kHalf = 0.5;
 constexpr double kPolarGain = 300;
 constexpr double kPi = 3.141592653589793;
 constexpr long double kOneOver180 = 1.0L / 180.0L;
-constexpr int kAngularStep = 6;
+constexpr int kAngularStep = Gauge::kAngleStepDeg;
 
 constexpr int kChartLeft = 50, kChartTop = 50, kChartRight = 350, kChartBottom = 150;
 constexpr double kChartBase = 150;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "GaugeFacts.h"
 #include "TCanvas.h"
 
 // One measurement: up to 30 samples at 6° steps around the part. Decodes
@@ -15,8 +16,8 @@
 // truncated toward zero.
 class TMeasurement {
 public:
-    static constexpr int MaxSamples = 30;
-    static constexpr int AngleStepDeg = 6;
+    static constexpr int MaxSamples = Gauge::kMaxSamples;
+    static constexpr int AngleStepDeg = Gauge::kAngleStepDeg;
 
     enum class Outcome {
         Accepted,  // decoded, counted, drawn

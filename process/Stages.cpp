@@ -62,7 +62,7 @@ Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::ve
     return stages;
 }
 
-std::string Stages::Add(const std::filesystem::path &folder, const Stage &stage) {
+Failure Stages::Add(const std::filesystem::path &folder, const Stage &stage) {
     CsvFile file(folder, "stages", Header());
     return file.Append(std::to_string(stage.number) + "," + std::to_string(stage.firstPart) + "," +
                        CsvFile::Quote(stage.started) + "," + CsvFile::Text(stage.reason));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
+
 // The stages of the process, kept in the records folder as stages.csv
 // (stage,first_part,started,reason), so a restart keeps them. A stage runs
 // from its first part to the part before the next stage's; the history from
@@ -23,9 +25,9 @@ public:
     // names it. Rows that cannot be read are skipped and said in `problems`.
     static Stages Load(const std::filesystem::path &folder, long firstPart,
                        std::vector<std::string> *problems = nullptr);
-    // Writes a new stage, starting at `firstPart`, after the last one: empty,
-    // or what kept it from the disk in words.
-    static std::string Add(const std::filesystem::path &folder, const Stage &stage);
+    // Writes a new stage, starting at `firstPart`, after the last one: no
+    // failure, or what kept it from the disk.
+    static Failure Add(const std::filesystem::path &folder, const Stage &stage);
 
     // Takes up a stage written since the file was read.
     void Add(const Stage &stage) { stages_.push_back(stage); }

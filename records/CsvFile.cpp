@@ -92,8 +92,8 @@ long CsvFile::LastNumberIn(std::string_view tail, bool atStart) {
     return largest;
 }
 
-std::string CsvFile::Check() {
-    std::string error = Open();
+Failure CsvFile::Check() {
+    Failure error = Open();
     Close();
     return error;
 }
@@ -111,9 +111,9 @@ void CsvFile::Close() {
     fd_ = -1;
 }
 
-std::string CsvFile::Fail(const std::string &what, int error) {
+Failure CsvFile::Fail(const std::string &what, int error) {
     Close();
-    return what + ": " + std::strerror(error);
+    return Failure(Failure::Code::FileFailed, {what, std::strerror(error)});
 }
 
 std::string CsvFile::Quote(const std::string &field) {
@@ -130,11 +130,11 @@ std::string CsvFile::Text(const std::string &field) {
     return Quote(CsvReader::NeedsGuard(field) ? "'" + field : field);
 }
 
-std::string CsvFile::Open() {
+Failure CsvFile::Open() {
     if (fd_ >= 0) Close();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) return folder_.string() + ": " + ec.message();
+    if (ec) return Failure(Failure::Code::FileFailed, {folder_.string(), ec.message()});
 
     for (int n = 1;; ++n) {
         const std::filesystem::path path =
@@ -145,13 +145,13 @@ std::string CsvFile::Open() {
         // would block, a link would write wherever it points).
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            notice_ = Failure(Failure::Code::RecordsNotRegular, {path.filename().string(), next()});
             continue;
         }
         const int fd =
             open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
         if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO)) {
-            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            notice_ = Failure(Failure::Code::RecordsNotRegular, {path.filename().string(), next()});
             continue;
         }
         if (fd < 0) return Fail(path.string(), errno);
@@ -159,7 +159,7 @@ std::string CsvFile::Open() {
         path_ = path;
         if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
         if (!S_ISREG(st.st_mode)) {
-            notice_ = path.filename().string() + " is not a regular file: rows go to " + next();
+            notice_ = Failure(Failure::Code::RecordsNotRegular, {path.filename().string(), next()});
             Close();
             continue;
         }
@@ -173,11 +173,11 @@ std::string CsvFile::Open() {
         }
         if (error != 0) return Fail(path.string(), error);
         if (!ours) {
-            notice_ = path.filename().string() + " has another header: rows go to " + next();
+            notice_ = Failure(Failure::Code::RecordsOtherHeader, {path.filename().string(), next()});
             Close();
             continue;
         }
-        return "";
+        return {};
     }
 }
 
@@ -213,8 +213,8 @@ int CsvFile::Prepare(bool &ours) {
     return 0;
 }
 
-std::string CsvFile::Append(const std::string &row) {
-    if (std::string error = Open(); !error.empty()) return error;
+Failure CsvFile::Append(const std::string &row) {
+    if (Failure error = Open()) return error;
     int error = 0;
     {
         FileLock lock(fd_);
@@ -231,5 +231,5 @@ std::string CsvFile::Append(const std::string &row) {
     // The lock is released; now the descriptor may go.
     if (error != 0) return Fail(path_.string(), error);
     Close();
-    return "";
+    return {};
 }

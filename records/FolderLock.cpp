@@ -27,7 +27,6 @@ std::string Holder(int fd) {
     return "process " + pid + (name.empty() ? "" : " (" + name + ")");
 }
 
-
 // Says who holds the folder; an empty text names nobody.
 void Name(const std::filesystem::path &path, const std::string &text) {
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -46,18 +45,18 @@ FolderLock::~FolderLock() {
     close(fd_);
 }
 
-std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path &folder, std::string &error, bool &busy) {
+std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path &folder, Failure &error, bool &busy) {
     busy = false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        error = folder.string() + ": " + ec.message();
+        error = Failure(Failure::Code::FileFailed, {folder.string(), ec.message()});
         return nullptr;
     }
     const std::filesystem::path path = folder / kFileName;
     int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
-        error = path.string() + ": " + std::strerror(errno);
+        error = Failure(Failure::Code::FileFailed, {path.string(), std::strerror(errno)});
         return nullptr;
     }
     int locked;
@@ -66,8 +65,8 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path &folder
     if (locked != 0) {
         const int why = errno;
         busy = why == EWOULDBLOCK;
-        error = busy ? folder.string() + " is in use by another station: " + Holder(fd)
-                     : path.string() + ": " + std::strerror(why);
+        error = busy ? Failure(Failure::Code::RecordsFolderInUse, {folder.string(), Holder(fd)})
+                     : Failure(Failure::Code::FileFailed, {path.string(), std::strerror(why)});
         close(fd);
         return nullptr;
     }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "Failure.h"
+
 // One station per records folder: held by one running program, for as long
 // as it runs, through an flock on the folder's ".roundness.lock", which
 // names the holder's process. The kernel lets go when the program ends, a
@@ -14,10 +16,10 @@ public:
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
-    // Takes the folder (made when missing). Null with the reason in words
-    // when it cannot be had; busy tells another program holding it from a
-    // folder that cannot be made or opened now.
-    static std::unique_ptr<FolderLock> Take(const std::filesystem::path &folder, std::string &error, bool &busy);
+    // Takes the folder (made when missing). Null with the reason when it
+    // cannot be had; busy tells another program holding it from a folder
+    // that cannot be made or opened now.
+    static std::unique_ptr<FolderLock> Take(const std::filesystem::path &folder, Failure &why, bool &busy);
 
     static constexpr const char *kFileName = ".roundness.lock";
 

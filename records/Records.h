@@ -24,7 +24,7 @@ public:
     // Empty while this program holds the folder; else why it does not, in
     // words naming the holder ("/x is in use by another station: process 4711
     // (roundness)"), and no row is ever written.
-    const std::string &Refused() const { return refused_; }
+    const Failure &Refused() const { return refused_; }
 
     static const char *ReadingsHeader();
     static const char *PartsHeader();
@@ -32,7 +32,6 @@ public:
     // and signals. Readers take both; rows are written with the new one.
     static const char *PartsHeader110();
 
-    const std::filesystem::path &Folder() const { return folder_; }
     // The largest part number either file holds; 0 for new records.
     long LastPartNumber() const;
 
@@ -41,10 +40,10 @@ public:
     // Tries the rows still waiting. True when none is left.
     bool Flush();
 
-    // What kept the last row from the disk, in words; empty once all are out.
-    const std::string &Error() const { return error_; }
-    // Files passed over for having another header, in words.
-    std::vector<std::string> Notices() const;
+    // What kept the last row from the disk; none once all are out.
+    const Failure &Error() const { return error_; }
+    // Files passed over for having another header.
+    std::vector<Failure> Notices() const;
     // The rows still waiting, each with the file it belongs in.
     std::vector<std::string> Unwritten() const;
 
@@ -58,10 +57,10 @@ private:
     // The folder is taken before anything in it is read or written.
     bool TakeFolder();
 
-    std::string refused_;
+    Failure refused_;
     std::unique_ptr<FolderLock> lock_;
     CsvFile readings_;
     CsvFile parts_;
     std::deque<Pending> pending_;
-    std::string error_;
+    Failure error_;
 };

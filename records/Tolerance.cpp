@@ -54,13 +54,13 @@ Tolerance::Problem Tolerance::Read(const std::string &input, Tolerance &out) {
     return Problem::None;
 }
 
-bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &error) {
+bool Tolerance::Parse(const std::string &input, Tolerance &out, Failure &why) {
     const std::string text = Trimmed(input);
     switch (Read(text, out)) {
         case Problem::None: return true;
-        case Problem::NotANumber: error = "'" + text + "' is not a number in mm"; break;
-        case Problem::TooManyDecimals: error = "'" + text + "' has more than 12 decimals"; break;
-        case Problem::OutOfRange: error = "the tolerance must be above 0 and below 0.1 mm, not " + text; break;
+        case Problem::NotANumber: why = Failure(Failure::Code::ToleranceNotANumber, {text}); break;
+        case Problem::TooManyDecimals: why = Failure(Failure::Code::ToleranceTooManyDecimals, {text}); break;
+        case Problem::OutOfRange: why = Failure(Failure::Code::ToleranceOutOfRange, {text}); break;
     }
     return false;
 }

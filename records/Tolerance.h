@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Failure.h"
+
 // A roundness tolerance in mm, held as the exact decimal the user gave, so
 // that a part is judged without binary rounding.
 class Tolerance {
@@ -15,8 +17,8 @@ public:
     // else, including values that are not positive or not below 0.1 mm, is a
     // problem and leaves out as it was.
     static Problem Read(const std::string &text, Tolerance &out);
-    // The same, with the reason in English words.
-    static bool Parse(const std::string &text, Tolerance &out, std::string &error);
+    // The same, false with the reason as a failure code for anything else.
+    static bool Parse(const std::string &text, Tolerance &out, Failure &why);
 
     bool IsSet() const { return set_; }
     // The value as a plain decimal with '.', or empty when not set.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "FailureWords.h"
 #include "GaugeFacts.h"
 
 Configuration Configuration::Resolve(const QString &settingsFile, const Given &given) {
@@ -14,10 +15,10 @@ Configuration Configuration::Resolve(const QString &settingsFile, const Given &g
     c.window.autoNext = given.autoNext || c.settings.autoNext;
     c.tolerance = c.settings.tolerance;
     if (given.tolerance) {
-        std::string error;
-        if (!Tolerance::Parse(*given.tolerance, c.tolerance, error))
-            c.problems << QCoreApplication::translate("Configuration", "Tolerance ignored: %1")
-                              .arg(QString::fromStdString(error));
+        Failure why;
+        if (!Tolerance::Parse(*given.tolerance, c.tolerance, why))
+            c.problems
+                << QCoreApplication::translate("Configuration", "Tolerance ignored: %1").arg(FailureWords::Text(why));
     }
     // The size limits: an option over its setting, the smallest not above the largest.
     std::optional<long long> sizeMin = c.settings.sizeMinSteps, sizeMax = c.settings.sizeMaxSteps;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "GaugeFacts.h"
+#include "FailureWords.h"
 #include "LocalTime.h"
 #include "PartFigures.h"
 #include "ProcessReportPdf.h"
@@ -112,9 +113,8 @@ bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     // The next part: the one in progress once it has samples, else this one.
     const long next = station_.PartNumber() + (form_->Measurement.AcceptedSamples() > 0 ? 1 : 0);
     const Stages::Stage stage{monitor.Stage() + 1, next, LocalTime::Now(), reason.toStdString()};
-    const std::string written = Stages::Add(folder_.toStdString(), stage);
-    if (!written.empty()) {
-        error = QString::fromStdString(written);
+    if (const Failure failed = Stages::Add(folder_.toStdString(), stage)) {
+        error = FailureWords::Text(failed);
         return false;
     }
     monitor_->NewStage(stage.number, stage.firstPart);

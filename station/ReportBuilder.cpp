@@ -1,5 +1,6 @@
 #include "ReportBuilder.h"
 
+#include "GaugeFacts.h"
 #include "PartFigures.h"
 #include "PartLog.h"
 
@@ -14,7 +15,7 @@ PartReport ReportBuilder::Build(const PartLog &log, const QString &port, const Q
     report.finished = log.Written() ? QString::fromStdString(log.Finished()) : QString();
     report.port = port;
     // The gauge's texts of the samples, as the records write their diameters.
-    for (int i = 0; i < figures.Samples(); ++i) report.readings.push_back(figures.Diameter(i));
+    for (int d : log.Digits()) report.readings.push_back(Gauge::DiameterText(d));
     report.maxRadiusMm = QString::fromStdString(figures.MaxRadius());
     report.minRadiusMm = QString::fromStdString(figures.MinRadius());
     report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());

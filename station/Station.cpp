@@ -31,7 +31,7 @@ std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 std::unique_ptr<Records> OpenRecords(const Configuration &configuration, QString &refused) {
     if (!configuration.recordsFolder) return nullptr;
     auto records = std::make_unique<Records>(configuration.recordsFolder->toStdString());
-    refused = QString::fromStdString(records->Refused());
+    if (records->Refused()) refused = FailureWords::Text(records->Refused());
     return refused.isEmpty() ? std::move(records) : nullptr;
 }
 }  // namespace
@@ -51,7 +51,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     QStringList problems = configuration.problems;
     if (!recordsRefused_.isEmpty()) problems << Tr("No records kept: %1").arg(recordsRefused_);
     if (records_)
-        for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
+        for (const Failure &notice : records_->Notices()) problems << FailureWords::Text(notice);
     message_ = problems.join(" · ");
 
     MeasurementEvents &events = form_->Events;
@@ -173,9 +173,9 @@ void Station::SetPartId(const QString &id) {
 
 bool Station::SetTolerance(const QString &text, QString &error) {
     Tolerance tolerance;
-    std::string why;
+    Failure why;
     if (!Tolerance::Parse(Utf8(text), tolerance, why)) {
-        error = QString::fromStdString(why);
+        error = FailureWords::Text(why);
         return false;
     }
     log_.SetTolerance(tolerance);
@@ -246,8 +246,8 @@ QString Station::StatusText() const {
     QString text = Tr("Part %1").arg(log_.Part());
     if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
     if (!log_.Verdict().empty()) text += " · " + VerdictTexts::Status(log_.Judgement());
-    if (records_ && !records_->Error().empty())
-        text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
+    if (records_ && records_->Error())
+        text += " · " + Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()));
     if (!message_.isEmpty()) text += " · " + message_;
     if (!processStatus_.isEmpty()) text += " · " + processStatus_;
     if (database_) {

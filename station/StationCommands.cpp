@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "DatabaseLink.h"
+#include "FailureWords.h"
 #include "LimitsDialog.h"
 #include "PartIdRule.h"
 #include "PortList.h"
@@ -88,12 +89,11 @@ QAction *StationCommands::AddStationAction(const QString &text, const QString &s
 
 void StationCommands::FillPortMenu() {
     portMenu_->clear();
-    std::vector<PortList::Port> ports;
-    try {
-        const UdevPortSource udev;
-        ports = PortList::List(portSource_ ? *portSource_ : udev);
-    } catch (const std::exception &e) {
-        portMenu_->addAction(Tr("Ports not listed: %1").arg(QString::fromStdString(e.what())))->setEnabled(false);
+    const UdevPortSource udev;
+    Failure why;
+    const std::vector<PortList::Port> ports = PortList::List(portSource_ ? *portSource_ : udev, why);
+    if (why) {
+        portMenu_->addAction(Tr("Ports not listed: %1").arg(FailureWords::Text(why)))->setEnabled(false);
         return;
     }
     if (ports.empty()) {

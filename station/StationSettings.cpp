@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "FailureWords.h"
 #include "GaugeFacts.h"
 #include "Limits.h"
 #include "VerdictTexts.h"
@@ -48,12 +49,10 @@ StationSettings StationSettings::Load(const QString &path) {
     const SettingsText ini(QString::fromUtf8(bytes));
 
     if (const auto tolerance = ini.Value("tolerance")) {
-        std::string error;
+        Failure why;
         Tolerance parsed;
-        if (Tolerance::Parse(tolerance->toStdString(), parsed, error)) settings.tolerance = parsed;
-        else
-            settings.problems << Tr("Setting tolerance ignored: %1; no tolerance used")
-                                     .arg(QString::fromStdString(error));
+        if (Tolerance::Parse(tolerance->toStdString(), parsed, why)) settings.tolerance = parsed;
+        else settings.problems << Tr("Setting tolerance ignored: %1; no tolerance used").arg(FailureWords::Text(why));
     }
     for (const auto &[key, steps] :
          {std::pair{"size_min", &settings.sizeMinSteps}, std::pair{"size_max", &settings.sizeMaxSteps}}) {
@@ -91,7 +90,8 @@ StationSettings StationSettings::Load(const QString &path) {
     if (const auto port = ini.Value("port")) {
         if (QDir::isAbsolutePath(*port)) settings.port = *port;
         else if (!port->isEmpty())
-            settings.problems << Tr("Setting port ignored: '%1' is not an absolute path; the stored port used").arg(*port);
+            settings.problems
+                << Tr("Setting port ignored: '%1' is not an absolute path; the stored port used").arg(*port);
     }
     settings.database = ini.Value("database").value_or(QString());
     settings.stationName = ini.Value("station").value_or(QString());

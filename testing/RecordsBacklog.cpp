@@ -60,7 +60,7 @@ void AddBacklog(const fs::path &folder, const Backlog &backlog) {
         }
         row.finished = Time(part, 59);
         row.complete = true;
-        std::string error;
+        Failure error;
         Tolerance::Parse("0.0025", row.tolerance, error);
         row.ovalityMm = "0.00" + std::to_string(100 + part % 50);
         row.dominantUpr = std::to_string(2 * (1 + part % 5));

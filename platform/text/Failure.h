@@ -20,6 +20,18 @@ struct Failure {
         ReadingOutOfRange,     // {reading}
         ReadingCutOff,         // the line hung up in the middle of a reading
         ReadingIncomplete,     // the rest of a reading did not come within a read's time
+        // A tolerance as written.
+        ToleranceNotANumber,       // {text}
+        ToleranceTooManyDecimals,  // {text}
+        ToleranceOutOfRange,       // {text}
+        // The records.
+        FileFailed,          // {file or folder, the system's words}
+        RecordsOtherHeader,  // {file passed over, file rows go to}
+        RecordsNotRegular,   // {file passed over, file rows go to}
+        RecordsFolderInUse,  // {folder, the holder: "process 4711 (roundness)"}
+        // The serial ports present.
+        PortsUdevUnreachable,
+        PortsUdevCannotList,
     };
 
     Failure() = default;

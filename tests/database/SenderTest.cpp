@@ -249,7 +249,7 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         row.status = ReadingRow::Status::Ignored;
         row.text = "14.9250";
         records.Add(row);
-        EXPECT_EQ(records.Error(), "");
+        EXPECT_FALSE(records.Error());
         EXPECT_NE(sender.Status().detail.find(c.words), std::string::npos) << sender.Status().detail;
         EXPECT_EQ(sender.Status().detail.find("right-one"), std::string::npos);
         EXPECT_EQ(sender.Status().sentRows, 0);
@@ -315,7 +315,7 @@ TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
         const auto start = std::chrono::steady_clock::now();
         records.Add(row);
         slowest = std::max<std::chrono::nanoseconds>(slowest, std::chrono::steady_clock::now() - start);
-        ASSERT_EQ(records.Error(), "");
+        ASSERT_FALSE(records.Error());
         ++recorded;
         std::this_thread::sleep_for(100ms);
     }

@@ -32,7 +32,7 @@ TEST_F(ProcessHistoryTest, ReadsTheOldHeaderAndTheNextFileInOrderWithLimits) {
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "parts.csv") << Records::PartsHeader110() << '\n' << old << '\n';
     PartRow limited = Part(2, 40);
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.0050", limited.tolerance, error));
     limited.sizeMinMm = "14.9100";
     limited.sizeMaxMm = "14.9300";

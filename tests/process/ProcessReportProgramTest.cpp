@@ -58,7 +58,7 @@ TEST_F(ProcessReportProgramTest, FirstSignalAtThePartWhereTheRuleFirstHolds) {
 
 TEST_F(ProcessReportProgramTest, ANewBaselineIsTheLastStageAndTheEarlierStaysAtHand) {
     WriteDrift(60);
-    ASSERT_EQ(Stages::Add(dir_ / "records", {2, 41, "2026-12-15T10:00:00.000+01:00", "wheel dressed"}), "");
+    ASSERT_FALSE(Stages::Add(dir_ / "records", {2, 41, "2026-12-15T10:00:00.000+01:00", "wheel dressed"}));
     const Result last = Run({"--process-report", "--records", Records(), "--json"});
     ASSERT_EQ(last.exitCode, 0) << last.err;
     EXPECT_NE(last.out.find("\"stage\": 2, \"first_part\": 41, \"started\": \"2026-12-15T10:00:00.000+01:00\", "

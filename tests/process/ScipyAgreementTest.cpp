@@ -62,8 +62,8 @@ TEST_P(ScipyAgreementTest, WeibullFitAndQuantilePpkAgreeToOneIn10000) {
     for (long part = 1; part <= set.parts; ++part) {
         const int steps = std::min(static_cast<int>(std::lround(roundness(random) / 0.00005)), 199);
         PartRow row = Part(part, steps, random);
-        std::string error;
-        ASSERT_TRUE(Tolerance::Parse(set.tolerance, row.tolerance, error)) << error;
+        Failure error;
+        ASSERT_TRUE(Tolerance::Parse(set.tolerance, row.tolerance, error)) << set.tolerance;
         parts << row.Line() << '\n';
         values << Gauge::Fixed(steps * 5LL, 5) << '\n';
     }

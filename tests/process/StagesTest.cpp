@@ -19,8 +19,8 @@ TEST_F(StagesTest, HistoryWithoutStagesIsStageOneFromTheFirstPart) {
 }
 
 TEST_F(StagesTest, NewStagesAreKeptWithTheirReasonsAndSplitTheParts) {
-    ASSERT_EQ(Stages::Add(dir_, {2, 31, "2026-12-15T10:00:00.000+01:00", "wheel dressed, coarse \"B\""}), "");
-    ASSERT_EQ(Stages::Add(dir_, {3, 61, "2026-12-15T11:00:00.000+01:00", "=new batch"}), "");
+    ASSERT_FALSE(Stages::Add(dir_, {2, 31, "2026-12-15T10:00:00.000+01:00", "wheel dressed, coarse \"B\""}));
+    ASSERT_FALSE(Stages::Add(dir_, {3, 61, "2026-12-15T11:00:00.000+01:00", "=new batch"}));
     std::ifstream file(dir_ / "stages.csv");
     std::string header;
     std::getline(file, header);

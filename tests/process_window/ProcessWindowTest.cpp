@@ -32,7 +32,7 @@ void WriteHistory(const std::filesystem::path &folder, long parts, long dressed)
         row.part = p;
         row.started = row.finished = "2026-12-15T09:00:00.000+01:00";
         row.complete = true;
-        std::string error;
+        Failure error;
         Tolerance::Parse("0.0030", row.tolerance, error);
         row.sizeMinMm = "14.9150";
         row.sizeMaxMm = "14.9250";
@@ -42,7 +42,7 @@ void WriteHistory(const std::filesystem::path &folder, long parts, long dressed)
         out << row.Line() << '\n';
     }
     out.close();
-    ASSERT_EQ(Stages::Add(folder, {2, dressed, "2026-12-15T12:00:00.000+01:00", "wheel dressed"}), "");
+    ASSERT_FALSE(Stages::Add(folder, {2, dressed, "2026-12-15T12:00:00.000+01:00", "wheel dressed"}));
 }
 
 std::string Text(const QString &pdf) {

@@ -45,18 +45,18 @@ TEST(CsvQuoteTest, QuotesOnlyWhatNeedsIt) {
 
 TEST_F(CsvFileTest, CreatesTheFolderAndHeaderThenAppendsRows) {
     CsvFile file(dir_ / "a" / "b", "parts", "part,x");
-    EXPECT_EQ(file.Append("1,one"), "");
-    EXPECT_EQ(file.Append("2,two"), "");
+    EXPECT_FALSE(file.Append("1,one"));
+    EXPECT_FALSE(file.Append("2,two"));
     EXPECT_EQ(Read(dir_ / "a" / "b" / "parts.csv"), "part,x\n1,one\n2,two\n");
     CsvFile again(dir_ / "a" / "b", "parts", "part,x");
-    ASSERT_EQ(again.Check(), "");
+    ASSERT_FALSE(again.Check());
     EXPECT_EQ(again.LastNumber(), 2);
 }
 
 TEST_F(CsvFileTest, EndsATornLastLineAndReadsTheLastNumber) {
     Write(dir_ / "readings.csv", "part,x\n7,a\n12,b\n12,tor");
     CsvFile file(dir_, "readings", "part,x");
-    ASSERT_EQ(file.Append("13,c"), "");
+    ASSERT_FALSE(file.Append("13,c"));
     EXPECT_EQ(file.LastNumber(), 12);
     EXPECT_EQ(Read(dir_ / "readings.csv"), "part,x\n7,a\n12,b\n12,tor\n13,c\n");
 }
@@ -65,16 +65,16 @@ TEST_F(CsvFileTest, LeavesAFileWithAnotherHeaderAlone) {
     Write(dir_ / "parts.csv", "part,old\n5,x\n");
     Write(dir_ / "parts-2.csv", "something else\n");
     CsvFile file(dir_, "parts", "part,x");
-    ASSERT_EQ(file.Append("1,new"), "");
+    ASSERT_FALSE(file.Append("1,new"));
     EXPECT_EQ(file.Path(), dir_ / "parts-3.csv");
-    EXPECT_NE(file.Notice().find("another header"), std::string::npos) << file.Notice();
+    EXPECT_EQ(file.Notice(), Failure(Failure::Code::RecordsOtherHeader, {"parts-2.csv", "parts-3.csv"}));
     EXPECT_EQ(Read(dir_ / "parts.csv"), "part,old\n5,x\n");
     EXPECT_EQ(Read(dir_ / "parts-3.csv"), "part,x\n1,new\n");
 }
 
 TEST_F(CsvFileTest, ARowThatDoesNotFitIsTakenBackWholeAndWrittenLater) {
     CsvFile file(dir_, "parts", "part,x");
-    ASSERT_EQ(file.Append("1,short"), "");
+    ASSERT_FALSE(file.Append("1,short"));
     const auto size = fs::file_size(dir_ / "parts.csv");
     // The file may grow by 10 more bytes: the next row goes out in part.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -83,11 +83,11 @@ TEST_F(CsvFileTest, ARowThatDoesNotFitIsTakenBackWholeAndWrittenLater) {
     rlimit small = old;
     small.rlim_cur = size + 10;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = file.Append("2,a row longer than ten bytes");
+    const Failure error = file.Append("2,a row longer than ten bytes");
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_NE(error.find((dir_ / "parts.csv").string() + ": File too large"), std::string::npos) << error;
+    EXPECT_EQ(error, Failure(Failure::Code::FileFailed, {(dir_ / "parts.csv").string(), "File too large"}));
     EXPECT_EQ(fs::file_size(dir_ / "parts.csv"), size) << "no torn row left behind";
-    EXPECT_EQ(file.Append("2,a row longer than ten bytes"), "");
+    EXPECT_FALSE(file.Append("2,a row longer than ten bytes"));
     EXPECT_EQ(Read(dir_ / "parts.csv"), "part,x\n1,short\n2,a row longer than ten bytes\n");
 }
 
@@ -123,10 +123,10 @@ TEST_P(CsvNotAFile, IsLeftAloneAndTheRowsGoToTheNextFile) {
     fs::create_directory(dir_ / "elsewhere");
     {
         CsvFile file(dir_, "parts", "part,x");
-        ASSERT_EQ(file.Check(), "");
-        ASSERT_EQ(file.Append("1,one"), "");
+        ASSERT_FALSE(file.Check());
+        ASSERT_FALSE(file.Append("1,one"));
         EXPECT_EQ(file.Path(), dir_ / "parts-2.csv");
-        EXPECT_EQ(file.Notice(), "parts.csv is not a regular file: rows go to parts-2.csv");
+        EXPECT_EQ(file.Notice(), Failure(Failure::Code::RecordsNotRegular, {"parts.csv", "parts-2.csv"}));
     }
     EXPECT_EQ(Read(dir_ / "parts-2.csv"), "part,x\n1,one\n");
     EXPECT_FALSE(fs::exists(dir_ / "elsewhere" / "target.csv")) << "nothing written through the link";
@@ -144,7 +144,7 @@ TEST_F(CsvFileTest, AFolderThatIsALinkIsWrittenThrough) {
     fs::create_directory(dir_ / "real");
     fs::create_directory_symlink(dir_ / "real", dir_ / "linked");
     CsvFile file(dir_ / "linked", "parts", "part,x");
-    ASSERT_EQ(file.Append("1,one"), "");
+    ASSERT_FALSE(file.Append("1,one"));
     EXPECT_EQ(Read(dir_ / "real" / "parts.csv"), "part,x\n1,one\n");
 }
 
@@ -249,6 +249,6 @@ TEST_F(CsvFileTest, APartIdOverTheTailsStartCannotTakeOverTheNumbering) {
     while (spoof.size() < 100 * 1024) spoof += "99999,spoof\n";
     Write(dir_ / "parts.csv", "part,x\n1,a\n2,\"" + spoof + "\"\n3,b\n");
     CsvFile file(dir_, "parts", "part,x");
-    ASSERT_EQ(file.Check(), "");
+    ASSERT_FALSE(file.Check());
     EXPECT_EQ(file.LastNumber(), 3);
 }

@@ -24,6 +24,13 @@ std::string Read(const fs::path &path) {
     return s.str();
 }
 
+// A failure's arguments as the window's words join them.
+std::string Said(const Failure &failure) {
+    std::string said;
+    for (const std::string &arg : failure.args) said += (said.empty() ? "" : ": ") + arg;
+    return said;
+}
+
 class RecordsTest : public testing::Test {
 protected:
     const TempFolder folder_{"roundness-records"};
@@ -64,7 +71,7 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     row.digits = std::vector<int>(30, 250);
     row.digits[4] = 300;
     row.complete = true;
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.0025", row.tolerance, error));
     std::string expected = "17,4711-B,s,f,/dev/ttyUSB0,30,yes,7.46500,7.46250,7.4625833,0.00250,0.0025,PASS";
     for (int i = 0; i < 30; ++i) expected += i == 4 ? ",14.9300" : ",14.9250";
@@ -100,17 +107,17 @@ TEST_F(RecordsTest, KeepsRowsWhileTheFolderCannotBeMadeAndWritesThemInOrderLater
     const fs::path blocker = dir_ / "blocked";
     std::ofstream(blocker) << "x";
     Records records(blocker / "roundness");
-    EXPECT_NE(records.Error().find("blocked"), std::string::npos) << records.Error();
+    EXPECT_NE(Said(records.Error()).find("blocked"), std::string::npos) << Said(records.Error());
     using S = ReadingRow::Status;
     records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
     records.Add(Reading(1, 2, "14.9251", 251, S::Accepted));
-    EXPECT_FALSE(records.Error().empty());
+    EXPECT_TRUE(records.Error());
     ASSERT_EQ(records.Unwritten().size(), 2u);
     EXPECT_NE(records.Unwritten()[0].find("readings.csv: 1,"), std::string::npos) << records.Unwritten()[0];
 
     fs::remove(blocker);
     EXPECT_TRUE(records.Flush());
-    EXPECT_EQ(records.Error(), "");
+    EXPECT_FALSE(records.Error());
     EXPECT_TRUE(records.Unwritten().empty());
     const std::string text = Read(blocker / "roundness" / "readings.csv");
     EXPECT_EQ(text, std::string(Records::ReadingsHeader()) + "\n" + Reading(1, 1, "14.9250", 250, S::Accepted).Line() +
@@ -151,7 +158,7 @@ protected:
 TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
     using S = ReadingRow::Status;
     Records records(dir_ / "roundness");
-    ASSERT_EQ(records.Error(), "");
+    ASSERT_FALSE(records.Error());
     records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
 
     // Fill what is left.
@@ -161,16 +168,17 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
         for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
     }
     records.Add(Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted));
-    EXPECT_NE(records.Error().find("readings.csv: No space left on device"), std::string::npos) << records.Error();
+    EXPECT_NE(Said(records.Error()).find("readings.csv: No space left on device"), std::string::npos)
+        << Said(records.Error());
     fs::remove(dir_ / "filler");
 
     ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
     records.Add(Reading(1, 3, "14.9252", 252, S::Accepted));
-    EXPECT_NE(records.Error().find("Read-only file system"), std::string::npos) << records.Error();
+    EXPECT_NE(Said(records.Error()).find("Read-only file system"), std::string::npos) << Said(records.Error());
     EXPECT_EQ(records.Unwritten().size(), 2u);
 
     ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
-    EXPECT_TRUE(records.Flush()) << records.Error();
+    EXPECT_TRUE(records.Flush()) << Said(records.Error());
     const std::string expected = std::string(Records::ReadingsHeader()) + "\n" +
                                  Reading(1, 1, "14.9250", 250, S::Accepted).Line() + "\n" +
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
@@ -180,13 +188,14 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
 
 TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing) {
     auto first = std::make_unique<Records>(dir_);
-    ASSERT_EQ(first->Refused(), "");
+    ASSERT_FALSE(first->Refused());
     first->Add(Reading(1, 1, "14.9250\\r\\n", 250, ReadingRow::Status::Accepted));
     {
         Records second(dir_);
-        EXPECT_EQ(second.Refused(), dir_.string() + " is in use by another station: process " +
-                                        std::to_string(getpid()) + " (" +
-                                        Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) + ")");
+        EXPECT_EQ(second.Refused().code, Failure::Code::RecordsFolderInUse);
+        EXPECT_EQ(Said(second.Refused()), dir_.string() + ": process " + std::to_string(getpid()) + " (" +
+                                              Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) +
+                                              ")");
         second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
         EXPECT_EQ(second.Error(), second.Refused());
         EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";
@@ -194,6 +203,6 @@ TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing
     EXPECT_EQ(Read(dir_ / "readings.csv").find("14.9111"), std::string::npos);
     first.reset();
     Records third(dir_);
-    EXPECT_EQ(third.Refused(), "") << "free again once the holder has gone";
+    EXPECT_FALSE(third.Refused()) << "free again once the holder has gone";
     EXPECT_EQ(third.LastPartNumber(), 1);
 }

@@ -68,7 +68,7 @@ TEST_F(StationSettingsTest, AFileThatCannotBeReadGivesTheDefaults) {
 
 TEST_F(StationSettingsTest, TheToleranceIsSavedAndReadBack) {
     StationSettings settings = StationSettings::Load(QString::fromStdString((dir / "new" / "roundness.conf").string()));
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.004", settings.tolerance, error));
     QString saveError;
     ASSERT_TRUE(settings.SaveTolerance(saveError)) << saveError.toStdString();
@@ -149,7 +149,7 @@ TEST_F(StationSettingsTest, SavingKeepsTheRestOfTheFileAndReadsBackAsWritten) {
     s.port = "/dev/serial/by-id/usb-a,b;c";
     QString error;
     ASSERT_TRUE(s.SavePort(error)) << error.toStdString();
-    std::string tolerance;
+    Failure tolerance;
     ASSERT_TRUE(Tolerance::Parse("0.004", s.tolerance, tolerance));
     ASSERT_TRUE(s.SaveTolerance(error)) << error.toStdString();
     std::ifstream in(dir / "roundness.conf");
