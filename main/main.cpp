@@ -22,6 +22,7 @@
 #include "GaugeSimulator.h"
 #include "PortList.h"
 #include "Reconnector.h"
+#include "Configuration.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
@@ -231,7 +232,13 @@ int main(int argc, char *argv[]) {
             });
         }
     }
-    TForm1::StrictReadings = options.strict;
+    Configuration::Given given;
+    given.strict = options.strict;
+    given.autoNext = options.autoNext;
+    given.recordsFolder = options.records;
+    // A demonstration keeps nothing unless asked to.
+    given.noRecords = options.noRecords || (options.demo && !options.records);
+    given.tolerance = options.tolerance;
 
     int exitCode = 0;
     std::unique_ptr<gauge_sim::GaugeSimulator> gauge;
@@ -239,9 +246,9 @@ int main(int argc, char *argv[]) {
         if (options.demo) {
             gauge = std::make_unique<gauge_sim::GaugeSimulator>();
             gauge->SetCharTime(gauge_sim::GaugeSimulator::CharTimeFor(9600, 11));
-            TForm1::PortDevice = gauge->DevicePath();
+            given.port = gauge->DevicePath();
         } else {
-            TForm1::PortDevice = options.port;
+            given.port = options.port;
         }
     } catch (const std::exception &e) {
         const std::string why = e.what();
@@ -258,21 +265,15 @@ int main(int argc, char *argv[]) {
     try {
         InitializeOrSayWhy(argc, argv);
         Translations::Install();
-        Station::Options stationOptions;
-        // The port chosen in the window last time, unless --port names one.
-        if (TForm1::PortDevice.empty())
-            TForm1::PortDevice = StationSettings::Load(stationOptions.settingsFile).port.toStdString();
+        const Configuration configuration = Configuration::Resolve(StationSettings::DefaultFile(), given);
+        TForm1::Configured = configuration.window;
         Application->CreateForm(Form1);
         Reconnector reconnector(Form1);
+        Station::Options stationOptions;
         stationOptions.reconnector = &reconnector;
-        if (options.records) stationOptions.recordsFolder = QString::fromStdString(*options.records);
-        // A demonstration keeps nothing unless asked to.
-        stationOptions.noRecords = options.noRecords || (options.demo && !options.records);
-        stationOptions.tolerance = options.tolerance;
-        stationOptions.autoNext = options.autoNext;
         stationOptions.printParts = headless;
         stationOptions.version = ROUNDNESS_VERSION;
-        Station station(Form1, stationOptions);
+        Station station(Form1, configuration, stationOptions);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         std::unique_ptr<Snapshot> snapshotter;
         if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);

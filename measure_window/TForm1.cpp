@@ -12,8 +12,7 @@
 #include "TSerialPorts.h"
 
 TForm1 *Form1 = nullptr;
-std::string TForm1::PortDevice;
-bool TForm1::StrictReadings = false;
+TForm1::Options TForm1::Configured;
 
 namespace {
 void RegisterClasses() {
@@ -71,7 +70,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     edit1DesignText_ = Edit1->Text();
 
     // Whatever name the stored port gives is what the component will open.
-    if (!PortDevice.empty()) TSerialPorts::AssignDevice("COM" + IntToStr(ComThread1->Port()), PortDevice);
+    if (!options_.portDevice.empty()) SetPortName(options_.portDevice);
     ComThread1->OnReaderError = [this](TObject *) { ReaderError(); };
 
     StatusLine = new TStatusLine(this);
@@ -125,9 +124,9 @@ void TForm1::HandleReading(const AnsiString &reading) {
     Reading event;
     event.time = MeasurementEvents::Clock::now();
     event.text = reading;
-    if (autoNext_ && Measurement.AcceptedSamples() == TMeasurement::MaxSamples) NewPart();
+    if (options_.autoNext && Measurement.AcceptedSamples() == TMeasurement::MaxSamples) NewPart();
     std::optional<StrictReading::Verdict> verdict;
-    if (StrictReadings) verdict = StrictReading::Check(reading);
+    if (options_.strict) verdict = StrictReading::Check(reading);
     if (verdict && *verdict != StrictReading::Verdict::Reading) {
         event.outcome = Reading::Outcome::Rejected;
         event.reason = StrictReading::Why(*verdict, TMeasurement::Visible(StrictReading::WithoutLineEnd(reading)));

@@ -58,12 +58,21 @@ public:
     TMeasurement Measurement;
     TStatusLine *StatusLine = nullptr;
 
-    // The device to read instead of the one the stored port names ("--port");
-    // empty keeps the stored port. Read when a window is made.
-    static std::string PortDevice;
-    // "--strict": only a number with a point and at least four decimals
-    // within 14.9000 ... 14.9999 is taken as a reading. Read per reading.
-    static bool StrictReadings;
+    // What the configuration says of the window.
+    struct Options {
+        // The device or link to read instead of the one the stored port
+        // names; empty keeps the stored port.
+        std::string portDevice;
+        // Only a number with a point and at least four decimals within
+        // 14.9000 ... 14.9999 is taken as a reading.
+        bool strict = false;
+        // The first reading after a complete part begins the next.
+        bool autoNext = false;
+    };
+    // The options the next window is made with: the resource makes the
+    // window, so they cannot come as an argument. The program sets them
+    // once, from its configuration.
+    static Options Configured;
 
     // The port, its state and the last message, as the status line shows them.
     AnsiString StatusText() const;
@@ -79,8 +88,6 @@ public:
     // Takes the last accepted sample back and redraws the trend without it;
     // false when there is none.
     bool DiscardLastReading();
-    // With auto next, the first reading after a complete part begins the next.
-    void SetAutoNext(bool autoNext) { autoNext_ = autoNext; }
     // The port is opened by this name from now on (a device or a link).
     void SetPortName(const std::string &name);
     // Opens the port again by its name (the component closes it first); the
@@ -117,7 +124,7 @@ private:
     AnsiString stationStatus_;
     bool readerFailed_ = false;
     bool waiting_ = false;
-    bool autoNext_ = false;
+    const Options options_ = Configured;
     // The part in progress was told complete (and not reopened since).
     bool partComplete_ = false;
     // Where the port's link pointed when it was last opened; empty when the

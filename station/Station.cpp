@@ -1,74 +1,44 @@
 #include "Station.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QUrl>
-#include <QWidget>
-#include <filesystem>
 #include <iostream>
-
-#include <charconv>
 
 #include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
-#include "LocalTime.h"
-#include "PartReport.h"
 #include "PartFigures.h"
-#include "PortList.h"
+#include "PartReport.h"
 #include "Reconnector.h"
+#include "ReportBuilder.h"
+#include "StationCommands.h"
 #include "StatusWords.h"
-#include "SysUtils.h"
 #include "TQtText.h"
-#include "TSerialPorts.h"
-#include "UdevPortSource.h"
 
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("Station", text); }
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
-}  // namespace
 
-namespace {
-std::unique_ptr<Records> OpenRecords(const Station::Options &options, const QString &folder) {
-    if (options.noRecords) return nullptr;
-    return std::make_unique<Records>(folder.toStdString());
-}
-
-QString RecordsFolderOf(const Station::Options &options, const StationSettings &settings) {
-    return options.recordsFolder.value_or(settings.recordsFolder);
+std::unique_ptr<Records> OpenRecords(const Configuration &configuration) {
+    if (!configuration.recordsFolder) return nullptr;
+    return std::make_unique<Records>(configuration.recordsFolder->toStdString());
 }
 }  // namespace
 
-Station::Station(TForm1 *form, const Options &options)
+Station::Station(TForm1 *form, const Configuration &configuration, const Options &options)
     : form_(form),
-      settings_(StationSettings::Load(options.settingsFile)),
+      settings_(configuration.settings),
       printParts_(options.printParts),
+      reportEveryPart_(configuration.reportEveryPart),
       version_(options.version),
-      recordsFolder_(RecordsFolderOf(options, settings_)),
-      records_(OpenRecords(options, recordsFolder_)),
+      recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
+      records_(OpenRecords(configuration)),
       log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
-      reconnector_(options.reconnector),
-      portSource_(options.portSource) {
-    QStringList problems = settings_.problems;
-    Tolerance tolerance = settings_.tolerance;
-    if (options.tolerance) {
-        std::string error;
-        if (!Tolerance::Parse(*options.tolerance, tolerance, error))
-            problems << Tr("Tolerance ignored: %1").arg(QString::fromStdString(error));
-    }
-    log_.SetTolerance(tolerance);
-    form_->SetAutoNext(options.autoNext || settings_.autoNext);
-    if (settings_.strict) TForm1::StrictReadings = true;
-    reportEveryPart_ = settings_.reportEveryPart;
+      reconnector_(options.reconnector) {
+    log_.SetTolerance(configuration.tolerance);
+    QStringList problems = configuration.problems;
     if (records_)
         for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
     message_ = problems.join(" · ");
@@ -82,29 +52,7 @@ Station::Station(TForm1 *form, const Options &options)
     // window and its measurement go.
     connections_.push_back(events.closed.Connect([this](const auto &) { Finish(); }));
 
-    QWidget *window = form_->Widget();
-    window->setContextMenuPolicy(Qt::ActionsContextMenu);
-    AddAction(Tr("New part"), "Ctrl+N", &Station::NewPart);
-    AddAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
-    AddAction(Tr("Part ID…"), "Ctrl+I", &Station::AskPartId);
-    AddAction(Tr("Tolerance…"), "Ctrl+T", &Station::AskTolerance);
-    AddAction({}, {}, nullptr);
-    AddAction(Tr("Save picture…"), "Ctrl+S", &Station::SavePicture);
-    AddAction(Tr("Open records folder"), {}, &Station::OpenRecordsFolder);
-    QAction *openRecords = actions_.back();
-    openRecords->setEnabled(Recording());
-    AddAction({}, {}, nullptr);
-    QAction *afterPort = actions_.back();
-    AddAction(Tr("Form of the part…"), "Ctrl+H", &Station::ShowForm);
-    AddAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
-    AddAction({}, {}, nullptr);
-    AddAction(Tr("About"), {}, &Station::About);
-    // Ports come and go: the list is taken each time the menu opens.
-    portMenu_ = new QMenu(Tr("Port"), window);
-    connect(portMenu_, &QMenu::aboutToShow, this, &Station::FillPortMenu);
-    QAction *port = portMenu_->menuAction();
-    window->insertAction(afterPort, port);
-    actions_.push_back(port);
+    commands_ = new StationCommands(*this, form_->Widget(), options.portSource);
     UpdateStatus();
 }
 
@@ -113,23 +61,6 @@ Station::~Station() {
     // progress is written now.
     connections_.clear();
     Finish();
-    if (form_) delete portMenu_;
-}
-
-void Station::AddAction(const QString &text, const QString &shortcut, void (Station::*command)()) {
-    auto *action = new QAction(text, this);
-    if (!command) {
-        action->setSeparator(true);
-    } else {
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(QKeySequence(shortcut));
-            action->setShortcutContext(Qt::WindowShortcut);
-            action->setShortcutVisibleInContextMenu(true);
-        }
-        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
-    }
-    form_->Widget()->addAction(action);
-    actions_.push_back(action);
 }
 
 void Station::Heard(const MeasurementEvents::Reading &reading) {
@@ -184,33 +115,15 @@ void Station::DiscardLastReading() {
     UpdateStatus();
 }
 
-void Station::FillPortMenu() {
-    portMenu_->clear();
-    std::vector<PortList::Port> ports;
-    try {
-        const UdevPortSource udev;
-        ports = PortList::List(portSource_ ? *portSource_ : udev);
-    } catch (const std::exception &e) {
-        portMenu_->addAction(Tr("Ports not listed: %1").arg(QString::fromStdString(e.what())))->setEnabled(false);
-        return;
-    }
-    if (ports.empty()) {
-        portMenu_->addAction(Tr("No serial ports found"))->setEnabled(false);
-        return;
-    }
-    const std::string current = port_.name.str();
-    std::error_code error;
-    const std::string currentDevice = std::filesystem::canonical(current, error).string();
-    for (const PortList::Port &p : ports) {
-        QString text = QString::fromStdString(p.stableName);
-        if (p.device != p.stableName) text += " (" + QString::fromStdString(p.device) + ")";
-        if (!p.description.empty()) text += " · " + QString::fromStdString(p.description);
-        QAction *action = portMenu_->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(current == p.stableName || current == p.device || currentDevice == p.device);
-        const QString name = QString::fromStdString(p.stableName);
-        connect(action, &QAction::triggered, this, [this, name] { ChoosePort(name); });
-    }
+const std::vector<QAction *> &Station::Actions() const { return commands_->Actions(); }
+
+QMenu *Station::PortMenu() const { return commands_->PortMenu(); }
+
+void Station::FillPortMenu() { commands_->FillPortMenu(); }
+
+void Station::Say(const QString &message) {
+    message_ = message;
+    UpdateStatus();
 }
 
 void Station::ChoosePort(const QString &name) {
@@ -229,14 +142,6 @@ void Station::SetPartId(const QString &id) {
     UpdateStatus();
 }
 
-void Station::AskPartId() {
-    bool ok = false;
-    const QString id =
-        QInputDialog::getText(form_->Widget(), Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(log_.Part()),
-                              QLineEdit::Normal, QString::fromStdString(log_.PartId()), &ok);
-    if (ok) SetPartId(id);
-}
-
 bool Station::SetTolerance(const QString &text, QString &error) {
     Tolerance tolerance;
     std::string why;
@@ -250,34 +155,6 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     message_ = settings_.SaveTolerance(saveError) ? QString() : saveError;
     UpdateStatus();
     return true;
-}
-
-void Station::AskTolerance() {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        form_->Widget(), Tr("Tolerance"), Tr("Largest roundness that passes, in mm (empty for none):"),
-        QLineEdit::Normal, QString::fromStdString(log_.PartTolerance().Text()), &ok);
-    if (!ok) return;
-    QString error;
-    if (!SetTolerance(text, error)) QMessageBox::warning(form_->Widget(), Tr("Tolerance"), error);
-}
-
-void Station::SavePicture() {
-    const QString suggested = ReportFolder() + QString("/part-%1.png").arg(log_.Part());
-    const QString file =
-        QFileDialog::getSaveFileName(form_->Widget(), Tr("Save picture"), suggested, Tr("PNG images (*.png)"));
-    if (file.isEmpty()) return;
-    message_ = form_->Widget()->grab().save(file, "PNG") ? Tr("Picture saved: %1").arg(file)
-                                                         : Tr("Picture not saved: %1 cannot be written").arg(file);
-    UpdateStatus();
-}
-
-void Station::OpenRecordsFolder() {
-    QDir().mkpath(recordsFolder_);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(recordsFolder_))) {
-        message_ = Tr("No file manager opened %1").arg(recordsFolder_);
-        UpdateStatus();
-    }
 }
 
 void Station::FollowForm() {
@@ -302,39 +179,13 @@ void Station::WriteReport() {
         UpdateStatus();
         return;
     }
-    const PartFigures figures(digits);
-    PartReport report;
-    report.program = "roundness";
-    report.version = version_;
-    report.partNumber = QString::number(log_.Part());
-    report.partId = QString::fromStdString(log_.PartId());
-    report.started = QString::fromStdString(log_.Started());
-    report.finished = log_.Written() ? QString::fromStdString(log_.Finished()) : QString();
-    report.port = TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings);
-    for (int d : digits) {
-        char text[16];
-        std::snprintf(text, sizeof text, "14.9%03d", d);
-        report.readings.emplace_back(text);
-    }
-    report.maxRadiusMm = QString::fromStdString(figures.MaxRadius());
-    report.minRadiusMm = QString::fromStdString(figures.MinRadius());
-    report.avgRadiusMm = QString::fromStdString(figures.AverageRadius());
-    report.roundnessMm = QString::fromStdString(figures.Roundness());
-    report.toleranceMm = QString::fromStdString(log_.PartTolerance().Text());
-    report.verdict = QString::fromStdString(log_.Verdict());
+    const PartReport report = ReportBuilder::Build(
+        log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
     QDir().mkpath(ReportFolder());
     const QString path = ReportFolder() + QString("/part-%1.pdf").arg(log_.Part());
     const QString error = report.Write(path);
     message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
     UpdateStatus();
-}
-
-void Station::About() {
-    const QString records = Recording() ? recordsFolder_ : Tr("not kept (--no-records)");
-    QMessageBox::about(form_->Widget(), Tr("About roundness"),
-                       Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
-                          "Records: %2\nSettings: %3")
-                           .arg(version_, records, settings_.file));
 }
 
 QString Station::StatusText() const {

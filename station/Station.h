@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Configuration.h"
 #include "Connection.h"
 #include "PartLog.h"
 #include "Records.h"
@@ -18,20 +19,19 @@ class PortSource;
 class QAction;
 class QMenu;
 class Reconnector;
+class StationCommands;
 
 // Turns the measurement window into a measuring station: part after part,
 // each reading and each part written to the records, a part ID, a tolerance
-// and its verdict. Its commands are a context menu and shortcuts on the
-// window; the window's stored layout is not touched.
+// and its verdict. It hears the window's events and keeps them in its part
+// log, offers its commands on the window (StationCommands), writes reports
+// (ReportBuilder), follows the part in the form window and says what it
+// knows on the status line; the window's stored layout is not touched.
 class Station : public QObject {
 public:
+    // How it is put beside the window; the rest comes with the configuration.
     struct Options {
-        QString settingsFile = StationSettings::DefaultFile();
-        std::optional<QString> recordsFolder;  // --records DIR
-        bool noRecords = false;                // --no-records
-        std::optional<std::string> tolerance;  // --tolerance MM ("" for none)
-        bool autoNext = false;                 // --auto-next
-        bool printParts = false;               // one line per part on standard output
+        bool printParts = false;  // one line per part on standard output
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
@@ -39,26 +39,21 @@ public:
         const PortSource *portSource = nullptr;
     };
 
-    Station(TForm1 *form, const Options &options);
+    Station(TForm1 *form, const Configuration &configuration, const Options &options);
     ~Station() override;
 
-    // The commands, also on the context menu with their shortcuts.
+    // What the commands do.
     void NewPart();
     void DiscardLastReading();
-    void AskPartId();
-    void AskTolerance();
-    void SavePicture();
-    void OpenRecordsFolder();
     void ShowForm();
     void WriteReport();
-    void About();
-
     // Closes the port and opens the one by this name at once; remembers it.
     void ChoosePort(const QString &name);
-
     void SetPartId(const QString &id);
     // A tolerance as the user writes it; false with a reason in words.
     bool SetTolerance(const QString &text, QString &error);
+    // A message of a command on the status line.
+    void Say(const QString &message);
 
     // Before the program ends: the part in progress goes to the records, and
     // rows that could never be written are listed on standard error. The
@@ -66,14 +61,21 @@ public:
     void Finish();
 
     long PartNumber() const { return log_.Part(); }
+    QString PartId() const { return QString::fromStdString(log_.PartId()); }
+    QString ToleranceText() const { return QString::fromStdString(log_.PartTolerance().Text()); }
     bool Recording() const { return static_cast<bool>(records_); }
+    const QString &RecordsFolder() const { return recordsFolder_; }
+    // Where pictures and reports go: the records folder, else the home folder.
+    QString ReportFolder() const;
+    const QString &Version() const { return version_; }
     const StationSettings &Settings() const { return settings_; }
-    const std::vector<QAction *> &Actions() const { return actions_; }
+    // The name the port is opened by, as last told.
+    std::string PortName() const { return port_.name.str(); }
+    const std::vector<QAction *> &Actions() const;
+    QMenu *PortMenu() const;
+    void FillPortMenu();
     // The form window, once Ctrl+H has shown it.
     FormWindow *FormView() const { return formWindow_; }
-    // The Port submenu; filled afresh each time it opens.
-    QMenu *PortMenu() const { return portMenu_; }
-    void FillPortMenu();
     // The station's part of the status line.
     QString StatusText() const;
 
@@ -83,27 +85,22 @@ private:
     void Heard(const MeasurementEvents::Port &port);
     void PartWritten(const PartRow &row);
     void UpdateStatus();
-    void AddAction(const QString &text, const QString &shortcut, void (Station::*command)());
     void FollowForm();
-    QString ReportFolder() const;
 
     TForm1 *form_;  // null once it has closed
     StationSettings settings_;
     bool printParts_ = false;
+    bool reportEveryPart_ = false;
     QString version_;
     QString recordsFolder_;
     std::unique_ptr<Records> records_;
     PartLog log_;
-    std::vector<QAction *> actions_;
-    QMenu *portMenu_ = nullptr;
     Reconnector *reconnector_ = nullptr;
-    const PortSource *portSource_ = nullptr;
+    StationCommands *commands_ = nullptr;  // a child
+    FormWindow *formWindow_ = nullptr;     // owned by the measurement window
     MeasurementEvents::Port port_;
-
     TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
-    QString message_;  // the last problem with settings or records
+    QString message_;  // the last problem with settings or records, or a command's word
     bool finished_ = false;
-    FormWindow *formWindow_ = nullptr;  // owned by the measurement window
-    bool reportEveryPart_ = false;
     std::vector<Connection> connections_;
 };

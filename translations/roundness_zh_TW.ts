@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Configuration</name>
+    <message>
+        <source>Tolerance ignored: %1</source>
+        <translation>已忽略公差：%1</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>
@@ -172,9 +179,36 @@
 <context>
     <name>Station</name>
     <message>
-        <source>Tolerance ignored: %1</source>
-        <translation>已忽略公差：%1</translation>
+        <source>Nothing to discard: the part has no samples.</source>
+        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
     </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
+    </message>
+    <message>
+        <source>No report: the part has no samples.</source>
+        <translation>沒有報告：此零件沒有取樣。</translation>
+    </message>
+    <message>
+        <source>Report written: %1</source>
+        <translation>報告已寫入：%1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1</source>
+        <translation>報告未寫入：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StationCommands</name>
     <message>
         <source>New part</source>
         <translation>新零件</translation>
@@ -200,16 +234,28 @@
         <translation>開啟紀錄資料夾</translation>
     </message>
     <message>
+        <source>Form of the part…</source>
+        <translation>零件形狀…</translation>
+    </message>
+    <message>
+        <source>Part report (PDF)</source>
+        <translation>零件報告（PDF）</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>關於</translation>
     </message>
     <message>
-        <source>Nothing to discard: the part has no samples.</source>
-        <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
+        <source>Port</source>
+        <translation>序列埠</translation>
     </message>
     <message>
-        <source>Sample %1 discarded</source>
-        <translation>已捨棄第 %1 個樣本</translation>
+        <source>Ports not listed: %1</source>
+        <translation>無法列出序列埠：%1</translation>
+    </message>
+    <message>
+        <source>No serial ports found</source>
+        <translation>找不到序列埠</translation>
     </message>
     <message>
         <source>Part ID</source>
@@ -266,46 +312,6 @@ Settings: %3</source>
 
 紀錄：%2
 設定：%3</translation>
-    </message>
-    <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
-        <source>Form of the part…</source>
-        <translation>零件形狀…</translation>
-    </message>
-    <message>
-        <source>Part report (PDF)</source>
-        <translation>零件報告（PDF）</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>序列埠</translation>
-    </message>
-    <message>
-        <source>Ports not listed: %1</source>
-        <translation>無法列出序列埠：%1</translation>
-    </message>
-    <message>
-        <source>No serial ports found</source>
-        <translation>找不到序列埠</translation>
-    </message>
-    <message>
-        <source>No report: the part has no samples.</source>
-        <translation>沒有報告：此零件沒有取樣。</translation>
-    </message>
-    <message>
-        <source>Report written: %1</source>
-        <translation>報告已寫入：%1</translation>
-    </message>
-    <message>
-        <source>Report not written: %1</source>
-        <translation>報告未寫入：%1</translation>
     </message>
 </context>
 <context>

@@ -20,13 +20,13 @@ protected:
 
     void TearDown() override {
         Application->DestroyForms();
-        TForm1::PortDevice.clear();
+        TForm1::Configured = {};
         TSerialPorts::ClearAssignments();
     }
 
     void OpenWindow(const std::string &device) {
         TSerialPorts::ClearAssignments();
-        TForm1::PortDevice = device;
+        TForm1::Configured.portDevice = device;
         Application->CreateForm(Form1);
         ASSERT_NE(Form1, nullptr);
     }

@@ -182,12 +182,12 @@ class Form1StatusTest : public Form1Fixture, public testing::WithParamInterface<
 protected:
     void TearDown() override {
         Form1Fixture::TearDown();
-        TForm1::StrictReadings = false;
+        TForm1::Configured.strict = false;
     }
 
     // The window on the case's device, through a scripted port.
     void OpenScripted(const std::string &device, int openError) {
-        TForm1::StrictReadings = GetParam().strict;
+        TForm1::Configured.strict = GetParam().strict;
         opener = std::make_unique<TSerialPorts::ScopedOpener>(
             [this, openError](const std::string &path) -> std::unique_ptr<TSerialPort> {
                 if (openError) throw ESerialError::For(openError, path);
@@ -275,7 +275,7 @@ TEST_F(Form1StatusWords, RunningOutOfFileHandlesIsSaidInWords) {
     low.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
     TSerialPorts::ClearAssignments();
-    TForm1::PortDevice = kUsb;
+    TForm1::Configured.portDevice = kUsb;
     Application->CreateForm(Form1);
     setrlimit(RLIMIT_NOFILE, &before);
     ASSERT_NE(Form1, nullptr);

@@ -39,6 +39,7 @@ protected:
 
     void OpenBehindLink() {
         fs::create_symlink(gauge.DevicePath(), link);
+        Configure();
         OpenWindow(link.string());
         ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
         // A gap of 201 ms ends a read, not 21: the unplug below must come
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(Form1->ReopenPort()) << Status();
         reconnector = std::make_unique<Reconnector>(Form1);
         options.reconnector = reconnector.get();
-        station = std::make_unique<Station>(Form1, options);
+        station = std::make_unique<Station>(Form1, configuration, options);
         CountReadings();
     }
 
@@ -172,9 +173,9 @@ TEST_F(ReconnectTest, ThePortMenuListsThePortsPresentAndOpensTheChosenOneAtOnce)
     EXPECT_EQ(Status().rfind(second.DevicePath() + " 9600 7E2 connected", 0), 0u) << Status();
     SendOneByOne(second, {"14.9250\r\n"});
     EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 1);
-    EXPECT_EQ(QSettings(options.settingsFile, QSettings::IniFormat).value("port").toString().toStdString(),
+    EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value("port").toString().toStdString(),
               second.DevicePath());
-    EXPECT_EQ(StationSettings::Load(options.settingsFile).port.toStdString(), second.DevicePath());
+    EXPECT_EQ(StationSettings::Load(settingsFile).port.toStdString(), second.DevicePath());
 }
 
 TEST_F(ReconnectTest, AChosenPortThatCannotBeOpenedIsWaitedFor) {

@@ -19,8 +19,8 @@ protected:
         char pattern[] = "/tmp/roundness-station-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        options.settingsFile = QString::fromStdString((dir / "config" / "roundness.conf").string());
-        options.recordsFolder = QString::fromStdString((dir / "records").string());
+        settingsFile = QString::fromStdString((dir / "config" / "roundness.conf").string());
+        given.recordsFolder = (dir / "records").string();
     }
     void TearDown() override {
         Application->DestroyForms();
@@ -30,9 +30,15 @@ protected:
     }
 
     void Open() {
+        Configure();
         OpenWindow(gauge.DevicePath());
         ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
-        station = std::make_unique<Station>(Form1, options);
+        station = std::make_unique<Station>(Form1, configuration, options);
+    }
+    // The configuration as the program resolves it; the window made next gets its part.
+    void Configure() {
+        configuration = Configuration::Resolve(settingsFile, given);
+        TForm1::Configured = configuration.window;
     }
 
     // Sends readings at once and waits until the window has handled them.
@@ -77,6 +83,9 @@ protected:
     }
 
     std::filesystem::path dir;
+    QString settingsFile;
+    Configuration::Given given;
+    Configuration configuration;
     Station::Options options;
     gauge_sim::GaugeSimulator gauge;
     std::unique_ptr<Station> station;

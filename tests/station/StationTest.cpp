@@ -35,7 +35,7 @@ std::vector<std::string> WithoutTimes(const std::vector<std::string> &lines, int
 }  // namespace
 
 TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
-    options.tolerance = "0.003";
+    given.tolerance = "0.003";
     Open();
     CountReadings();
     const QImage atStart = Window();
@@ -95,8 +95,8 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
 }
 
 TEST_F(StationTest, AutoNextStartsTheNextPartWithTheFirstReadingAfterACompleteOne) {
-    options.autoNext = true;
-    options.noRecords = true;
+    given.autoNext = true;
+    given.noRecords = true;
     Open();
     CountReadings();
     SendEach("14.9250\r\n", 30);

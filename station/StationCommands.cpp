@@ -1,0 +1,154 @@
+#include "StationCommands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QUrl>
+#include <QWidget>
+#include <filesystem>
+
+#include "PortList.h"
+#include "Station.h"
+#include "UdevPortSource.h"
+
+namespace {
+QString Tr(const char *text) { return QCoreApplication::translate("StationCommands", text); }
+}  // namespace
+
+StationCommands::StationCommands(Station &station, QWidget *window, const PortSource *portSource)
+    : QObject(&station), station_(station), window_(window), portSource_(portSource) {
+    window_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddStationAction(Tr("New part"), "Ctrl+N", &Station::NewPart);
+    AddStationAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
+    AddAction(Tr("Part ID…"), "Ctrl+I", &StationCommands::AskPartId);
+    AddAction(Tr("Tolerance…"), "Ctrl+T", &StationCommands::AskTolerance);
+    AddSeparator();
+    AddAction(Tr("Save picture…"), "Ctrl+S", &StationCommands::SavePicture);
+    AddAction(Tr("Open records folder"), {}, &StationCommands::OpenRecordsFolder)->setEnabled(station_.Recording());
+    QAction *beforePort = AddSeparator();
+    AddStationAction(Tr("Form of the part…"), "Ctrl+H", &Station::ShowForm);
+    AddStationAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
+    AddSeparator();
+    AddAction(Tr("About"), {}, &StationCommands::About);
+    // The Port submenu follows Open records folder. Ports come and go: the
+    // list is taken each time the menu opens.
+    portMenu_ = new QMenu(Tr("Port"), window_);
+    connect(portMenu_, &QMenu::aboutToShow, this, &StationCommands::FillPortMenu);
+    QAction *port = portMenu_->menuAction();
+    window_->insertAction(beforePort, port);
+    actions_.push_back(port);
+}
+
+StationCommands::~StationCommands() {
+    // Going before the window: its context menu keeps no Port submenu. The
+    // actions, ours, leave the menu as they go.
+    delete portMenu_.data();
+}
+
+QAction *StationCommands::AddSeparator() {
+    auto *action = new QAction(this);
+    action->setSeparator(true);
+    window_->addAction(action);
+    actions_.push_back(action);
+    return action;
+}
+
+QAction *StationCommands::NewAction(const QString &text, const QString &shortcut) {
+    auto *action = new QAction(text, this);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(QKeySequence(shortcut));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    window_->addAction(action);
+    actions_.push_back(action);
+    return action;
+}
+
+QAction *StationCommands::AddAction(const QString &text, const QString &shortcut, void (StationCommands::*command)()) {
+    QAction *action = NewAction(text, shortcut);
+    connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    return action;
+}
+
+QAction *StationCommands::AddStationAction(const QString &text, const QString &shortcut, void (Station::*command)()) {
+    QAction *action = NewAction(text, shortcut);
+    connect(action, &QAction::triggered, this, [this, command] { (station_.*command)(); });
+    return action;
+}
+
+void StationCommands::FillPortMenu() {
+    portMenu_->clear();
+    std::vector<PortList::Port> ports;
+    try {
+        const UdevPortSource udev;
+        ports = PortList::List(portSource_ ? *portSource_ : udev);
+    } catch (const std::exception &e) {
+        portMenu_->addAction(Tr("Ports not listed: %1").arg(QString::fromStdString(e.what())))->setEnabled(false);
+        return;
+    }
+    if (ports.empty()) {
+        portMenu_->addAction(Tr("No serial ports found"))->setEnabled(false);
+        return;
+    }
+    const std::string current = station_.PortName();
+    std::error_code error;
+    const std::string currentDevice = std::filesystem::canonical(current, error).string();
+    for (const PortList::Port &p : ports) {
+        QString text = QString::fromStdString(p.stableName);
+        if (p.device != p.stableName) text += " (" + QString::fromStdString(p.device) + ")";
+        if (!p.description.empty()) text += " · " + QString::fromStdString(p.description);
+        QAction *action = portMenu_->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(current == p.stableName || current == p.device || currentDevice == p.device);
+        const QString name = QString::fromStdString(p.stableName);
+        connect(action, &QAction::triggered, this, [this, name] { station_.ChoosePort(name); });
+    }
+}
+
+void StationCommands::AskPartId() {
+    bool ok = false;
+    const QString id =
+        QInputDialog::getText(window_, Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(station_.PartNumber()),
+                              QLineEdit::Normal, station_.PartId(), &ok);
+    if (ok) station_.SetPartId(id);
+}
+
+void StationCommands::AskTolerance() {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(window_, Tr("Tolerance"), Tr("Largest roundness that passes, in mm (empty for none):"),
+                              QLineEdit::Normal, station_.ToleranceText(), &ok);
+    if (!ok) return;
+    QString error;
+    if (!station_.SetTolerance(text, error)) QMessageBox::warning(window_, Tr("Tolerance"), error);
+}
+
+void StationCommands::SavePicture() {
+    const QString suggested = station_.ReportFolder() + QString("/part-%1.png").arg(station_.PartNumber());
+    const QString file = QFileDialog::getSaveFileName(window_, Tr("Save picture"), suggested, Tr("PNG images (*.png)"));
+    if (file.isEmpty()) return;
+    station_.Say(window_->grab().save(file, "PNG") ? Tr("Picture saved: %1").arg(file)
+                                                   : Tr("Picture not saved: %1 cannot be written").arg(file));
+}
+
+void StationCommands::OpenRecordsFolder() {
+    const QString folder = station_.RecordsFolder();
+    QDir().mkpath(folder);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        station_.Say(Tr("No file manager opened %1").arg(folder));
+}
+
+void StationCommands::About() {
+    const QString records = station_.Recording() ? station_.RecordsFolder() : Tr("not kept (--no-records)");
+    QMessageBox::about(window_, Tr("About roundness"),
+                       Tr("roundness %1\nReads a roundness gauge on a serial line, part after part.\n\n"
+                          "Records: %2\nSettings: %3")
+                           .arg(station_.Version(), records, station_.Settings().file));
+}
