@@ -7,6 +7,7 @@
 #include "FailureWords.h"
 #include "FormAnalysis.h"
 #include "FormWindow.h"
+#include "GaugeFacts.h"
 #include "PartFigures.h"
 #include "PartReport.h"
 #include "Reconnector.h"
@@ -38,10 +39,11 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
     log_.SetTolerance(configuration.tolerance);
-    QStringList problems = configuration.problems;
+    QStringList notices;
     if (records_)
-        for (const std::string &notice : records_->Notices()) problems << QString::fromStdString(notice);
-    message_ = problems.join(" · ");
+        for (const std::string &notice : records_->Notices()) notices << QString::fromStdString(notice);
+    notices_ = notices.join(" · ");
+    SayAbout(StatusPlaces::Subject::Settings, configuration.problems.join(" · "));
 
     MeasurementEvents &events = form_->Events;
     Heard(events.PortNow());
@@ -72,20 +74,6 @@ void Station::Heard(const MeasurementEvents::Reading &reading) {
 void Station::Heard(const MeasurementEvents::Part &part) {
     using Change = MeasurementEvents::Part::Change;
     const std::optional<PartRow> row = log_.Hear(part);
-    switch (part.change) {
-        case Change::Completed: {
-            const std::string &verdict = log_.Verdict();
-            tone_ = verdict.empty()     ? TForm1::StatusTone::Plain
-                    : verdict == "PASS" ? TForm1::StatusTone::Pass
-                                        : TForm1::StatusTone::Fail;
-            break;
-        }
-        case Change::Started:
-        case Change::Reopened: tone_ = TForm1::StatusTone::Plain; break;
-        case Change::Left: break;
-    }
-    if (part.change == Change::Reopened)
-        message_ = Tr("Sample %1 discarded").arg(static_cast<int>(part.digits.size()) + 1);
     if (row) PartWritten(*row);
     if (part.change != Change::Left) FollowForm();
     UpdateStatus();
@@ -100,8 +88,12 @@ void Station::PartWritten(const PartRow &row) {
     if (row.complete && reportEveryPart_) WriteReport();
     if (printParts_) {
         const std::string verdict = row.Verdict();
-        std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
-                  << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
+        if (row.complete)
+            std::cout << "part " << row.part << ": roundness " << PartFigures(row.digits).Roundness() << " mm, "
+                      << row.digits.size() << " samples" << (verdict.empty() ? "" : ", " + verdict) << std::endl;
+        else
+            std::cout << "part " << row.part << ": incomplete, " << row.digits.size() << " of " << Gauge::kMaxSamples
+                      << " samples" << std::endl;
     }
 }
 
@@ -111,8 +103,7 @@ void Station::NewPart() {
 
 void Station::DiscardLastReading() {
     if (form_ && form_->DiscardLastReading()) return;
-    message_ = Tr("Nothing to discard: the part has no samples.");
-    UpdateStatus();
+    Say(Tr("Nothing to discard: the part has no samples."));
 }
 
 const std::vector<QAction *> &Station::Actions() const { return commands_->Actions(); }
@@ -122,8 +113,14 @@ QMenu *Station::PortMenu() const { return commands_->PortMenu(); }
 void Station::FillPortMenu() { commands_->FillPortMenu(); }
 
 void Station::Say(const QString &message) {
-    message_ = message;
-    UpdateStatus();
+    if (!finished_ && form_) form_->Places().SetMessage(message);
+}
+
+void Station::SayAbout(StatusPlaces::Subject subject, const QString &text, const QString &path) {
+    if (finished_ || !form_) return;
+    const bool problem = subject == StatusPlaces::Subject::Settings || subject == StatusPlaces::Subject::Records;
+    form_->Places().SetFileMessage(subject, text, problem ? StatusPlaces::Tone::Warning : StatusPlaces::Tone::Plain,
+                                   path);
 }
 
 void Station::ChoosePort(const QString &name) {
@@ -131,7 +128,7 @@ void Station::ChoosePort(const QString &name) {
     form_->SetPortName(Utf8(name));
     settings_.port = name;
     QString error;
-    message_ = settings_.SavePort(error) ? QString() : error;
+    SayAbout(StatusPlaces::Subject::Settings, settings_.SavePort(error) ? QString() : error);
     if (reconnector_) reconnector_->Reopen();
     else form_->ReopenPort();
     UpdateStatus();
@@ -152,7 +149,7 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     log_.SetTolerance(tolerance);
     settings_.tolerance = tolerance;
     QString saveError;
-    message_ = settings_.SaveTolerance(saveError) ? QString() : saveError;
+    SayAbout(StatusPlaces::Subject::Settings, settings_.SaveTolerance(saveError) ? QString() : saveError);
     UpdateStatus();
     return true;
 }
@@ -175,8 +172,7 @@ QString Station::ReportFolder() const { return Recording() ? recordsFolder_ : QD
 void Station::WriteReport() {
     const std::vector<int> &digits = log_.Digits();
     if (digits.empty()) {
-        message_ = Tr("No report: the part has no samples.");
-        UpdateStatus();
+        Say(Tr("No report: the part has no samples."));
         return;
     }
     const PartReport report = ReportBuilder::Build(
@@ -184,22 +180,22 @@ void Station::WriteReport() {
     QDir().mkpath(ReportFolder());
     const QString path = ReportFolder() + QString("/part-%1.pdf").arg(log_.Part());
     const QString error = report.Write(path);
-    message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
-    UpdateStatus();
-}
-
-QString Station::StatusText() const {
-    QString text = Tr("Part %1").arg(log_.Part());
-    if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
-    if (!log_.Verdict().empty()) text += " · " + QString::fromStdString(log_.Verdict());
-    if (records_ && !records_->Error().empty())
-        text += " · " + Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()));
-    if (!message_.isEmpty()) text += " · " + message_;
-    return text;
+    if (error.isEmpty()) SayAbout(StatusPlaces::Subject::Report, Tr("Report written: %1").arg(path), path);
+    else SayAbout(StatusPlaces::Subject::Report, Tr("Report not written: %1").arg(error));
 }
 
 void Station::UpdateStatus() {
-    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone_);
+    if (finished_ || !form_) return;
+    const QString verdict = QString::fromStdString(log_.Verdict());
+    const StatusPlaces::Tone tone = verdict.isEmpty()     ? StatusPlaces::Tone::Plain
+                                    : verdict == "PASS" ? StatusPlaces::Tone::Pass
+                                                        : StatusPlaces::Tone::Fail;
+    form_->Places().SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
+    QString records = notices_;
+    if (records_ && !records_->Error().empty())
+        records = Tr("Records not saved: %1; rows waiting: %2")
+                      .arg(QString::fromStdString(records_->Error()), QString::number(records_->Unwritten().size()));
+    SayAbout(StatusPlaces::Subject::Records, records);
 }
 
 void Station::Finish() {

@@ -76,8 +76,6 @@ public:
     void FillPortMenu();
     // The form window, once Ctrl+H has shown it.
     FormWindow *FormView() const { return formWindow_; }
-    // The station's part of the status line.
-    QString StatusText() const;
 
 private:
     void Heard(const MeasurementEvents::Reading &reading);
@@ -99,8 +97,9 @@ private:
     StationCommands *commands_ = nullptr;  // a child
     FormWindow *formWindow_ = nullptr;     // owned by the measurement window
     MeasurementEvents::Port port_;
-    TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
-    QString message_;  // the last problem with settings or records, or a command's word
+    QString notices_;  // files of the records passed over, in words
+    // Puts a message in its place on the status line, while the window is there.
+    void SayAbout(StatusPlaces::Subject subject, const QString &text, const QString &path = {});
     bool finished_ = false;
     std::vector<Connection> connections_;
 };

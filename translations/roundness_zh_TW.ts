@@ -183,18 +183,6 @@
         <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
     </message>
     <message>
-        <source>Sample %1 discarded</source>
-        <translation>已捨棄第 %1 個樣本</translation>
-    </message>
-    <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
         <source>No report: the part has no samples.</source>
         <translation>沒有報告：此零件沒有取樣。</translation>
     </message>
@@ -205,6 +193,10 @@
     <message>
         <source>Report not written: %1</source>
         <translation>報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1; rows waiting: %2</source>
+        <translation>紀錄未儲存：%1；等待寫入的列：%2</translation>
     </message>
 </context>
 <context>
@@ -343,6 +335,45 @@ Settings: %3</source>
     <message>
         <source>Setting port ignored: &apos;%1&apos; is not an absolute path</source>
         <translation>已忽略設定 port：「%1」不是絕對路徑</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPlaces</name>
+    <message>
+        <source>Measurement complete: %1 samples</source>
+        <translation>量測完成：%1 個樣本</translation>
+    </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>waiting:</source>
+        <translation>等待中：</translation>
+    </message>
+    <message>
+        <source>not opened</source>
+        <translation>未開啟</translation>
+    </message>
+    <message>
+        <source>Roundness %1 mm</source>
+        <translation>真圓度 %1 mm</translation>
+    </message>
+    <message>
+        <source>No samples yet: roundness needs at least one reading.</source>
+        <translation>尚無樣本：真圓度至少需要一筆讀數。</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
     </message>
 </context>
 <context>
@@ -557,13 +588,6 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
 零件編號（Ctrl+I）、公差（Ctrl+T）、儲存圖片（Ctrl+S）、
 序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
 </translation>
-    </message>
-</context>
-<context>
-    <name>TForm1</name>
-    <message>
-        <source>waiting:</source>
-        <translation>等待中：</translation>
     </message>
 </context>
 <context>
