@@ -54,7 +54,7 @@ void StatusPlaces::Heard(const MeasurementEvents::Reading &reading) {
             garbled_.Note(false);
             message_ = {};
             if (reading.index == Gauge::kMaxSamples)
-                message_.text = Tr("Measurement complete: %1 samples").arg(Gauge::kMaxSamples);
+                message_ = {Tr("Measurement complete: %1 samples").arg(Gauge::kMaxSamples), Tone::Plain, {}, true};
             break;
         case Outcome::Rejected:
             if (garbled_.Note(true)) {
@@ -101,6 +101,7 @@ void StatusPlaces::Heard(const MeasurementEvents::Part &part) {
 void StatusPlaces::Heard(const MeasurementEvents::Port &port) {
     lineSettings_ = Q(port.lineSettings);
     port_ = PortText(port, &portPiece_);
+    portConnected_ = port.state == MeasurementEvents::Port::State::Connected;
     Show(PortPlace);
 }
 
@@ -210,7 +211,7 @@ void StatusPlaces::Show(Place place) {
             break;
         }
         case MessagePlace: {
-            Echo(echoedMessage_, message_.text);
+            Echo(echoedMessage_, message_.quiet ? QString() : message_.text);
             Echo(echoedProcess_, process_.text);
             QStringList words;
             if (!message_.text.isEmpty()) words << message_.text;
@@ -221,7 +222,8 @@ void StatusPlaces::Show(Place place) {
             break;
         }
         case PortPlace:
-            Echo(echoedPort_, port_);
+            if (!portConnected_ || portTroubled_) Echo(echoedPort_, port_);
+            if (echo_ && !portConnected_) portTroubled_ = true;
             shown = {port_, portPiece_, true, std::nullopt};
             break;
         case FilePlace: {

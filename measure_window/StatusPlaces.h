@@ -22,7 +22,9 @@ class TStatusLine;
 //
 // Others put their words in with the setters below; each setter replaces
 // only its own words. Headless, every message also goes to an echo (standard
-// error) the moment it is shown.
+// error) the moment it is shown; what is well from the start (the port
+// connected, a part complete, which standard output tells) is not echoed,
+// the mending of a problem is.
 class StatusPlaces {
 public:
     enum class Tone { Plain, Pass, Fail, Warning };
@@ -69,6 +71,8 @@ private:
         QString text;
         Tone tone = Tone::Plain;
         QString piece;
+        // Shown but not echoed: the part's line on standard output says it.
+        bool quiet = false;
     };
     void Heard(const MeasurementEvents::Reading &reading);
     void Heard(const MeasurementEvents::Part &part);
@@ -88,6 +92,8 @@ private:
     Message message_, process_;
     // The port place.
     QString port_, portPiece_;
+    bool portConnected_ = false;
+    bool portTroubled_ = false;  // a problem was echoed: its mending is said too
     // The file place.
     std::array<Message, static_cast<int>(Subject::Count)> files_;
     // What was echoed last for each message, so a message goes out once.

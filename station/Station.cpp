@@ -193,8 +193,11 @@ void Station::UpdateStatus() {
     form_->Places().SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
     QString records = notices_;
     if (records_ && !records_->Error().empty())
-        records = Tr("Records not saved: %1; rows waiting: %2")
-                      .arg(QString::fromStdString(records_->Error()), QString::number(records_->Unwritten().size()));
+        records = records_->Unwritten().empty()
+                      ? Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()))
+                      : Tr("Records not saved: %1; rows waiting: %2")
+                            .arg(QString::fromStdString(records_->Error()),
+                                 QString::number(records_->Unwritten().size()));
     SayAbout(StatusPlaces::Subject::Records, records);
 }
 

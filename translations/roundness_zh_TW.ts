@@ -198,6 +198,10 @@
         <source>Records not saved: %1; rows waiting: %2</source>
         <translation>紀錄未儲存：%1；等待寫入的列：%2</translation>
     </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
+    </message>
 </context>
 <context>
     <name>StationCommands</name>
