@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "FailureWords.h"
 #include "Tolerance.h"
 
 namespace {
@@ -65,8 +66,9 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             std::string text;
             if (!value("--tolerance", text)) return fail(Tr("option '--tolerance' needs a value in mm"));
             Tolerance tolerance;
-            std::string error;
-            if (!Tolerance::Parse(text, tolerance, error)) return fail(Tr("option '--tolerance': %1", error));
+            Failure why;
+            if (!Tolerance::Parse(text, tolerance, why))
+                return fail(Tr("option '--tolerance': %1", FailureWords::Text(why).toStdString()));
             result.tolerance = tolerance.Text();
         } else if (arg == "--auto-next") {
             result.autoNext = true;

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <memory>
 
+#include "FailureWords.h"
 #include "GaugeSimulator.h"
 #include "PortList.h"
 #include "Reconnector.h"
@@ -180,11 +181,10 @@ private:
 
 // One port a line; none is no error.
 int ListPorts(const std::string &program) {
-    std::vector<PortList::Port> ports;
-    try {
-        ports = PortList::List(UdevPortSource());
-    } catch (const std::exception &e) {
-        std::cerr << program << ": " << e.what() << '\n';
+    Failure why;
+    const std::vector<PortList::Port> ports = PortList::List(UdevPortSource(), why);
+    if (why) {
+        std::cerr << program << ": " << FailureWords::Text(why).toStdString() << '\n';
         return 1;
     }
     if (ports.empty()) std::cout << QCoreApplication::translate("main", "No serial ports found.").toStdString() << '\n';

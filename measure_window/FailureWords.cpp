@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "TQtText.h"
-
 namespace {
 struct Source {
     const char *context;
@@ -27,6 +25,20 @@ Source SourceOf(Failure::Code code) {
         case Code::ReadingOutOfRange:
             return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999")};
         case Code::ReadingCutOff: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "cut off: the line hung up")};
+        case Code::ToleranceNotANumber:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' is not a number in mm")};
+        case Code::ToleranceTooManyDecimals:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' has more than 12 decimals")};
+        case Code::ToleranceOutOfRange:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords", "the tolerance must be above 0 and below 0.1 mm, not %1")};
+        case Code::FileFailed: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1: %2")};
+        case Code::RecordsOtherHeader:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 has another header: rows go to %2")};
+        case Code::PortsUdevUnreachable:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot be reached")};
+        case Code::PortsUdevCannotList:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot list the tty devices")};
     }
     return {"FailureWords", ""};
 }
@@ -51,5 +63,3 @@ QString FailureWords::Words(const Failure &failure, bool translated) {
 QString FailureWords::Text(const Failure &failure) { return Words(failure, true); }
 
 QString FailureWords::English(const Failure &failure) { return Words(failure, false); }
-
-AnsiString FailureWords::Shown(const Failure &failure) { return TQtText::FromQString(Text(failure)); }

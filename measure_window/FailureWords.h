@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "AnsiString.h"
 #include "Failure.h"
 
 // A failure put into words: in the user's language for the window, in
@@ -11,7 +10,6 @@ class FailureWords {
 public:
     static QString Text(const Failure &failure);
     static QString English(const Failure &failure);
-    static AnsiString Shown(const Failure &failure);
 
 private:
     static QString Words(const Failure &failure, bool translated);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-std::vector<PortList::Port> PortList::List(const PortSource &source) {
+std::vector<PortList::Port> PortList::List(const PortSource &source, Failure &why) {
     std::vector<Port> ports;
-    for (const PortSource::Device &d : source.Devices()) {
+    for (const PortSource::Device &d : source.Devices(why)) {
         if (d.isVirtual || d.uartType == "0") continue;
         Port port;
         port.device = d.node;

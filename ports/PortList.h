@@ -15,8 +15,9 @@ public:
     };
 
     // Consoles, terminals and on-board ttyS lines without a UART behind them
-    // are left out; sorted by stable name.
-    static std::vector<Port> List(const PortSource &source);
+    // are left out; sorted by stable name. None, and why, when the source
+    // cannot list its devices.
+    static std::vector<Port> List(const PortSource &source, Failure &why);
     // "stable name<TAB>device<TAB>description", as --list-ports prints it.
     static std::string Line(const Port &port);
 };

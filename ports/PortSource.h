@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
+
 // Where the list of serial ports comes from: udev on the machine, a table in
 // the tests.
 class PortSource {
@@ -19,6 +21,6 @@ public:
     };
 
     virtual ~PortSource() = default;
-    // Throws std::runtime_error with the reason in words when it cannot list.
-    virtual std::vector<Device> Devices() const = 0;
+    // The devices; none, and why, when it cannot list them.
+    virtual std::vector<Device> Devices(Failure &why) const = 0;
 };

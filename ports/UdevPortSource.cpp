@@ -3,7 +3,6 @@
 #include <libudev.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 struct UdevDeleter {
@@ -26,13 +25,18 @@ std::string Named(udev_device *device, const char *fromDatabase, const char *fro
 }
 }  // namespace
 
-std::vector<PortSource::Device> UdevPortSource::Devices() const {
+std::vector<PortSource::Device> UdevPortSource::Devices(Failure &why) const {
     std::unique_ptr<udev, UdevDeleter> context(udev_new());
-    if (!context) throw std::runtime_error("udev cannot be reached");
+    if (!context) {
+        why = Failure(Failure::Code::PortsUdevUnreachable);
+        return {};
+    }
     std::unique_ptr<udev_enumerate, UdevDeleter> enumerate(udev_enumerate_new(context.get()));
     if (!enumerate || udev_enumerate_add_match_subsystem(enumerate.get(), "tty") < 0 ||
-        udev_enumerate_scan_devices(enumerate.get()) < 0)
-        throw std::runtime_error("udev cannot list the tty devices");
+        udev_enumerate_scan_devices(enumerate.get()) < 0) {
+        why = Failure(Failure::Code::PortsUdevCannotList);
+        return {};
+    }
 
     std::vector<Device> devices;
     udev_list_entry *entry = nullptr;

@@ -5,5 +5,5 @@
 // The tty devices udev knows, with the names and descriptions udev gave them.
 class UdevPortSource : public PortSource {
 public:
-    std::vector<Device> Devices() const override;
+    std::vector<Device> Devices(Failure &why) const override;
 };

@@ -77,8 +77,8 @@ long FirstNumberOfLines(const std::string &text, bool skipFirstLine) {
 }
 }  // namespace
 
-std::string CsvFile::Check() {
-    std::string error = Open();
+Failure CsvFile::Check() {
+    Failure error = Open();
     Close();
     return error;
 }
@@ -96,9 +96,9 @@ void CsvFile::Close() {
     fd_ = -1;
 }
 
-std::string CsvFile::Fail(const std::string &what, int error) {
+Failure CsvFile::Fail(const std::string &what, int error) {
     Close();
-    return what + ": " + std::strerror(error);
+    return Failure(Failure::Code::FileFailed, {what, std::strerror(error)});
 }
 
 std::string CsvFile::Quote(const std::string &field) {
@@ -115,11 +115,11 @@ std::string CsvFile::Text(const std::string &field) {
     return Quote(CsvReader::NeedsGuard(field) ? "'" + field : field);
 }
 
-std::string CsvFile::Open() {
+Failure CsvFile::Open() {
     if (fd_ >= 0) Close();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) return folder_.string() + ": " + ec.message();
+    if (ec) return Failure(Failure::Code::FileFailed, {folder_.string(), ec.message()});
 
     for (int n = 1;; ++n) {
         const std::filesystem::path path =
@@ -128,58 +128,74 @@ std::string CsvFile::Open() {
         if (fd < 0) return Fail(path.string(), errno);
         fd_ = fd;
         path_ = path;
-        FileLock lock(fd_);
-        struct stat st {};
-        if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
-        if (st.st_size == 0) {
-            if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
-                const int error = errno;
-                const int undone = ftruncate(fd_, 0);
-                (void)undone;  // the header's own failure is the one to report
-                return Fail(path.string(), error);
-            }
-            tailRead_ = true;
-            return "";
+        bool ours = true;
+        int error = 0;
+        {
+            // Released before the descriptor is closed, never after: its
+            // number may by then belong to another file.
+            FileLock lock(fd_);
+            error = Prepare(ours);
         }
-        std::string first;
-        const std::size_t headerSize = header_.size() + 1;
-        const bool ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
-                          first == header_ + "\n";
+        if (error != 0) return Fail(path.string(), error);
         if (!ours) {
-            notice_ = path.filename().string() + " has another header: rows go to " + baseName_ + "-" +
-                      std::to_string(n + 1) + ".csv";
+            notice_ = Failure(Failure::Code::RecordsOtherHeader,
+                              {path.filename().string(), baseName_ + "-" + std::to_string(n + 1) + ".csv"});
             Close();
             continue;
         }
-        // A row torn by a crash is ended, so the next row starts on a line of its own.
-        std::string last;
-        if (!ReadAt(fd_, st.st_size - 1, 1, last)) return Fail(path.string(), EIO);
-        if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return Fail(path.string(), errno);
-        if (!tailRead_) {
-            const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
-            std::string tail;
-            if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
-                lastNumber_ = FirstNumberOfLines(tail, true);
-        }
-        tailRead_ = true;
-        return "";
+        return {};
     }
 }
 
-std::string CsvFile::Append(const std::string &row) {
-    if (std::string error = Open(); !error.empty()) return error;
+int CsvFile::Prepare(bool &ours) {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return errno;
+    if (st.st_size == 0) {
+        if (!WriteAll(fd_, header_ + "\n") || fdatasync(fd_) != 0) {
+            const int error = errno;
+            const int undone = ftruncate(fd_, 0);
+            (void)undone;  // the header's own failure is the one to report
+            return error;
+        }
+        tailRead_ = true;
+        return 0;
+    }
+    std::string first;
+    const std::size_t headerSize = header_.size() + 1;
+    ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
+           first == header_ + "\n";
+    if (!ours) return 0;
+    // A row torn by a crash is ended, so the next row starts on a line of its own.
+    std::string last;
+    if (!ReadAt(fd_, st.st_size - 1, 1, last)) return EIO;
+    if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return errno;
+    if (!tailRead_) {
+        const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
+        std::string tail;
+        if (ReadAt(fd_, from, static_cast<std::size_t>(st.st_size - from), tail))
+            lastNumber_ = FirstNumberOfLines(tail, true);
+    }
+    tailRead_ = true;
+    return 0;
+}
+
+Failure CsvFile::Append(const std::string &row) {
+    if (Failure error = Open()) return error;
+    int error = 0;
     {
         FileLock lock(fd_);
         struct stat st {};
-        if (fstat(fd_, &st) != 0) return Fail(path_.string(), errno);
-        if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
-            const int error = errno;
+        if (fstat(fd_, &st) != 0) {
+            error = errno;
+        } else if (!WriteAll(fd_, row + "\n") || fdatasync(fd_) != 0) {
+            error = errno;
             // Take back what part of the row went out, so a retry adds it whole.
             const int undone = ftruncate(fd_, st.st_size);
             (void)undone;  // the write's own failure is the one to report
-            return Fail(path_.string(), error);
         }
     }
+    // The lock is released; now the descriptor may go.
+    if (error != 0) return Fail(path_.string(), error);
     Close();
-    return "";
+    return {};
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "Failure.h"
+
 // One CSV file of the records, appended to one whole row at a time. Each
 // append takes an exclusive flock, so two programs on one folder never
 // interleave rows, and reaches the disk (fdatasync) before it returns: a
@@ -16,21 +18,22 @@ public:
     CsvFile(const CsvFile &) = delete;
     CsvFile &operator=(const CsvFile &) = delete;
 
-    // Appends one row (a line without its end). Returns an empty string, or
-    // what went wrong in words ("/x/parts.csv: No space left on device").
-    std::string Append(const std::string &row);
+    // Appends one row (a line without its end). Returns no failure, or
+    // FileFailed with the file and the system's words ("/x/parts.csv", "No
+    // space left on device").
+    Failure Append(const std::string &row);
 
     // Makes the file (with its header) if it is missing, reads the last part
     // number and ends a torn last line; the same errors as Append. The file is
     // open only while a row goes out, so a folder that is remounted, moved or
     // made again is found afresh.
-    std::string Check();
+    Failure Check();
 
     // The file rows go to: base.csv, or base-2.csv, -3 ... when a file of
     // that name has another header, which is never written to.
     const std::filesystem::path &Path() const { return path_; }
-    // Set once a file with another header was passed over, in words.
-    const std::string &Notice() const { return notice_; }
+    // Set once a file with another header was passed over (RecordsOtherHeader).
+    const Failure &Notice() const { return notice_; }
     // The largest number in the first column of the last rows; 0 for none.
     long LastNumber() const { return lastNumber_; }
 
@@ -43,15 +46,19 @@ public:
     static std::string Text(const std::string &field);
 
 private:
-    std::string Open();
-    std::string Fail(const std::string &what, int error);
+    Failure Open();
+    // Under the lock: writes the header of a new file, or checks the header
+    // of an old one (ours false when it is another's) and ends a torn last
+    // line. 0, or the error code.
+    int Prepare(bool &ours);
+    Failure Fail(const std::string &what, int error);
     void Close();
 
     std::filesystem::path folder_;
     std::string baseName_;
     std::string header_;
     std::filesystem::path path_;
-    std::string notice_;
+    Failure notice_;
     long lastNumber_ = 0;
     bool tailRead_ = false;
     int fd_ = -1;

@@ -10,7 +10,7 @@ Records::Records(std::filesystem::path folder)
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.
     for (CsvFile *file : {&readings_, &parts_})
-        if (std::string e = file->Check(); !e.empty() && error_.empty()) error_ = e;
+        if (Failure e = file->Check(); e && !error_) error_ = e;
 }
 
 const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }
@@ -41,21 +41,21 @@ void Records::Add(const PartRow &row) {
 
 bool Records::Flush() {
     while (!pending_.empty()) {
-        const std::string e = pending_.front().file->Append(pending_.front().row);
-        if (!e.empty()) {
+        Failure e = pending_.front().file->Append(pending_.front().row);
+        if (e) {
             error_ = e;
             return false;
         }
         pending_.pop_front();
     }
-    error_.clear();
+    error_ = {};
     return true;
 }
 
-std::vector<std::string> Records::Notices() const {
-    std::vector<std::string> notices;
+std::vector<Failure> Records::Notices() const {
+    std::vector<Failure> notices;
     for (const CsvFile *file : {&readings_, &parts_})
-        if (!file->Notice().empty()) notices.push_back(file->Notice());
+        if (file->Notice()) notices.push_back(file->Notice());
     return notices;
 }
 

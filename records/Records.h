@@ -23,7 +23,6 @@ public:
     // and signals. Readers take both; rows are written with the new one.
     static const char *PartsHeader110();
 
-    const std::filesystem::path &Folder() const { return folder_; }
     // The largest part number either file holds; 0 for new records.
     long LastPartNumber() const;
 
@@ -32,10 +31,10 @@ public:
     // Tries the rows still waiting. True when none is left.
     bool Flush();
 
-    // What kept the last row from the disk, in words; empty once all are out.
-    const std::string &Error() const { return error_; }
-    // Files passed over for having another header, in words.
-    std::vector<std::string> Notices() const;
+    // What kept the last row from the disk; none once all are out.
+    const Failure &Error() const { return error_; }
+    // Files passed over for having another header.
+    std::vector<Failure> Notices() const;
     // The rows still waiting, each with the file it belongs in.
     std::vector<std::string> Unwritten() const;
 
@@ -49,5 +48,5 @@ private:
     CsvFile readings_;
     CsvFile parts_;
     std::deque<Pending> pending_;
-    std::string error_;
+    Failure error_;
 };

@@ -19,7 +19,7 @@ std::string Trimmed(const std::string &text) {
 }
 }  // namespace
 
-bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &error) {
+bool Tolerance::Parse(const std::string &input, Tolerance &out, Failure &why) {
     const std::string text = Trimmed(input);
     if (text.empty()) {
         out = Tolerance();
@@ -34,7 +34,7 @@ bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &err
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             if (point) {
                 if (decimals == kMaxDecimals) {
-                    error = "'" + text + "' has more than 12 decimals";
+                    why = Failure(Failure::Code::ToleranceTooManyDecimals, {text});
                     return false;
                 }
                 fraction = fraction * 10 + (c - '0');
@@ -44,18 +44,18 @@ bool Tolerance::Parse(const std::string &input, Tolerance &out, std::string &err
                 whole = whole * 10 + (c - '0');
             }
         } else {
-            error = "'" + text + "' is not a number in mm";
+            why = Failure(Failure::Code::ToleranceNotANumber, {text});
             return false;
         }
     }
     if (wholeDigits + decimals == 0 || wholeDigits > 6) {
-        error = "'" + text + "' is not a number in mm";
+        why = Failure(Failure::Code::ToleranceNotANumber, {text});
         return false;
     }
     const long long numerator = whole * Power10(decimals) + fraction;
     // Below 0.1 mm: numerator / 10^decimals < 1 / 10
     if (numerator <= 0 || numerator * 10 >= Power10(decimals)) {
-        error = "the tolerance must be above 0 and below 0.1 mm, not " + text;
+        why = Failure(Failure::Code::ToleranceOutOfRange, {text});
         return false;
     }
     out.set_ = true;

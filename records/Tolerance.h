@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Failure.h"
+
 // A roundness tolerance in mm, held as the exact decimal the user gave, so
 // that a part is judged without binary rounding.
 class Tolerance {
@@ -9,9 +11,9 @@ public:
     Tolerance() = default;
 
     // Reads "0.0025", ".003" or "0,0025"; empty text is no tolerance. Returns
-    // false with a reason in words for anything else, including values that
-    // are not positive or not below 0.1 mm.
-    static bool Parse(const std::string &text, Tolerance &out, std::string &error);
+    // false with the reason for anything else, including values that are not
+    // positive or not below 0.1 mm.
+    static bool Parse(const std::string &text, Tolerance &out, Failure &why);
 
     bool IsSet() const { return set_; }
     // The value as a plain decimal with '.', or empty when not set.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "FailureWords.h"
+
 Configuration Configuration::Resolve(const QString &settingsFile, const Given &given) {
     Configuration c;
     c.settings = StationSettings::Load(settingsFile);
@@ -12,10 +14,10 @@ Configuration Configuration::Resolve(const QString &settingsFile, const Given &g
     c.window.autoNext = given.autoNext || c.settings.autoNext;
     c.tolerance = c.settings.tolerance;
     if (given.tolerance) {
-        std::string error;
-        if (!Tolerance::Parse(*given.tolerance, c.tolerance, error))
-            c.problems << QCoreApplication::translate("Configuration", "Tolerance ignored: %1")
-                              .arg(QString::fromStdString(error));
+        Failure why;
+        if (!Tolerance::Parse(*given.tolerance, c.tolerance, why))
+            c.problems
+                << QCoreApplication::translate("Configuration", "Tolerance ignored: %1").arg(FailureWords::Text(why));
     }
     if (!given.noRecords)
         c.recordsFolder = given.recordsFolder ? QString::fromStdString(*given.recordsFolder) : c.settings.recordsFolder;

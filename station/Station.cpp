@@ -41,7 +41,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     log_.SetTolerance(configuration.tolerance);
     QStringList notices;
     if (records_)
-        for (const std::string &notice : records_->Notices()) notices << QString::fromStdString(notice);
+        for (const Failure &notice : records_->Notices()) notices << FailureWords::Text(notice);
     notices_ = notices.join(" · ");
     SayAbout(StatusPlaces::Subject::Settings, configuration.problems.join(" · "));
 
@@ -141,9 +141,9 @@ void Station::SetPartId(const QString &id) {
 
 bool Station::SetTolerance(const QString &text, QString &error) {
     Tolerance tolerance;
-    std::string why;
+    Failure why;
     if (!Tolerance::Parse(Utf8(text), tolerance, why)) {
-        error = QString::fromStdString(why);
+        error = FailureWords::Text(why);
         return false;
     }
     log_.SetTolerance(tolerance);
@@ -192,11 +192,11 @@ void Station::UpdateStatus() {
                                                         : StatusPlaces::Tone::Fail;
     form_->Places().SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
     QString records = notices_;
-    if (records_ && !records_->Error().empty())
+    if (records_ && records_->Error())
         records = records_->Unwritten().empty()
-                      ? Tr("Records not saved: %1").arg(QString::fromStdString(records_->Error()))
+                      ? Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()))
                       : Tr("Records not saved: %1; rows waiting: %2")
-                            .arg(QString::fromStdString(records_->Error()),
+                            .arg(FailureWords::Text(records_->Error()),
                                  QString::number(records_->Unwritten().size()));
     SayAbout(StatusPlaces::Subject::Records, records);
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "FailureWords.h"
 #include "PortList.h"
 #include "Station.h"
 #include "UdevPortSource.h"
@@ -85,12 +86,11 @@ QAction *StationCommands::AddStationAction(const QString &text, const QString &s
 
 void StationCommands::FillPortMenu() {
     portMenu_->clear();
-    std::vector<PortList::Port> ports;
-    try {
-        const UdevPortSource udev;
-        ports = PortList::List(portSource_ ? *portSource_ : udev);
-    } catch (const std::exception &e) {
-        portMenu_->addAction(Tr("Ports not listed: %1").arg(QString::fromStdString(e.what())))->setEnabled(false);
+    const UdevPortSource udev;
+    Failure why;
+    const std::vector<PortList::Port> ports = PortList::List(portSource_ ? *portSource_ : udev, why);
+    if (why) {
+        portMenu_->addAction(Tr("Ports not listed: %1").arg(FailureWords::Text(why)))->setEnabled(false);
         return;
     }
     if (ports.empty()) {

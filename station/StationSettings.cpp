@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "FailureWords.h"
+
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("StationSettings", text); }
 }  // namespace
@@ -34,9 +36,9 @@ StationSettings StationSettings::Load(const QString &path) {
         return settings;
     }
     const QString tolerance = ini.value("tolerance").toString();
-    std::string error;
-    if (!Tolerance::Parse(tolerance.toStdString(), settings.tolerance, error))
-        settings.problems << Tr("Setting tolerance ignored: %1").arg(QString::fromStdString(error));
+    Failure why;
+    if (!Tolerance::Parse(tolerance.toStdString(), settings.tolerance, why))
+        settings.problems << Tr("Setting tolerance ignored: %1").arg(FailureWords::Text(why));
     auto flag = [&](const char *key, bool &out) {
         const QString value = ini.value(key, "false").toString().trimmed().toLower();
         if (value == "true" || value == "1" || value == "yes") out = true;

@@ -9,6 +9,37 @@
     </message>
 </context>
 <context>
+    <name>FailureWords</name>
+    <message>
+        <source>&apos;%1&apos; is not a number in mm</source>
+        <translation>「%1」不是以毫米表示的數字</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has more than 12 decimals</source>
+        <translation>「%1」的小數超過 12 位</translation>
+    </message>
+    <message>
+        <source>the tolerance must be above 0 and below 0.1 mm, not %1</source>
+        <translation>公差必須大於 0 且小於 0.1 mm，而不是 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 has another header: rows go to %2</source>
+        <translation>%1 的標頭不同：資料列改寫入 %2</translation>
+    </message>
+    <message>
+        <source>udev cannot be reached</source>
+        <translation>無法連上 udev</translation>
+    </message>
+    <message>
+        <source>udev cannot list the tty devices</source>
+        <translation>udev 無法列出 tty 裝置</translation>
+    </message>
+</context>
+<context>
     <name>FormAnalysis</name>
     <message>
         <source>How the part is measured: the gauge takes two-point diameters at 30 angles, 6° apart, over half a turn. Each radius shown is half a diameter, so the roundness (largest minus smallest radius) is a two-point roundness, free of any error in centring the part.</source>

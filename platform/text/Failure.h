@@ -19,6 +19,16 @@ struct Failure {
         ReadingFewerDecimals,  // {reading}
         ReadingOutOfRange,     // {reading}
         ReadingCutOff,         // the line hung up in the middle of a reading
+        // A tolerance as written.
+        ToleranceNotANumber,       // {text}
+        ToleranceTooManyDecimals,  // {text}
+        ToleranceOutOfRange,       // {text}
+        // The records.
+        FileFailed,          // {file or folder, the system's words}
+        RecordsOtherHeader,  // {file passed over, file rows go to}
+        // The serial ports present.
+        PortsUdevUnreachable,
+        PortsUdevCannotList,
     };
 
     Failure() = default;

@@ -15,6 +15,7 @@
 #include "GaugeSimulator.h"
 #include "TMeasurement.h"
 #include "TRecordingCanvas.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ protected:
         import_ = ChildProcess::FindOnPath("import");
         if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); scripts/setup.sh installs it";
         ASSERT_FALSE(import_.empty()) << "import (imagemagick) is missing; scripts/setup.sh installs it";
-        char folder[] = "/tmp/roundness-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
         StartServer();
     }
 
@@ -43,7 +41,6 @@ protected:
             server_->Signal(SIGTERM);
             server_->Wait(10s);
         }
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
     // The server picks a free display itself and writes its number to us.
@@ -76,7 +73,8 @@ protected:
 
     QColor At(const QImage &screen, int x, int y) { return QColor(screen.pixel(kWindowX + x, kWindowY + y)); }
 
-    std::string xvfb_, import_, display_, folder_;
+    const TempFolder folderHolder_{"roundness-e2e"};
+    std::string xvfb_, import_, display_, folder_ = folderHolder_.String();
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> program_;
 };

@@ -19,17 +19,12 @@
 #include "ChildProcess.h"
 #include "GaugeLine.h"
 #include "GaugeSimulator.h"
+#include "TempFolder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using gauge_sim::GaugeSimulator;
-
-std::string TempFolder() {
-    std::string path = "/tmp/roundness-line-XXXXXX";
-    if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
-    return path;
-}
 
 // The program alone on the device, without a display, with its records and
 // settings in a folder of the test's own.
@@ -41,10 +36,7 @@ protected:
         for (double d : GaugeSimulator::GeneratePart(30, 9)) readings.push_back(GaugeSimulator::FormatReading(d));
         gauge.StartStreaming(readings, 40ms, true);
     }
-    void TearDown() override {
-        gauge.StopStreaming();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { gauge.StopStreaming(); }
 
     std::unique_ptr<ChildProcess> Start() {
         ChildProcess::Options options;
@@ -77,7 +69,8 @@ protected:
     }
 
     GaugeSimulator gauge;
-    const std::string folder = TempFolder();
+    const TempFolder folderHolder{"roundness-line"};
+    const std::string folder = folderHolder.String();
 };
 
 TEST_F(ProgramOnALine, IgnoresTheModemLinesWhileItHoldsTheLine) {

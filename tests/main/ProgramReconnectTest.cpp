@@ -14,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "GaugeSimulator.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -25,13 +26,9 @@ using namespace std::chrono_literals;
 class ProgramReconnectTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/roundness-reconnect-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         // Open to an unprivileged account as well.
         fs::permissions(dir, fs::perms::all);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     ChildProcess::Options Headless() const {
         ChildProcess::Options options;
@@ -73,7 +70,8 @@ protected:
         ASSERT_FALSE(Holds(program.Pid(), device));
     }
 
-    fs::path dir;
+    const TempFolder folder{"roundness-reconnect"};
+    const fs::path dir = folder.Path();
     gauge_sim::GaugeSimulator gauge;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ ChildProcess::Options Headless(const std::string &folder = {}) {
         {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
     options.workingDirectory = folder;
     return options;
-}
-
-std::string TempFolder() {
-    std::string path = "/tmp/roundness-program-XXXXXX";
-    if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
-    return path;
 }
 
 struct OptionCase {
@@ -86,7 +81,8 @@ void ExpectFinishedWindow(const std::string &file) {
 }
 
 TEST(ProgramDemoTest, SnapshotWritesTheFinishedWindowAndExits) {
-    const std::string folder = TempFolder();
+    const TempFolder temp("roundness-program");
+    const std::string folder = temp.String();
     const std::string file = folder + "/finished.png";
     ChildProcess program({ROUNDNESS_BINARY, "--demo", "--snapshot", file}, Headless());
     // The part takes about 5 s; the rest is room for a loaded machine.
@@ -94,23 +90,23 @@ TEST(ProgramDemoTest, SnapshotWritesTheFinishedWindowAndExits) {
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
     EXPECT_NE(program.Stdout().find(file), std::string::npos) << program.Stdout();
     ExpectFinishedWindow(file);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ProgramDemoTest, WithoutADisplayTheDemoWritesItsPictureInTheCurrentFolder) {
-    const std::string folder = TempFolder();
+    const TempFolder temp("roundness-program");
+    const std::string folder = temp.String();
     ChildProcess program({ROUNDNESS_BINARY, "--demo"}, Headless(folder));
     ASSERT_TRUE(program.Wait(120s)) << "still running";
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
     EXPECT_NE(program.Stdout().find("roundness-demo.png"), std::string::npos) << program.Stdout();
     ExpectFinishedWindow(folder + "/roundness-demo.png");
-    std::filesystem::remove_all(folder);
 }
 
 // A picture that cannot be written is named, with the reason, before the
 // demo takes its five seconds.
 TEST(ProgramDemoTest, AnUnwritableSnapshotIsRefusedBeforeTheDemoRuns) {
-    const std::string folder = TempFolder();
+    const TempFolder temp("roundness-program");
+    const std::string folder = temp.String();
     const struct {
         std::string file;
         std::string reason;
@@ -128,13 +124,13 @@ TEST(ProgramDemoTest, AnUnwritableSnapshotIsRefusedBeforeTheDemoRuns) {
         EXPECT_EQ(program.Stderr(), "roundness: cannot write " + c.file + ": " + c.reason + "\n");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing is left behind";
-    std::filesystem::remove_all(folder);
 }
 
 // A display that does not answer: one line in words and status 1, where Qt
 // alone would abort.
 TEST(ProgramDisplayTest, AnUnreachableDisplayIsOneLineAndStatusOne) {
-    const std::string folder = TempFolder();
+    const TempFolder temp("roundness-program");
+    const std::string folder = temp.String();
     ChildProcess::Options options = Headless(folder);
     options.environment["DISPLAY"] = ":93";  // no X server listens there
     options.environment["XDG_RUNTIME_DIR"] = folder;
@@ -145,7 +141,6 @@ TEST(ProgramDisplayTest, AnUnreachableDisplayIsOneLineAndStatusOne) {
     EXPECT_EQ(program.Stderr(),
               "roundness: cannot reach the display ':93': no window system answers there (unset DISPLAY to run "
               "without a window)\n");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ChildProcess.h"
 #include "GaugeSimulator.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 
 class StationProgramTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-station-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     ChildProcess::Options Headless(const std::string &locale = "C.UTF-8") const {
         ChildProcess::Options options;
         options.environment = {{"DISPLAY", std::nullopt},
@@ -51,7 +45,8 @@ protected:
         return true;
     }
 
-    fs::path dir;
+    const TempFolder folder{"roundness-station-program"};
+    const fs::path dir = folder.Path();
 };
 
 TEST_F(StationProgramTest, AKillNineLeavesEveryRowAndTheNextStartGoesOnNumbering) {

@@ -10,7 +10,7 @@ namespace {
 class TablePortSource : public PortSource {
 public:
     explicit TablePortSource(std::vector<Device> d) : devices(std::move(d)) {}
-    std::vector<Device> Devices() const override { return devices; }
+    std::vector<Device> Devices(Failure &) const override { return devices; }
     std::vector<Device> devices;
 };
 
@@ -32,7 +32,9 @@ TEST(PortListTest, NamesEachPortByItsStableNameAndLeavesOutWhatIsNoPort) {
         {"/dev/ttyS0", {}, false, "4", "", "", ""},  // a 16550A
         {"/dev/ttyACM0", {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:3:1.0"}, false, "", "Arduino SA", "Uno R3", ""},
     });
-    const std::vector<PortList::Port> ports = PortList::List(source);
+    Failure why;
+    const std::vector<PortList::Port> ports = PortList::List(source, why);
+    EXPECT_FALSE(why);
     std::vector<std::string> lines;
     for (const PortList::Port &port : ports) lines.push_back(PortList::Line(port));
     const std::vector<std::string> expected = {
@@ -45,14 +47,17 @@ TEST(PortListTest, NamesEachPortByItsStableNameAndLeavesOutWhatIsNoPort) {
 }
 
 TEST(PortListTest, NoPortsIsAnEmptyList) {
-    EXPECT_TRUE(PortList::List(TablePortSource({{"/dev/tty1", {}, true, "", "", "", ""}})).empty());
+    Failure why;
+    EXPECT_TRUE(PortList::List(TablePortSource({{"/dev/tty1", {}, true, "", "", "", ""}}), why).empty());
 }
 
 // The real machine: whatever it has, udev lists it without an error, and
 // no console or pseudo-terminal is among the ports.
 TEST(PortListTest, UdevListsThisMachinesPorts) {
     std::vector<PortList::Port> ports;
-    ASSERT_NO_THROW(ports = PortList::List(UdevPortSource()));
+    Failure why;
+    ports = PortList::List(UdevPortSource(), why);
+    ASSERT_FALSE(why) << static_cast<int>(why.code);
     static const std::regex notAPort(R"(/dev/(tty[0-9]*|console|ptmx|pts/.*))");
     for (const PortList::Port &port : ports) {
         EXPECT_EQ(port.device.rfind("/dev/", 0), 0u) << port.device;

@@ -8,19 +8,13 @@
 #include <sstream>
 
 #include "CsvFile.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 class CsvFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-csv-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static std::string Read(const fs::path &path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -29,7 +23,8 @@ protected:
     }
     static void Write(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
-    fs::path dir_;
+    const TempFolder folder_{"roundness-csv"};
+    const fs::path dir_ = folder_.Path();
 };
 }  // namespace
 
@@ -43,18 +38,18 @@ TEST(CsvQuoteTest, QuotesOnlyWhatNeedsIt) {
 
 TEST_F(CsvFileTest, CreatesTheFolderAndHeaderThenAppendsRows) {
     CsvFile file(dir_ / "a" / "b", "parts", "part,x");
-    EXPECT_EQ(file.Append("1,one"), "");
-    EXPECT_EQ(file.Append("2,two"), "");
+    EXPECT_FALSE(file.Append("1,one"));
+    EXPECT_FALSE(file.Append("2,two"));
     EXPECT_EQ(Read(dir_ / "a" / "b" / "parts.csv"), "part,x\n1,one\n2,two\n");
     CsvFile again(dir_ / "a" / "b", "parts", "part,x");
-    ASSERT_EQ(again.Check(), "");
+    ASSERT_FALSE(again.Check());
     EXPECT_EQ(again.LastNumber(), 2);
 }
 
 TEST_F(CsvFileTest, EndsATornLastLineAndReadsTheLastNumber) {
     Write(dir_ / "readings.csv", "part,x\n7,a\n12,b\n12,tor");
     CsvFile file(dir_, "readings", "part,x");
-    ASSERT_EQ(file.Append("13,c"), "");
+    ASSERT_FALSE(file.Append("13,c"));
     EXPECT_EQ(file.LastNumber(), 12);
     EXPECT_EQ(Read(dir_ / "readings.csv"), "part,x\n7,a\n12,b\n12,tor\n13,c\n");
 }
@@ -63,16 +58,16 @@ TEST_F(CsvFileTest, LeavesAFileWithAnotherHeaderAlone) {
     Write(dir_ / "parts.csv", "part,old\n5,x\n");
     Write(dir_ / "parts-2.csv", "something else\n");
     CsvFile file(dir_, "parts", "part,x");
-    ASSERT_EQ(file.Append("1,new"), "");
+    ASSERT_FALSE(file.Append("1,new"));
     EXPECT_EQ(file.Path(), dir_ / "parts-3.csv");
-    EXPECT_NE(file.Notice().find("another header"), std::string::npos) << file.Notice();
+    EXPECT_EQ(file.Notice(), Failure(Failure::Code::RecordsOtherHeader, {"parts-2.csv", "parts-3.csv"}));
     EXPECT_EQ(Read(dir_ / "parts.csv"), "part,old\n5,x\n");
     EXPECT_EQ(Read(dir_ / "parts-3.csv"), "part,x\n1,new\n");
 }
 
 TEST_F(CsvFileTest, ARowThatDoesNotFitIsTakenBackWholeAndWrittenLater) {
     CsvFile file(dir_, "parts", "part,x");
-    ASSERT_EQ(file.Append("1,short"), "");
+    ASSERT_FALSE(file.Append("1,short"));
     const auto size = fs::file_size(dir_ / "parts.csv");
     // The file may grow by 10 more bytes: the next row goes out in part.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -81,10 +76,10 @@ TEST_F(CsvFileTest, ARowThatDoesNotFitIsTakenBackWholeAndWrittenLater) {
     rlimit small = old;
     small.rlim_cur = size + 10;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = file.Append("2,a row longer than ten bytes");
+    const Failure error = file.Append("2,a row longer than ten bytes");
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_NE(error.find((dir_ / "parts.csv").string() + ": File too large"), std::string::npos) << error;
+    EXPECT_EQ(error, Failure(Failure::Code::FileFailed, {(dir_ / "parts.csv").string(), "File too large"}));
     EXPECT_EQ(fs::file_size(dir_ / "parts.csv"), size) << "no torn row left behind";
-    EXPECT_EQ(file.Append("2,a row longer than ten bytes"), "");
+    EXPECT_FALSE(file.Append("2,a row longer than ten bytes"));
     EXPECT_EQ(Read(dir_ / "parts.csv"), "part,x\n1,short\n2,a row longer than ten bytes\n");
 }

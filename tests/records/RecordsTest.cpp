@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Records.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +23,17 @@ std::string Read(const fs::path &path) {
     return s.str();
 }
 
+// A failure's arguments as the window's words join them.
+std::string Said(const Failure &failure) {
+    std::string said;
+    for (const std::string &arg : failure.args) said += (said.empty() ? "" : ": ") + arg;
+    return said;
+}
+
 class RecordsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    const TempFolder folder_{"roundness-records"};
+    const fs::path dir_ = folder_.Path();
 };
 
 ReadingRow Reading(long part, int index, const std::string &text, int digits, ReadingRow::Status status,
@@ -67,7 +70,7 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     row.digits = std::vector<int>(30, 250);
     row.digits[4] = 300;
     row.complete = true;
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.0025", row.tolerance, error));
     std::string expected = "17,4711-B,s,f,/dev/ttyUSB0,30,yes,7.46500,7.46250,7.4625833,0.00250,0.0025,PASS";
     for (int i = 0; i < 30; ++i) expected += i == 4 ? ",14.9300" : ",14.9250";
@@ -103,17 +106,17 @@ TEST_F(RecordsTest, KeepsRowsWhileTheFolderCannotBeMadeAndWritesThemInOrderLater
     const fs::path blocker = dir_ / "blocked";
     std::ofstream(blocker) << "x";
     Records records(blocker / "roundness");
-    EXPECT_NE(records.Error().find("blocked"), std::string::npos) << records.Error();
+    EXPECT_NE(Said(records.Error()).find("blocked"), std::string::npos) << Said(records.Error());
     using S = ReadingRow::Status;
     records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
     records.Add(Reading(1, 2, "14.9251", 251, S::Accepted));
-    EXPECT_FALSE(records.Error().empty());
+    EXPECT_TRUE(records.Error());
     ASSERT_EQ(records.Unwritten().size(), 2u);
     EXPECT_NE(records.Unwritten()[0].find("readings.csv: 1,"), std::string::npos) << records.Unwritten()[0];
 
     fs::remove(blocker);
     EXPECT_TRUE(records.Flush());
-    EXPECT_EQ(records.Error(), "");
+    EXPECT_FALSE(records.Error());
     EXPECT_TRUE(records.Unwritten().empty());
     const std::string text = Read(blocker / "roundness" / "readings.csv");
     EXPECT_EQ(text, std::string(Records::ReadingsHeader()) + "\n" + Reading(1, 1, "14.9250", 250, S::Accepted).Line() +
@@ -154,7 +157,7 @@ protected:
 TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
     using S = ReadingRow::Status;
     Records records(dir_ / "roundness");
-    ASSERT_EQ(records.Error(), "");
+    ASSERT_FALSE(records.Error());
     records.Add(Reading(1, 1, "14.9250", 250, S::Accepted));
 
     // Fill what is left.
@@ -164,16 +167,17 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
         for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
     }
     records.Add(Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted));
-    EXPECT_NE(records.Error().find("readings.csv: No space left on device"), std::string::npos) << records.Error();
+    EXPECT_NE(Said(records.Error()).find("readings.csv: No space left on device"), std::string::npos)
+        << Said(records.Error());
     fs::remove(dir_ / "filler");
 
     ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
     records.Add(Reading(1, 3, "14.9252", 252, S::Accepted));
-    EXPECT_NE(records.Error().find("Read-only file system"), std::string::npos) << records.Error();
+    EXPECT_NE(Said(records.Error()).find("Read-only file system"), std::string::npos) << Said(records.Error());
     EXPECT_EQ(records.Unwritten().size(), 2u);
 
     ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
-    EXPECT_TRUE(records.Flush()) << records.Error();
+    EXPECT_TRUE(records.Flush()) << Said(records.Error());
     const std::string expected = std::string(Records::ReadingsHeader()) + "\n" +
                                  Reading(1, 1, "14.9250", 250, S::Accepted).Line() + "\n" +
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +

@@ -3,10 +3,12 @@
 #include "Tolerance.h"
 
 TEST(ToleranceTest, ReadsPositiveDecimalsBelowATenth) {
+    using Code = Failure::Code;
     struct Case {
         const char *input;
         bool ok;
         const char *text;
+        Code why = Code::None;
     };
     const Case cases[] = {
         {"0.0025", true, "0.0025"},
@@ -15,29 +17,34 @@ TEST(ToleranceTest, ReadsPositiveDecimalsBelowATenth) {
         {"0.09999", true, "0.09999"},
         {"0.002500", true, "0.0025"},
         {"", true, ""},
-        {"0.1", false, ""},
-        {"0", false, ""},
-        {"0.0", false, ""},
-        {"-0.002", false, ""},
-        {"1e-3", false, ""},
-        {"abc", false, ""},
-        {".", false, ""},
-        {"0.00.1", false, ""},
-        {"0.0000000000001", false, ""},
-        {"12345678", false, ""},
+        {"0.1", false, "", Code::ToleranceOutOfRange},
+        {"0", false, "", Code::ToleranceOutOfRange},
+        {"0.0", false, "", Code::ToleranceOutOfRange},
+        {"-0.002", false, "", Code::ToleranceNotANumber},
+        {"1e-3", false, "", Code::ToleranceNotANumber},
+        {"abc", false, "", Code::ToleranceNotANumber},
+        {".", false, "", Code::ToleranceNotANumber},
+        {"0.00.1", false, "", Code::ToleranceNotANumber},
+        {"0.0000000000001", false, "", Code::ToleranceTooManyDecimals},
+        {"12345678", false, "", Code::ToleranceNotANumber},
     };
     for (const Case &c : cases) {
         Tolerance t;
-        std::string error;
-        EXPECT_EQ(Tolerance::Parse(c.input, t, error), c.ok) << c.input;
-        if (c.ok) EXPECT_EQ(t.Text(), c.text) << c.input;
-        else EXPECT_FALSE(error.empty()) << c.input;
+        Failure why;
+        EXPECT_EQ(Tolerance::Parse(c.input, t, why), c.ok) << c.input;
+        EXPECT_EQ(why.code, c.why) << c.input;
+        if (c.ok) {
+            EXPECT_EQ(t.Text(), c.text) << c.input;
+        } else {
+            // The text as written goes with the reason, for the words.
+            EXPECT_EQ(why.args.size(), 1u) << c.input;
+        }
     }
 }
 
 TEST(ToleranceTest, JudgesExactlyInGaugeSteps) {
     Tolerance t;
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.0025", t, error));
     EXPECT_TRUE(t.Passes(250));   // 0.00250 <= 0.0025
     EXPECT_FALSE(t.Passes(255));  // 0.00255

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(PartLogTest, ACompletePartIsWrittenOnceWithItsVerdictAndTheNextIsNumberedOn) {
     Tolerance tolerance;
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.003", tolerance, error));
     log.SetTolerance(tolerance);
     log.SetDevice("/dev/ttyUSB0");
@@ -151,7 +151,7 @@ TEST_F(PartLogTest, APartLeftUnfinishedIsWrittenOnceWhoeverTellsIt) {
 
 TEST_F(PartLogTest, DiscardingFromACompletePartReopensItAndItsNextSampleCompletesItAgain) {
     Tolerance tolerance;
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.001", tolerance, error));
     log.SetTolerance(tolerance);
     AcceptMany(250, 29);

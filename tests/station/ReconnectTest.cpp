@@ -18,7 +18,7 @@ using gauge_sim::GaugeSimulator;
 // would give them.
 class TablePortSource : public PortSource {
 public:
-    std::vector<Device> Devices() const override { return devices; }
+    std::vector<Device> Devices(Failure &) const override { return devices; }
     std::vector<Device> devices;
 };
 

@@ -10,15 +10,13 @@
 #include "Form1Fixture.h"
 #include "GaugeSimulator.h"
 #include "Station.h"
+#include "TempFolder.h"
 
 // The window as the program makes it, with a station whose records and
 // settings live in a folder of the test's own.
 class StationFixture : public Form1Fixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/roundness-station-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         settingsFile = QString::fromStdString((dir / "config" / "roundness.conf").string());
         given.recordsFolder = (dir / "records").string();
     }
@@ -26,7 +24,6 @@ protected:
         Application->DestroyForms();
         station.reset();
         Form1Fixture::TearDown();
-        std::filesystem::remove_all(dir);
     }
 
     void Open() {
@@ -82,7 +79,8 @@ protected:
         return image.copy(0, 0, image.width(), Form1->StatusLine->Top());
     }
 
-    std::filesystem::path dir;
+    const TempFolder folder{"roundness-station"};
+    const std::filesystem::path dir = folder.Path();
     QString settingsFile;
     Configuration::Given given;
     Configuration configuration;

@@ -5,20 +5,16 @@
 #include <fstream>
 
 #include "StationSettings.h"
+#include "TempFolder.h"
 
 namespace {
 class StationSettingsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/roundness-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        file = QString::fromStdString((dir / "roundness.conf").string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { file = QString::fromStdString((dir / "roundness.conf").string()); }
     void Write(const std::string &text) { std::ofstream(dir / "roundness.conf") << text; }
 
-    std::filesystem::path dir;
+    const TempFolder folder{"roundness-settings"};
+    const std::filesystem::path dir = folder.Path();
     QString file;
 };
 }  // namespace
@@ -68,7 +64,7 @@ TEST_F(StationSettingsTest, AFileThatCannotBeReadGivesTheDefaults) {
 
 TEST_F(StationSettingsTest, TheToleranceIsSavedAndReadBack) {
     StationSettings settings = StationSettings::Load(QString::fromStdString((dir / "new" / "roundness.conf").string()));
-    std::string error;
+    Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.004", settings.tolerance, error));
     QString saveError;
     ASSERT_TRUE(settings.SaveTolerance(saveError)) << saveError.toStdString();

@@ -138,3 +138,54 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest, testing::ValuesIn(kLanguage
                          [](const testing::TestParamInfo<LanguageCase> &p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Our sentences as they read in English; none may be left in a Chinese
+// status line. Device paths, numbers, "9600 7E2", PASS/FAIL, the
+// component's messages ("Read Error: 5") and the system's words stay.
+const char *const kEnglish[] = {"connected",       "not opened",     "waiting",     "Measurement complete",
+                                "samples",         "No samples yet", "Records not", "another header",
+                                "is not",          "not a valid",    "decimal",     "cut off",
+                                "gauge unplugged", "Part ",          "Roundness",   "garbled",
+                                "Tolerance",       "Settings",       "ignored"};
+
+class ChineseStatusLine : public StationFixture {
+protected:
+    void TearDown() override {
+        Translations::Install(QLocale::c());
+        StationFixture::TearDown();
+    }
+    void Look(const char *when) {
+        const QString status = QString::fromStdString(Status());
+        for (const char *word : kEnglish)
+            EXPECT_FALSE(status.contains(QLatin1String(word))) << when << ": '" << word << "' in " << Status();
+        seen << status;
+    }
+    QStringList seen;
+};
+
+}  // namespace
+
+TEST_F(ChineseStatusLine, SaysNoEnglishSentenceThroughAPartARejectedReadingARecordsFailureAndAPortFailure) {
+    ASSERT_TRUE(Translations::Install(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)));
+    // A file where the records folder should be: no row can be written.
+    std::ofstream(dir / "blocked") << "x";
+    given.recordsFolder = (dir / "blocked" / "records").string();
+    given.tolerance = "0.5";  // ignored, and said why
+    Open();
+    CountReadings();
+    Look("at start");
+    Form1->Button4->Click();
+    Look("roundness before a sample");
+    Send("14.9x\r\n", 1);
+    Look("a rejected reading");
+    SendEach("14.9250\r\n", 30);
+    Look("a complete part");
+    Form1->Button4->Click();
+    Look("the roundness");
+    gauge.HangUp();
+    ASSERT_TRUE(PumpUntil([] { return Status().find("Read Error") != std::string::npos; })) << Status();
+    Look("the gauge unplugged");
+    EXPECT_TRUE(seen.join("\n").contains(QString::fromUtf8("零件 1"))) << seen.join("\n").toStdString();
+}
