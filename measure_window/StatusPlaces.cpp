@@ -184,8 +184,8 @@ void StatusPlaces::EchoTo(std::function<void(const QString &)> echo) {
 }
 
 void StatusPlaces::ToStandardError(const QString &message) {
-    const QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + " roundness: " +
-                         TStatusLine::Escaped(message) + '\n';
+    const QString line =
+        QDateTime::currentDateTime().toString(Qt::ISODate) + " roundness: " + TStatusLine::Escaped(message) + '\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
@@ -218,7 +218,8 @@ void StatusPlaces::Show(Place place) {
             if (!process_.text.isEmpty()) words << process_.text;
             shown.text = words.join(" · ");
             shown.shorten = message_.piece;
-            shown.background = Background(Weight(message_.tone) >= Weight(process_.tone) ? message_.tone : process_.tone);
+            shown.background =
+                Background(Weight(message_.tone) >= Weight(process_.tone) ? message_.tone : process_.tone);
             break;
         }
         case PortPlace:

@@ -418,10 +418,6 @@ Settings: %3</source>
         <translation>：量規是否已拔除？</translation>
     </message>
     <message>
-        <source>Roundness %1 mm</source>
-        <translation>真圓度 %1 mm</translation>
-    </message>
-    <message>
         <source>The line looks garbled: check the gauge&apos;s speed and framing (%1)</source>
         <translation>序列埠資料似乎是亂碼：請檢查量規的傳輸速率與資料格式（%1）</translation>
     </message>

@@ -96,8 +96,8 @@ void TStatusLine::ShowFitted() {
             QString rest = p.text;
             rest.remove(p.shorten);
             const int each = metrics.horizontalAdvance(p.shorten.left(6) + QChar(0x2026));
-            least[i] = std::min(natural[i], metrics.horizontalAdvance(rest) + pad +
-                                                static_cast<int>(p.text.count(p.shorten)) * each);
+            least[i] = std::min(
+                natural[i], metrics.horizontalAdvance(rest) + pad + static_cast<int>(p.text.count(p.shorten)) * each);
         }
         width[i] = natural[i];
     }

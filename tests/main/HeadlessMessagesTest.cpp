@@ -66,10 +66,10 @@ TEST_F(HeadlessMessagesTest, BadSettingsAndAMissingPortAreSaidWhileItRuns) {
     ChildProcess program({ROUNDNESS_BINARY, "--port", port}, Headless());
 
     // Each in its own words, while the program runs.
-    for (const std::string &said : {std::string("Setting tolerance ignored"), std::string("Setting auto_next ignored"),
-                                    std::string("records_folder"),
-                                    port + " (missing) 9600 7E2 waiting: Comport Unavailable. " + port +
-                                        ": No such file or directory"}) {
+    for (const std::string &said :
+         {std::string("Setting tolerance ignored"), std::string("Setting auto_next ignored"),
+          std::string("records_folder"),
+          port + " (missing) 9600 7E2 waiting: Comport Unavailable. " + port + ": No such file or directory"}) {
         const std::string line = ErrorLineWith(program, said);
         ASSERT_FALSE(line.empty()) << said << " not said; standard error so far:\n" << program.Stderr();
         ExpectStamped(line);
@@ -101,7 +101,8 @@ TEST_F(HeadlessMessagesTest, UnwrittenRecordsAreSaidAtOnceAndAnUnfinishedPartIsS
         gauge.Send("14.9250\r\n");
         const std::optional<std::string> next = program.NextErrorLine(300ms);
         // Once a reading waits: the program is past its start.
-        if (next && next->find("Records not saved: ") != std::string::npos && next->find("rows waiting: ") != std::string::npos)
+        if (next && next->find("Records not saved: ") != std::string::npos &&
+            next->find("rows waiting: ") != std::string::npos)
             line = *next;
     }
     ASSERT_FALSE(line.empty()) << "standard error:\n" << program.Stderr();

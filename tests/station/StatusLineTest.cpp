@@ -10,7 +10,9 @@ namespace {
 class StatusLineTest : public StationFixture {
 protected:
     static QLabel *Shown(StatusPlaces::Place place) { return Form1->StatusLine->Label(place); }
-    static QString ShownText(StatusPlaces::Place place) { return Shown(place)->isHidden() ? QString() : Shown(place)->text(); }
+    static QString ShownText(StatusPlaces::Place place) {
+        return Shown(place)->isHidden() ? QString() : Shown(place)->text();
+    }
 
     // Every place fits the line, and what must stay whole is whole.
     static void ExpectFitted() {
@@ -25,8 +27,8 @@ protected:
             // Never obeyed: no bidirectional control reaches a label.
             for (const QString &text : {label->text(), label->toolTip()})
                 for (const QChar c : text)
-                    EXPECT_FALSE((c >= QChar(0x202A) && c <= QChar(0x202E)) || (c >= QChar(0x2066) && c <= QChar(0x2069)) ||
-                                 c == QChar(0x200E) || c == QChar(0x200F))
+                    EXPECT_FALSE((c >= QChar(0x202A) && c <= QChar(0x202E)) ||
+                                 (c >= QChar(0x2066) && c <= QChar(0x2069)) || c == QChar(0x200E) || c == QChar(0x200F))
                         << text.toStdString();
         }
         EXPECT_LE(right, Form1->ClientWidth());
@@ -47,8 +49,8 @@ TEST_F(StatusLineTest, EachMessageStaysWithWhatItSpeaksOf) {
     const int lineTop = Form1->StatusLine->Top();
     ASSERT_EQ(Form1->ClientWidth(), 730);
     ASSERT_EQ(lineTop + Form1->StatusLine->Height(), 465);
-    ASSERT_EQ(Form1->StatusLine->Height(),
-              QFontMetrics(Shown(StatusPlaces::PortPlace)->font()).height() + 2 * Shown(StatusPlaces::PortPlace)->frameWidth() + 2);
+    ASSERT_EQ(Form1->StatusLine->Height(), QFontMetrics(Shown(StatusPlaces::PortPlace)->font()).height() +
+                                               2 * Shown(StatusPlaces::PortPlace)->frameWidth() + 2);
 
     // Complete, Ctrl+P, Button4: the verdict and the whole roundness in view.
     CompletePart();
