@@ -80,8 +80,10 @@ void StatusPlaces::Heard(const MeasurementEvents::Part &part) {
             note_.clear();
             verdictTone_ = Tone::Plain;
             // A report or a picture speaks of the part it was made of.
-            files_[static_cast<int>(Subject::Report)] = {};
-            files_[static_cast<int>(Subject::Picture)] = {};
+            for (Subject subject : {Subject::Report, Subject::Picture}) {
+                files_[static_cast<int>(subject)] = {};
+                fileLines_[static_cast<int>(subject)].clear();
+            }
             Show(PartPlace);
             Show(FilePlace);
             break;
@@ -175,6 +177,13 @@ void StatusPlaces::SetProcessMessage(const QString &text, Tone tone) {
 
 void StatusPlaces::SetFileMessage(Subject subject, const QString &text, Tone tone, const QString &path) {
     files_[static_cast<int>(subject)] = {text, tone, path};
+    fileLines_[static_cast<int>(subject)] = text.isEmpty() ? QStringList() : QStringList{text};
+    Show(FilePlace);
+}
+
+void StatusPlaces::SetFileMessages(Subject subject, const QStringList &texts, Tone tone) {
+    files_[static_cast<int>(subject)] = {texts.join(" · "), tone, {}};
+    fileLines_[static_cast<int>(subject)] = texts;
     Show(FilePlace);
 }
 
@@ -231,7 +240,12 @@ void StatusPlaces::Show(Place place) {
             QStringList words;
             Tone tone = Tone::Plain;
             for (std::size_t i = 0; i < files_.size(); ++i) {
-                Echo(echoedFiles_[i], files_[i].text);
+                // Each line that was not said already, once.
+                if (echo_ && fileLines_[i] != echoedFiles_[i]) {
+                    for (const QString &line : fileLines_[i])
+                        if (!echoedFiles_[i].contains(line)) echo_(line);
+                    echoedFiles_[i] = fileLines_[i];
+                }
                 if (files_[i].text.isEmpty()) continue;
                 words << files_[i].text;
                 if (Weight(files_[i].tone) > Weight(tone)) tone = files_[i].tone;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     // database link; path, when given, may be shortened in the middle. Empty
     // text clears the subject's message.
     void SetFileMessage(Subject subject, const QString &text, Tone tone = Tone::Plain, const QString &path = {});
+    // Several messages about one subject (the settings' problems): shown
+    // side by side, echoed one line each.
+    void SetFileMessages(Subject subject, const QStringList &texts, Tone tone = Tone::Plain);
     void SetLinkMessage(const QString &text, Tone tone = Tone::Plain) { SetFileMessage(Subject::Link, text, tone); }
 
     // Button4: the part's roundness as a message, or why there is none.
@@ -99,6 +103,7 @@ private:
     // What was echoed last for each message, so a message goes out once.
     std::function<void(const QString &)> echo_;
     QString echoedMessage_, echoedProcess_, echoedPort_;
-    std::array<QString, static_cast<int>(Subject::Count)> echoedFiles_;
+    std::array<QStringList, static_cast<int>(Subject::Count)> fileLines_;  // what each subject says, one by one
+    std::array<QStringList, static_cast<int>(Subject::Count)> echoedFiles_;
     std::vector<Connection> connections_;
 };

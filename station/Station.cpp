@@ -43,7 +43,8 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     if (records_)
         for (const Failure &notice : records_->Notices()) notices << FailureWords::Text(notice);
     notices_ = notices.join(" · ");
-    SayAbout(StatusPlaces::Subject::Settings, configuration.problems.join(" · "));
+    form_->Places().SetFileMessages(StatusPlaces::Subject::Settings, configuration.problems,
+                                    StatusPlaces::Tone::Warning);
 
     MeasurementEvents &events = form_->Events;
     Heard(events.PortNow());
@@ -187,7 +188,7 @@ void Station::WriteReport() {
 void Station::UpdateStatus() {
     if (finished_ || !form_) return;
     const QString verdict = QString::fromStdString(log_.Verdict());
-    const StatusPlaces::Tone tone = verdict.isEmpty()     ? StatusPlaces::Tone::Plain
+    const StatusPlaces::Tone tone = verdict.isEmpty()   ? StatusPlaces::Tone::Plain
                                     : verdict == "PASS" ? StatusPlaces::Tone::Pass
                                                         : StatusPlaces::Tone::Fail;
     form_->Places().SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
@@ -196,8 +197,7 @@ void Station::UpdateStatus() {
         records = records_->Unwritten().empty()
                       ? Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()))
                       : Tr("Records not saved: %1; rows waiting: %2")
-                            .arg(FailureWords::Text(records_->Error()),
-                                 QString::number(records_->Unwritten().size()));
+                            .arg(FailureWords::Text(records_->Error()), QString::number(records_->Unwritten().size()));
     SayAbout(StatusPlaces::Subject::Records, records);
 }
 

@@ -74,6 +74,9 @@ TEST_F(HeadlessMessagesTest, BadSettingsAndAMissingPortAreSaidWhileItRuns) {
         ASSERT_FALSE(line.empty()) << said << " not said; standard error so far:\n" << program.Stderr();
         ExpectStamped(line);
         EXPECT_TRUE(program.Running()) << "said only at the end";
+        if (said.starts_with("Setting ")) {
+            EXPECT_EQ(line.find(" · "), std::string::npos) << "one line each: " << line;
+        }
     }
     // Said before its loop may have begun: the stop's own status is another
     // test's matter.
