@@ -8,6 +8,10 @@
 #include "TQtText.h"
 
 namespace {
+// A shortened piece keeps about this many characters: a short ID or device
+// is never shortened at all.
+constexpr int kKeptChars = 16;
+
 bool Bidirectional(char16_t c) {
     return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
@@ -95,7 +99,7 @@ void TStatusLine::ShowFitted() {
         if (!p.shorten.isEmpty() && p.text.contains(p.shorten)) {
             QString rest = p.text;
             rest.remove(p.shorten);
-            const int each = metrics.horizontalAdvance(p.shorten.left(6) + QChar(0x2026));
+            const int each = metrics.horizontalAdvance(p.shorten.left(kKeptChars) + QChar(0x2026));
             least[i] = std::min(
                 natural[i], metrics.horizontalAdvance(rest) + pad + static_cast<int>(p.text.count(p.shorten)) * each);
         }
@@ -108,10 +112,15 @@ void TStatusLine::ShowFitted() {
         for (int i : shown) sum += width[i];
         return sum;
     };
-    // The last place first: the places to the left hold what matters most.
-    // First the long pieces in the middle, then whole places that may be cut.
-    for (auto it = shown.rbegin(); it != shown.rend() && total() > room; ++it)
-        width[*it] = std::max(least[*it], width[*it] - (total() - room));
+    // First the long pieces in the middle, each in proportion to what it can
+    // give, so a long ID gives much and a short device little; then, from the
+    // right, whole places that may be cut.
+    long long spare = 0;
+    for (int i : shown) spare += width[i] - least[i];
+    if (const int over = total() - room; over > 0 && spare > 0) {
+        const long long take = std::min<long long>(over, spare);
+        for (int i : shown) width[i] -= static_cast<int>((take * (width[i] - least[i]) + spare - 1) / spare);
+    }
     const int smallest = metrics.horizontalAdvance(QStringLiteral("MMMM")) + pad;
     for (auto it = shown.rbegin(); it != shown.rend() && total() > room; ++it)
         if (places_[*it].mayCut) width[*it] = std::max(std::min(smallest, width[*it]), width[*it] - (total() - room));
@@ -128,7 +137,7 @@ void TStatusLine::ShowFitted() {
                 QString rest = p.text;
                 rest.remove(p.shorten);
                 const int occurrences = static_cast<int>(p.text.count(p.shorten));
-                const int each = std::max(metrics.horizontalAdvance(p.shorten.left(6) + QChar(0x2026)),
+                const int each = std::max(metrics.horizontalAdvance(p.shorten.left(kKeptChars) + QChar(0x2026)),
                                           (inner - metrics.horizontalAdvance(rest)) / occurrences);
                 text.replace(p.shorten, metrics.elidedText(p.shorten, Qt::ElideMiddle, each));
             }
