@@ -21,7 +21,8 @@ TComThread::TComThread(TComponent *AOwner) : TComponent(AOwner) {
     SetTimeout(100);
 }
 
-TComThread::~TComThread() { ComClose(); }
+// The owner may be half gone: nothing is handed over to it.
+TComThread::~TComThread() { Close(false); }
 
 void TComThread::CheckNotInitialised(const char *message) const {
     if (Reader) throw Exception(message);
@@ -88,7 +89,8 @@ void TComThread::ComInit() {
         return;
     }
     Reader = std::make_unique<TComport>(PortHandle.get(), FPacketSize, ReadOverlapped.get(), OnPacketReceived,
-                                        [this](const AnsiString &message) { ReaderFailed(message); });
+                                        [this](const AnsiString &message) { ReaderFailed(message); },
+                                        OnIncompletePacket);
 }
 
 void TComThread::OpenPort() {
@@ -136,11 +138,23 @@ void TComThread::OpenPort() {
     }
 }
 
-void TComThread::ComClose() {
+void TComThread::ComClose() { Close(true); }
+
+void TComThread::Close(bool handOver) {
     if (!Reader) return;
     Reader->Terminate();
     ReadOverlapped->hEvent->Set();
     Reader->WaitFor();
+    // The reader has ended: the main thread hands its last readings over
+    // itself, before the port goes.
+    if (handOver) {
+        try {
+            Reader->HandOverRemainder();
+        } catch (const std::exception &e) {
+            FErrorText = e.what();
+            FErrorDetail = AnsiString();
+        }
+    }
     std::unique_ptr<TComport> ended = std::move(Reader);
     PortHandle.reset();
     ReadOverlapped.reset();

@@ -20,6 +20,10 @@ public:
     ~TComThread() override;
 
     void ComInit();
+    // Stops the reader and releases the port. What had arrived and was not
+    // handed over yet (the readings of a read under way, a delivery the stop
+    // withdrew) goes to the handlers once the reader has ended and before the
+    // port closes; none is called after ComClose returns.
     void ComClose();
     void ComSend(const AnsiString &text);
 
@@ -59,6 +63,9 @@ public:
     virtual void SetTimeout(unsigned long value);
 
     TPacketEvent OnPacketReceived;
+    // Fired on the main thread with the head of a reading whose rest did not
+    // come within the read's total timeout, or that a close found.
+    TPacketEvent OnIncompletePacket;
     // Fired on the main thread once ErrorText holds the error that ended the
     // reader.
     TNotifyEvent OnReaderError;
@@ -68,6 +75,8 @@ public:
 
 private:
     void OpenPort();
+    // handOver: the readings that had arrived go to the handlers first.
+    void Close(bool handOver);
     void ReaderFailed(const AnsiString &message);
     void CheckNotInitialised(const char *message) const;
 

@@ -1,18 +1,35 @@
 #include "TComport.h"
 
+#include <cerrno>
+
+#include "ReadingHead.h"
 #include "SysUtils.h"
 
 namespace ComThread {
 
+namespace {
+// Without a total read timeout a reading's head still waits no longer than this.
+constexpr std::chrono::milliseconds kHoldWithoutTotal{2000};
+}  // namespace
+
 TComport::TComport(TSerialPort *APortHandle, unsigned long APacketSize, TOverlapped *AReadOverlapped,
-                   const TPacketEvent &APacketEvent, TErrorEvent AErrorEvent)
+                   const TPacketEvent &APacketEvent, TErrorEvent AErrorEvent, TPacketEvent AIncompleteEvent)
     : TThread(true),
       OnPacket(APacketEvent),
       ReceiveBuffer(new char[APacketSize + 1]),
       ReadSize(APacketSize),
       PortHandle(APortHandle),
       ReadOverlapped(AReadOverlapped),
-      OnError(std::move(AErrorEvent)) {
+      OnError(std::move(AErrorEvent)),
+      OnIncomplete(std::move(AIncompleteEvent)) {
+    // How long a read may take is how long a reading's head waits for its rest.
+    try {
+        PortHandle->GetCommTimeouts(timeouts_);
+    } catch (const ESerialError &) {
+    }
+    total_ = std::chrono::milliseconds(timeouts_.ReadTotalTimeoutMultiplier * ReadSize +
+                                       timeouts_.ReadTotalTimeoutConstant);
+    if (total_ == Clock::duration::zero()) total_ = kHoldWithoutTotal;
     Start();
 }
 
@@ -62,32 +79,138 @@ void TComport::Execute() {
 
 void TComport::ReadLoop() {
     while (!Terminated()) {
+        const auto now = Clock::now();
+        if (!held_.empty() && now - heldSince_ >= total_) {
+            GiveUpHeld();
+            continue;
+        }
+        // A kept head waits for its rest no longer than one read would.
+        const bool holding = !held_.empty();
+        if (holding) {
+            TCommTimeouts t = timeouts_;
+            t.ReadTotalTimeoutMultiplier = 0;
+            t.ReadTotalTimeoutConstant = static_cast<unsigned long>(
+                std::chrono::ceil<std::chrono::milliseconds>(heldSince_ + total_ - now).count());
+            PortHandle->SetCommTimeouts(t);
+        }
         TReadResult r;
         try {
             r = PortHandle->Read(ReceiveBuffer.get(), ReadSize, *ReadOverlapped->hEvent);
         } catch (const ESerialError &e) {
-            if (Terminated()) break;
-            // The bytes of a read cut off by a hang-up are no packet: only
-            // the head of a reading the gauge never finished.
-            if (e.Received() > 0) FCutOff = AnsiString(ReceiveBuffer.get(), e.Received());
+            if (holding) PortHandle->SetCommTimeouts(timeouts_);
+            const std::string received(ReceiveBuffer.get(), e.Received());
+            if (e.Code() == EAGAIN && !Terminated()) {
+                // A driver with nothing to give after all: wait as after a
+                // read to which nothing came, not at once again.
+                if (!received.empty()) Take(held_ + received, held_.size(), false);
+                const auto wait = held_.empty() ? total_ : heldSince_ + total_ - Clock::now();
+                if (wait > Clock::duration::zero())
+                    ReadOverlapped->hEvent->Wait(static_cast<unsigned long>(
+                        std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+                continue;
+            }
+            std::string text = held_ + received;
+            held_.clear();
+            if (Terminated()) {
+                FRemainder = AnsiString(std::move(text));
+                break;
+            }
+            // The line hung up: the readings that had come whole are handed
+            // over; what follows their last line end is cut off.
+            const std::size_t cut = ReadingHead::AfterLastLineEnd(text);
+            held_ = text.substr(cut);
+            if (cut > 0) Deliver(text.substr(0, cut));
+            FCutOff = AnsiString(std::move(held_));
+            held_.clear();
             FErrorCode = e.Code();
             FErrorWords = e.Message();
             throw Exception("Read Error: " + IntToStr(e.Code()));
         }
-        if (Terminated()) break;
-        // Only a stop signals the event, and it stays signalled: the stop
-        // flag set just before it is seen on the next turn.
-        if (r.status == TReadResult::Status::Woken) continue;
-        if (r.count == 0) continue;
-        ReceiveBuffer[r.count] = 0;
-        Packet = AnsiString(ReceiveBuffer.get());
-        Synchronize([this] { DeliverPacket(); });
-        Packet = AnsiString();
+        if (holding) PortHandle->SetCommTimeouts(timeouts_);
+        // Every byte counts, a zero byte too.
+        const std::string received(ReceiveBuffer.get(), r.count);
+        // Only a stop signals the event, and it stays signalled: what had
+        // arrived is left for the owner to hand over.
+        if (Terminated() || r.status == TReadResult::Status::Woken) {
+            FRemainder = AnsiString(held_ + received);
+            held_.clear();
+            break;
+        }
+        if (received.empty()) continue;
+        Take(held_ + received, held_.size(), r.count == ReadSize);
+    }
+    if (!held_.empty()) {
+        FRemainder = AnsiString(std::move(held_));
+        held_.clear();
     }
 }
 
+void TComport::Take(std::string text, std::size_t heldSize, bool filled) {
+    const auto now = Clock::now();
+    const std::size_t cut = ReadingHead::AfterLastLineEnd(text);
+    const std::string_view tail = std::string_view(text).substr(cut);
+    // A read that filled its buffer stopped in mid-stream: its tail goes on
+    // in the next read even when it is no reading's head.
+    const bool kept = !tail.empty() && (ReadingHead::Is(tail) || (filled && tail.size() < ReadSize));
+    const bool continued = cut == 0 && heldSize > 0;
+    held_.clear();
+    if (kept) {
+        if (!continued) heldSince_ = now;
+        held_ = std::string(tail);
+        text.resize(cut);
+    }
+    if (!text.empty()) Deliver(text);
+}
+
+void TComport::GiveUpHeld() {
+    std::string text;
+    text.swap(held_);
+    Deliver(text, ReadingHead::Is(text));
+}
+
+void TComport::Deliver(const std::string &text, bool incomplete) {
+    Packet = AnsiString(text);
+    PacketIncomplete = incomplete;
+    try {
+        Synchronize([this] { DeliverPacket(); });
+    } catch (const ESyncRefused &) {
+        FRemainder = AnsiString(text + held_);
+        held_.clear();
+        Packet = AnsiString();
+        throw;
+    } catch (...) {
+        Packet = AnsiString();
+        throw;
+    }
+    Packet = AnsiString();
+}
+
 void TComport::DeliverPacket() {
-    if (OnPacket) OnPacket(this, Packet);
+    if (PacketIncomplete) {
+        if (OnIncomplete) OnIncomplete(this, Packet);
+    } else if (OnPacket) {
+        OnPacket(this, Packet);
+    }
+}
+
+void TComport::HandOverRemainder() {
+    const std::string text = FRemainder.str();
+    FRemainder = AnsiString();
+    if (text.empty()) return;
+    std::size_t cut = ReadingHead::AfterLastLineEnd(text);
+    const bool incomplete = ReadingHead::Is(std::string_view(text).substr(cut));
+    if (!incomplete) cut = text.size();
+    if (cut > 0) {
+        Packet = AnsiString(text.substr(0, cut));
+        PacketIncomplete = false;
+        DeliverPacket();
+    }
+    if (incomplete) {
+        Packet = AnsiString(text.substr(cut));
+        PacketIncomplete = true;
+        DeliverPacket();
+    }
+    Packet = AnsiString();
 }
 
 }  // namespace ComThread

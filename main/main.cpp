@@ -279,7 +279,17 @@ int main(int argc, char *argv[]) {
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         std::unique_ptr<Snapshot> snapshotter;
         if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);
-        Application->Run();
+        // Without a window nobody would see that nothing is recorded.
+        if (headless && !station.RecordsRefused().isEmpty()) {
+            std::cerr << program << ": "
+                      << QCoreApplication::translate("main", "no records kept: %1")
+                             .arg(station.RecordsRefused())
+                             .toStdString()
+                      << '\n';
+            exitCode = 1;
+        } else {
+            Application->Run();
+        }
     } catch (const std::exception &e) {
         Application->ShowException(e);
     }

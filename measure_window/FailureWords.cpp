@@ -25,6 +25,7 @@ Source SourceOf(Failure::Code code) {
         case Code::ReadingOutOfRange:
             return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "'%1' is outside 14.9000…14.9999")};
         case Code::ReadingCutOff: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "cut off: the line hung up")};
+        case Code::ReadingIncomplete: return {"StatusWords", QT_TRANSLATE_NOOP("StatusWords", "incomplete reading")};
         case Code::ToleranceNotANumber:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' is not a number in mm")};
         case Code::ToleranceTooManyDecimals:
@@ -35,6 +36,10 @@ Source SourceOf(Failure::Code code) {
         case Code::FileFailed: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1: %2")};
         case Code::RecordsOtherHeader:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 has another header: rows go to %2")};
+        case Code::RecordsNotRegular:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is not a regular file: rows go to %2")};
+        case Code::RecordsFolderInUse:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is in use by another station: %2")};
         case Code::PortsUdevUnreachable:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot be reached")};
         case Code::PortsUdevCannotList:

@@ -26,7 +26,7 @@ public:
             Accepted,  // a sample of the part: index, angle and digits are set
             Rejected,  // not a reading: reason says why
             Ignored,   // beyond the last sample of a complete part
-            CutOff,    // the head of a reading the line's hang-up cut off
+            CutOff,    // the head of a reading the line's hang-up cut off, or whose rest never came
         };
         Clock::time_point time;
         Outcome outcome = Outcome::Accepted;

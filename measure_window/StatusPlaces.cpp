@@ -10,6 +10,7 @@
 #include "FailureWords.h"
 #include "GaugeFacts.h"
 #include "StatusWords.h"
+#include "TMeasurement.h"
 #include "TQtText.h"
 #include "TStatusLine.h"
 
@@ -64,7 +65,13 @@ void StatusPlaces::Heard(const MeasurementEvents::Reading &reading) {
                             reading.reason.args.empty() ? QString() : QString::fromStdString(reading.reason.args[0])};
             }
             break;
-        case Outcome::CutOff: message_ = {FailureWords::Text(reading.reason), Tone::Plain, {}}; break;
+        case Outcome::CutOff: {
+            const QString piece = Q(TMeasurement::Visible(reading.text));
+            message_ = {garbled_.Note(true) ? Q(StatusWords::Garbled(TQtText::FromQString(lineSettings_)))
+                                            : "'" + piece + "' " + FailureWords::Text(reading.reason),
+                        Tone::Plain, piece};
+            break;
+        }
         // Beyond the last sample: the part is still complete, and says so.
         case Outcome::Ignored: return;
     }

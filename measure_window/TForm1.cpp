@@ -70,6 +70,9 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
     // Whatever name the stored port gives is what the component will open.
     if (!options_.portDevice.empty()) SetPortName(options_.portDevice);
     ComThread1->OnReaderError = [this](TObject *) { ReaderError(); };
+    ComThread1->OnIncompletePacket = [this](TObject *, AnsiString &piece) {
+        ReadingCutOff(piece, Failure::Code::ReadingIncomplete);
+    };
 
     StatusLine = new TStatusLine(this, StatusPlaces::PlaceCount);
     StatusLine->Name = "StatusLine";
@@ -113,8 +116,16 @@ std::any TForm1::MethodAddress(const AnsiString &name) const {
 }
 
 void TForm1::ComThread1PacketReceived(TObject *, AnsiString &buffer) {
-    const bool filled = static_cast<unsigned long>(buffer.Length()) >= ComThread1->PacketSize();
-    for (const AnsiString &reading : readingSplitter_.Split(buffer, filled)) HandleReading(reading);
+    for (const AnsiString &reading : ReadingSplitter::Split(buffer)) HandleReading(reading);
+}
+
+void TForm1::ReadingCutOff(const AnsiString &piece, Failure::Code why) {
+    MeasurementEvents::Reading event;
+    event.time = MeasurementEvents::Clock::now();
+    event.outcome = MeasurementEvents::Reading::Outcome::CutOff;
+    event.text = piece;
+    event.reason = Failure(why);
+    Events.readings.Emit(event);
 }
 
 void TForm1::HandleReading(const AnsiString &reading) {
@@ -182,14 +193,7 @@ void TForm1::TellPort() {
 
 void TForm1::ReaderError() {
     readerFailed_ = true;
-    if (!ComThread1->CutOff().IsEmpty()) {
-        MeasurementEvents::Reading event;
-        event.time = MeasurementEvents::Clock::now();
-        event.outcome = MeasurementEvents::Reading::Outcome::CutOff;
-        event.text = ComThread1->CutOff();
-        event.reason = Failure(Failure::Code::ReadingCutOff);
-        Events.readings.Emit(event);
-    }
+    if (!ComThread1->CutOff().IsEmpty()) ReadingCutOff(ComThread1->CutOff(), Failure::Code::ReadingCutOff);
     TellPort();
 }
 
@@ -234,9 +238,6 @@ void TForm1::FormCreate(TObject *) {
 
 bool TForm1::ReopenPort() {
     readerFailed_ = false;
-    // A reading's head kept from before the line went belongs to no reading
-    // of the new line.
-    readingSplitter_ = ReadingSplitter();
     ComThread1->ComInit();
     PortOpened();
     TellPort();

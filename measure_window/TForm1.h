@@ -113,8 +113,9 @@ private:
     // The reader ended on an error: the status line says why, the cut-off
     // head of a reading and the port's state are told.
     void ReaderError();
+    // The head of a reading whose rest never came is told, and shown.
+    void ReadingCutOff(const AnsiString &piece, Failure::Code why);
 
-    ReadingSplitter readingSplitter_;
     std::unique_ptr<StatusPlaces> places_;
     bool readerFailed_ = false;
     bool waiting_ = false;

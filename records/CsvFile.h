@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Failure.h"
 
@@ -36,6 +37,12 @@ public:
     const Failure &Notice() const { return notice_; }
     // The largest number in the first column of the last rows; 0 for none.
     long LastNumber() const { return lastNumber_; }
+
+    // The largest part number in the first field of the CSV records of a
+    // file's tail; atStart: the tail is the whole file, header first. A
+    // quoted field, line breaks and all, is one field: no text in one can
+    // pass for a part number.
+    static long LastNumberIn(std::string_view tail, bool atStart);
 
     // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or
     // a line end, with quotes doubled.

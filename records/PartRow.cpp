@@ -14,8 +14,8 @@ std::string PartRow::Verdict() const {
 
 std::string PartRow::Line() const {
     const PartFigures figures(digits);
-    std::string line = std::to_string(part) + "," + CsvFile::Quote(id) + "," + CsvFile::Quote(started) + "," +
-                       CsvFile::Quote(finished) + "," + CsvFile::Quote(device) + "," +
+    std::string line = std::to_string(part) + "," + CsvFile::Text(id) + "," + CsvFile::Quote(started) + "," +
+                       CsvFile::Quote(finished) + "," + CsvFile::Text(device) + "," +
                        std::to_string(figures.Samples()) + "," + (complete ? "yes" : "no") + "," + figures.MaxRadius() +
                        "," + figures.MinRadius() + "," + figures.AverageRadius() + "," + figures.Roundness() + "," +
                        tolerance.Text() + "," + Verdict();

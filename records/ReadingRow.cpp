@@ -21,9 +21,9 @@ std::string ReadingRow::Line() const {
     if (sample) line += std::to_string(index) + "," + std::to_string(6 * index);
     else line += ",";
     line += ',';
-    line += CsvFile::Quote(text);
+    line += CsvFile::Text(text);
     line += ',';
     if (status == Status::Accepted) line += PartFigures({digits}).Diameter(0);
-    line += std::string(",") + StatusText(status) + "," + CsvFile::Quote(message);
+    line += std::string(",") + StatusText(status) + "," + CsvFile::Text(message);
     return line;
 }

@@ -7,10 +7,28 @@ Records::Records(std::filesystem::path folder)
     : folder_(std::move(folder)),
       readings_(folder_, "readings", ReadingsHeader()),
       parts_(folder_, "parts", PartsHeader()) {
+    if (!TakeFolder()) return;
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.
     for (CsvFile *file : {&readings_, &parts_})
         if (Failure e = file->Check(); e && !error_) error_ = e;
+}
+
+bool Records::TakeFolder() {
+    if (lock_) return true;
+    if (refused_) {
+        error_ = refused_;
+        return false;
+    }
+    bool busy = false;
+    Failure error;
+    lock_ = FolderLock::Take(folder_, error, busy);
+    if (lock_) return true;
+    // Another station keeps it for good; a folder that cannot be made now
+    // may be there later.
+    if (busy) refused_ = error;
+    error_ = error;
+    return false;
 }
 
 const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }
@@ -40,6 +58,7 @@ void Records::Add(const PartRow &row) {
 }
 
 bool Records::Flush() {
+    if (!TakeFolder()) return pending_.empty();
     while (!pending_.empty()) {
         Failure e = pending_.front().file->Append(pending_.front().row);
         if (e) {

@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CsvFile.h"
+#include "FolderLock.h"
 #include "PartRow.h"
 #include "ReadingRow.h"
 
@@ -15,7 +17,14 @@
 // tried again, in order, before the next one; nothing is dropped.
 class Records {
 public:
+    // Takes the folder for this program first: while another station holds
+    // it, nothing is read or written (Refused says why).
     explicit Records(std::filesystem::path folder);
+
+    // Empty while this program holds the folder; else why it does not, in
+    // words naming the holder ("/x is in use by another station: process 4711
+    // (roundness)"), and no row is ever written.
+    const Failure &Refused() const { return refused_; }
 
     static const char *ReadingsHeader();
     static const char *PartsHeader();
@@ -45,6 +54,11 @@ private:
     };
 
     std::filesystem::path folder_;
+    // The folder is taken before anything in it is read or written.
+    bool TakeFolder();
+
+    Failure refused_;
+    std::unique_ptr<FolderLock> lock_;
     CsvFile readings_;
     CsvFile parts_;
     std::deque<Pending> pending_;

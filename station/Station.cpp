@@ -8,6 +8,7 @@
 #include "FormAnalysis.h"
 #include "FormWindow.h"
 #include "GaugeFacts.h"
+#include "PartIdRule.h"
 #include "PartFigures.h"
 #include "PartReport.h"
 #include "Reconnector.h"
@@ -21,9 +22,13 @@ QString Tr(const char *text) { return QCoreApplication::translate("Station", tex
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
-std::unique_ptr<Records> OpenRecords(const Configuration &configuration) {
+// One station per records folder: while another holds it, none are kept here
+// and refused says why.
+std::unique_ptr<Records> OpenRecords(const Configuration &configuration, QString &refused) {
     if (!configuration.recordsFolder) return nullptr;
-    return std::make_unique<Records>(configuration.recordsFolder->toStdString());
+    auto records = std::make_unique<Records>(configuration.recordsFolder->toStdString());
+    if (records->Refused()) refused = FailureWords::Text(records->Refused());
+    return refused.isEmpty() ? std::move(records) : nullptr;
 }
 }  // namespace
 
@@ -34,7 +39,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
       reportEveryPart_(configuration.reportEveryPart),
       version_(options.version),
       recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
-      records_(OpenRecords(configuration)),
+      records_(OpenRecords(configuration, recordsRefused_)),
       log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
@@ -43,8 +48,9 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     if (records_)
         for (const Failure &notice : records_->Notices()) notices << FailureWords::Text(notice);
     notices_ = notices.join(" · ");
-    form_->Places().SetFileMessages(StatusPlaces::Subject::Settings, configuration.problems,
-                                    StatusPlaces::Tone::Warning);
+    QStringList problems = configuration.problems;
+    if (!recordsRefused_.isEmpty()) problems << Tr("No records kept: %1").arg(recordsRefused_);
+    form_->Places().SetFileMessages(StatusPlaces::Subject::Settings, problems, StatusPlaces::Tone::Warning);
 
     MeasurementEvents &events = form_->Events;
     Heard(events.PortNow());
@@ -136,7 +142,10 @@ void Station::ChoosePort(const QString &name) {
 }
 
 void Station::SetPartId(const QString &id) {
-    log_.SetPartId(Utf8(id.trimmed()));
+    QString why;
+    const QString checked = PartIdRule::Checked(id, why);
+    if (why.isEmpty()) log_.SetPartId(Utf8(checked));
+    else Say(why);
     UpdateStatus();
 }
 

@@ -68,6 +68,9 @@ public:
     // Where pictures and reports go: the records folder, else the home folder.
     QString ReportFolder() const;
     const QString &Version() const { return version_; }
+    // Why the records folder was not taken (another station holds it); empty
+    // when it was, or when no records were asked for.
+    const QString &RecordsRefused() const { return recordsRefused_; }
     const StationSettings &Settings() const { return settings_; }
     // The name the port is opened by, as last told.
     std::string PortName() const { return port_.name.str(); }
@@ -91,6 +94,7 @@ private:
     bool reportEveryPart_ = false;
     QString version_;
     QString recordsFolder_;
+    QString recordsRefused_;  // before records_, which fills it
     std::unique_ptr<Records> records_;
     PartLog log_;
     Reconnector *reconnector_ = nullptr;

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "FailureWords.h"
+#include "PartIdRule.h"
 #include "PortList.h"
 #include "Station.h"
 #include "UdevPortSource.h"
@@ -117,7 +118,11 @@ void StationCommands::AskPartId() {
     const QString id =
         QInputDialog::getText(window_, Tr("Part ID"), Tr("ID of part %1 (type or scan):").arg(station_.PartNumber()),
                               QLineEdit::Normal, station_.PartId(), &ok);
-    if (ok) station_.SetPartId(id);
+    if (!ok) return;
+    QString why;
+    PartIdRule::Checked(id, why);
+    if (!why.isEmpty()) QMessageBox::warning(window_, Tr("Part ID"), why);
+    station_.SetPartId(id);
 }
 
 void StationCommands::AskTolerance() {

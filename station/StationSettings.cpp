@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "FailureWords.h"
+#include "SettingsText.h"
 
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("StationSettings", text); }
@@ -30,33 +32,47 @@ StationSettings StationSettings::Load(const QString &path) {
         settings.problems << Tr("Settings not read: %1 is not a readable file").arg(path);
         return settings;
     }
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
-        settings.problems << Tr("Settings not read: %1 is not an INI file").arg(path);
+    // Read no more than a settings file can hold, however large it has grown.
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        settings.problems << Tr("Settings not read: %1 is not a readable file").arg(path);
         return settings;
     }
-    const QString tolerance = ini.value("tolerance").toString();
-    Failure why;
-    if (!Tolerance::Parse(tolerance.toStdString(), settings.tolerance, why))
-        settings.problems << Tr("Setting tolerance ignored: %1").arg(FailureWords::Text(why));
+    const QByteArray bytes = in.read(SettingsText::kMaxBytes + 1);
+    if (bytes.size() > SettingsText::kMaxBytes) {
+        settings.problems << Tr("Settings not read: %1 is larger than 1 MB").arg(path);
+        return settings;
+    }
+    const SettingsText ini(QString::fromUtf8(bytes));
+
+    if (const auto tolerance = ini.Value("tolerance")) {
+        Failure why;
+        Tolerance parsed;
+        if (Tolerance::Parse(tolerance->toStdString(), parsed, why)) settings.tolerance = parsed;
+        else settings.problems << Tr("Setting tolerance ignored: %1; no tolerance used").arg(FailureWords::Text(why));
+    }
     auto flag = [&](const char *key, bool &out) {
-        const QString value = ini.value(key, "false").toString().trimmed().toLower();
+        const auto text = ini.Value(key);
+        if (!text) return;
+        const QString value = text->toLower();
         if (value == "true" || value == "1" || value == "yes") out = true;
         else if (value != "false" && value != "0" && value != "no")
-            settings.problems << Tr("Setting %1 ignored: '%2' is neither true nor false").arg(key, value);
+            settings.problems << Tr("Setting %1 ignored: '%2' is neither true nor false; false used").arg(key, *text);
     };
     flag("auto_next", settings.autoNext);
     flag("strict", settings.strict);
     flag("report", settings.reportEveryPart);
-    const QString folder = ini.value("records_folder").toString();
-    if (!folder.isEmpty()) {
-        if (QDir::isAbsolutePath(folder)) settings.recordsFolder = QDir::cleanPath(folder);
-        else settings.problems << Tr("Setting records_folder ignored: '%1' is not an absolute path").arg(folder);
+    if (const auto folder = ini.Value("records_folder")) {
+        if (QDir::isAbsolutePath(*folder)) settings.recordsFolder = QDir::cleanPath(*folder);
+        else
+            settings.problems << Tr("Setting records_folder ignored: '%1' is not an absolute path; %2 used")
+                                     .arg(*folder, settings.recordsFolder);
     }
-    const QString port = ini.value("port").toString();
-    if (!port.isEmpty()) {
-        if (QDir::isAbsolutePath(port)) settings.port = port;
-        else settings.problems << Tr("Setting port ignored: '%1' is not an absolute path").arg(port);
+    if (const auto port = ini.Value("port")) {
+        if (QDir::isAbsolutePath(*port)) settings.port = *port;
+        else if (!port->isEmpty())
+            settings.problems
+                << Tr("Setting port ignored: '%1' is not an absolute path; the stored port used").arg(*port);
     }
     return settings;
 }
@@ -69,10 +85,19 @@ bool StationSettings::SavePort(QString &error) const { return Save("port", port,
 
 bool StationSettings::Save(const QString &key, const QString &value, QString &error) const {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(key, value);
-    ini.sync();
-    if (ini.status() != QSettings::NoError) {
+    QString text;
+    if (QFileInfo(file).size() <= SettingsText::kMaxBytes) {
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly)) text = QString::fromUtf8(in.readAll());
+    } else {
+        error = Tr("Settings not saved: %1 is larger than 1 MB").arg(file);
+        return false;
+    }
+    SettingsText ini(text);
+    ini.Set(key, value);
+    // Written whole or not at all: a full disk leaves the old settings.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ini.Text().toUtf8()) < 0 || !out.commit()) {
         error = Tr("Settings not saved: %1 cannot be written").arg(file);
         return false;
     }

@@ -5,9 +5,10 @@
 
 #include "Tolerance.h"
 
-// What the station keeps in $XDG_CONFIG_HOME/roundness/roundness.conf (Qt's
-// INI format). A file that cannot be read or a value that makes no sense
-// gives the default and a problem in words; the program never stops for it.
+// What the station keeps in $XDG_CONFIG_HOME/roundness/roundness.conf, as
+// "key=value" lines read as written (SettingsText). A file that cannot be
+// read or is over 1 MB, or a value that makes no sense, gives the default and
+// a problem in words naming the key; the program never stops for it.
 class StationSettings {
 public:
     static QString DefaultFile();

@@ -66,8 +66,10 @@ void TFakeSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) {
 
 TReadResult TFakeSerialPort::Read(char *buffer, std::size_t size, const TWakeEvent &wake) {
     std::unique_lock lock(script_->mutex);
+    ++script_->readCalls;
     for (;;) {
         if (wake.IsSet()) return {TReadResult::Status::Woken, 0};
+        if (script_->reads.empty()) FailWith(script_->readErrorForever);
         if (!script_->reads.empty()) {
             Script::Read next = std::move(script_->reads.front());
             script_->reads.pop_front();

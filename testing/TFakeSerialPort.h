@@ -33,6 +33,11 @@ public:
             int error = 0;
         };
         std::deque<Read> reads;
+        // Once the reads are used up, every read fails with this code at
+        // once (a driver that answers EAGAIN for ever); 0: reads wait.
+        int readErrorForever = 0;
+        // Reads started, so a test can count the reader's wake-ups.
+        int readCalls = 0;
 
         // What the port saw.
         bool closed = false;

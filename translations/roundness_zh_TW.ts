@@ -38,6 +38,14 @@
         <source>udev cannot list the tty devices</source>
         <translation>udev 無法列出 tty 裝置</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file: rows go to %2</source>
+        <translation>%1 不是一般檔案：資料列改寫入 %2</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station: %2</source>
+        <translation>%1 正由另一個工作站使用：%2</translation>
+    </message>
 </context>
 <context>
     <name>FormAnalysis</name>
@@ -98,6 +106,17 @@
     <message>
         <source>Form of the part</source>
         <translation>零件形狀</translation>
+    </message>
+</context>
+<context>
+    <name>PartIdRule</name>
+    <message>
+        <source>A part ID is one line: the line break in it is not taken.</source>
+        <translation>零件編號只能是一行：其中的換行不予接受。</translation>
+    </message>
+    <message>
+        <source>A part ID takes no control characters (U+%1).</source>
+        <translation>零件編號不接受控制字元（U+%1）。</translation>
     </message>
 </context>
 <context>
@@ -230,6 +249,10 @@
         <translation>紀錄未儲存：%1；等待寫入的列：%2</translation>
     </message>
     <message>
+        <source>No records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
+    </message>
+    <message>
         <source>Records not saved: %1</source>
         <translation>紀錄未儲存：%1</translation>
     </message>
@@ -348,28 +371,32 @@ Settings: %3</source>
         <translation>未讀取設定：%1 不是可讀取的檔案</translation>
     </message>
     <message>
-        <source>Settings not read: %1 is not an INI file</source>
-        <translation>未讀取設定：%1 不是 INI 檔案</translation>
-    </message>
-    <message>
-        <source>Setting tolerance ignored: %1</source>
-        <translation>已忽略設定 tolerance：%1</translation>
-    </message>
-    <message>
-        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false</source>
-        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false</translation>
-    </message>
-    <message>
-        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path</source>
-        <translation>已忽略設定 records_folder：「%1」不是絕對路徑</translation>
-    </message>
-    <message>
         <source>Settings not saved: %1 cannot be written</source>
         <translation>設定未儲存：無法寫入 %1</translation>
     </message>
     <message>
-        <source>Setting port ignored: &apos;%1&apos; is not an absolute path</source>
-        <translation>已忽略設定 port：「%1」不是絕對路徑</translation>
+        <source>Settings not read: %1 is larger than 1 MB</source>
+        <translation>未讀取設定：%1 大於 1 MB</translation>
+    </message>
+    <message>
+        <source>Setting tolerance ignored: %1; no tolerance used</source>
+        <translation>已忽略設定 tolerance：%1；不使用公差</translation>
+    </message>
+    <message>
+        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false; false used</source>
+        <translation>已忽略設定 %1：「%2」既不是 true 也不是 false；使用 false</translation>
+    </message>
+    <message>
+        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path; %2 used</source>
+        <translation>已忽略設定 records_folder：「%1」不是絕對路徑；使用 %2</translation>
+    </message>
+    <message>
+        <source>Setting port ignored: &apos;%1&apos; is not an absolute path; the stored port used</source>
+        <translation>已忽略設定 port：「%1」不是絕對路徑；使用預存的連接埠</translation>
+    </message>
+    <message>
+        <source>Settings not saved: %1 is larger than 1 MB</source>
+        <translation>設定未儲存：%1 大於 1 MB</translation>
     </message>
 </context>
 <context>
@@ -444,6 +471,10 @@ Settings: %3</source>
     <message>
         <source>cut off: the line hung up</source>
         <translation>被截斷：線路已掛斷</translation>
+    </message>
+    <message>
+        <source>incomplete reading</source>
+        <translation>不完整的讀數</translation>
     </message>
 </context>
 <context>
@@ -650,6 +681,10 @@ $XDG_CONFIG_HOME/roundness/roundness.conf（~/.config/roundness/roundness.conf�
     <message>
         <source>No serial ports found.</source>
         <translation>找不到序列埠。</translation>
+    </message>
+    <message>
+        <source>no records kept: %1</source>
+        <translation>未保存紀錄：%1</translation>
     </message>
 </context>
 </TS>

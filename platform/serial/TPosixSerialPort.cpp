@@ -90,27 +90,39 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
 
     std::size_t count = 0;
     Clock::time_point lastByte{};
+    // A driver that reports input and then has none to give (EAGAIN) would
+    // wake us at once again: the rest of this read waits as if nothing came.
+    bool refused = false;
     for (;;) {
         std::optional<Clock::time_point> deadline = total;
         if (count > 0 && t.ReadIntervalTimeout != 0) {
             const auto gapEnd = lastByte + std::chrono::milliseconds(t.ReadIntervalTimeout);
             if (!deadline || gapEnd < *deadline) deadline = gapEnd;
         }
-        const auto now = Clock::now();
+        auto now = Clock::now();
+        if (refused && !deadline) deadline = now + std::chrono::seconds(1);
         if (deadline && now >= *deadline) return {TReadResult::Status::Completed, count};
 
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {wake.Fd(), POLLIN, 0}};
+        pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {fd_, POLLIN, 0}};
         timespec wait{};
         if (deadline) wait = ToTimespec(*deadline - now);
-        const int ready = ppoll(fds, 2, deadline ? &wait : nullptr, nullptr);
+        const int ready = ppoll(fds, refused ? 1 : 2, deadline ? &wait : nullptr, nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
         }
-        if (fds[1].revents & POLLIN) return {TReadResult::Status::Woken, 0};
-        if (ready == 0) continue;
-
         if (fds[0].revents & POLLIN) {
+            // Stopped: what has arrived by now is kept, so the last reading
+            // before a close is not lost.
+            if (!refused) {
+                const ssize_t n = ::read(fd_, buffer + count, size - count);
+                if (n > 0) count += static_cast<std::size_t>(n);
+            }
+            return {TReadResult::Status::Woken, count};
+        }
+        if (ready == 0 || refused) continue;
+
+        if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(fd_, buffer + count, size - count);
             if (n > 0) {
                 count += static_cast<std::size_t>(n);
@@ -118,15 +130,19 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
                 if (count == size) return {TReadResult::Status::Completed, count};
                 continue;
             }
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                refused = true;
+                continue;
+            }
             if (n < 0 && errno != EIO) Fail(errno);
             // End of file or EIO: the line hung up.
-        } else if (!(fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        } else if (!(fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             continue;
         }
-        // The line hung up: the read fails, and what came before is only the
-        // head of a reading the gauge never finished.
-        throw ESerialError::For((fds[0].revents & POLLNVAL) ? EBADF : EIO, device_).WithReceived(count);
+        // The line hung up: the read fails; what came before it is in the
+        // buffer and Received() says how much.
+        throw ESerialError::For((fds[1].revents & POLLNVAL) ? EBADF : EIO, device_).WithReceived(count);
     }
 }
 

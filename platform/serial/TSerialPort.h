@@ -9,9 +9,12 @@
 #include "TWakeEvent.h"
 
 // Outcome of one read: the bytes that came (possibly none, when the total
-// timeout ran out), or a wake-up by the event (no bytes collected). A read
-// that fails hands nothing over; the error's Received() says how many bytes
-// came before the failure (they are in the buffer, cut off, and no packet).
+// timeout ran out), or a wake-up by the event, with the bytes that had come
+// by then (those already in the driver's queue included). A read that fails
+// hands nothing over; the error's Received() says how many bytes came before
+// the failure (they are in the buffer). A driver that answers EAGAIN while it
+// reports input does not make a read return early: it waits out its
+// timeouts as a read to which nothing came.
 struct TReadResult {
     enum class Status { Completed, Woken };
     Status status = Status::Completed;

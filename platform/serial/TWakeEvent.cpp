@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 
 #include "ESerialError.h"
@@ -25,6 +26,20 @@ void TWakeEvent::Set() {
 void TWakeEvent::Reset() {
     std::uint64_t value;
     [[maybe_unused]] auto n = read(fd_, &value, sizeof value);
+}
+
+bool TWakeEvent::Wait(unsigned long timeoutMs) const {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto now = Clock::now();
+        const long long left = now >= end ? 0 : std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready > 0) return (p.revents & POLLIN) != 0;
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready == 0 && (left == 0 || Clock::now() >= end)) return false;
+    }
 }
 
 bool TWakeEvent::IsSet() const {

@@ -13,6 +13,8 @@ public:
     void Set();
     void Reset();
     bool IsSet() const;
+    // Waits until the event is set or timeoutMs have passed; true when set.
+    bool Wait(unsigned long timeoutMs) const;
     int Fd() const { return fd_; }
 
 private:

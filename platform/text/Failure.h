@@ -19,6 +19,7 @@ struct Failure {
         ReadingFewerDecimals,  // {reading}
         ReadingOutOfRange,     // {reading}
         ReadingCutOff,         // the line hung up in the middle of a reading
+        ReadingIncomplete,     // the rest of a reading did not come within a read's time
         // A tolerance as written.
         ToleranceNotANumber,       // {text}
         ToleranceTooManyDecimals,  // {text}
@@ -26,6 +27,8 @@ struct Failure {
         // The records.
         FileFailed,          // {file or folder, the system's words}
         RecordsOtherHeader,  // {file passed over, file rows go to}
+        RecordsNotRegular,   // {file passed over, file rows go to}
+        RecordsFolderInUse,  // {folder, the holder: "process 4711 (roundness)"}
         // The serial ports present.
         PortsUdevUnreachable,
         PortsUdevCannotList,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GaugeLine.h"
@@ -58,8 +59,9 @@ TEST_F(TComThreadFakePortTest, OpenPortConfiguresTheLineAndStartsTheReader) {
     EXPECT_EQ(script->timeouts.ReadTotalTimeoutConstant, 200u);
     EXPECT_EQ(script->inQueue, 128u);
     EXPECT_EQ(script->outQueue, 128u);
-    const std::vector<std::string> order = {"GetCommState", "SetCommState", "GetCommTimeouts", "SetCommTimeouts",
-                                            "SetupComm"};
+    // The reader reads the timeouts back: a reading's head waits for its rest as long as a read may take.
+    const std::vector<std::string> order = {"GetCommState",    "SetCommState", "GetCommTimeouts",
+                                            "SetCommTimeouts", "SetupComm",    "GetCommTimeouts"};
     EXPECT_EQ(script->calls, order);
     c.ComClose();
     EXPECT_TRUE(script->closed);
@@ -224,17 +226,60 @@ TEST_F(TComThreadFakePortTest, AReadErrorEndsTheReaderAndIsRecordedOnTheMainThre
     EXPECT_TRUE(script->closed);
 }
 
-TEST_F(TComThreadFakePortTest, AZeroByteEndsThePacketText) {
+TEST_F(TComThreadFakePortTest, EveryByteOfAReadCountsAZeroByteToo) {
     TSerialPorts::ScopedOpener fake(FakeOpener());
     TComThread c(nullptr);
     std::vector<std::string> packets;
     c.OnPacketReceived = [&](TObject *, AnsiString &buffer) { packets.push_back(buffer.str()); };
     c.ComInit();
-    script->QueueRead(std::string("14.9250\0junk", 12));
-    script->QueueRead("14.9123");
+    script->QueueRead(std::string("14.9250\0junk\r\n", 14));
+    script->QueueRead("14.9123\r\n");
     ASSERT_TRUE(dispatcher.PumpUntil([&] { return packets.size() == 2; }, 10s));
-    EXPECT_EQ(packets[0], "14.9250");
-    EXPECT_EQ(packets[1], "14.9123");
+    EXPECT_EQ(packets[0], std::string("14.9250\0junk\r\n", 14));
+    EXPECT_EQ(packets[1], "14.9123\r\n");
+}
+
+TEST_F(TComThreadFakePortTest, AReadingCutByTheReadIsJoinedWithItsRest) {
+    TSerialPorts::ScopedOpener fake(FakeOpener());
+    TComThread c(nullptr);
+    std::vector<std::string> packets;
+    c.OnPacketReceived = [&](TObject *, AnsiString &buffer) { packets.push_back(buffer.str()); };
+    c.ComInit();
+    script->QueueRead("14.9250\r\n14.");
+    script->QueueRead("9");
+    script->QueueRead("26");
+    script->QueueRead("0\r\n");
+    ASSERT_TRUE(dispatcher.PumpUntil([&] { return packets.size() == 2; }, 10s));
+    EXPECT_EQ(packets[0], "14.9250\r\n");
+    EXPECT_EQ(packets[1], "14.9260\r\n");
+}
+
+TEST_F(TComThreadFakePortTest, ADeliveryWithdrawnByTheCloseIsHandedOverBeforeThePortCloses) {
+    TSerialPorts::ScopedOpener fake(FakeOpener());
+    TComThread c(nullptr);
+    std::vector<std::string> packets;
+    bool portClosedAtHandOver = true;
+    c.OnPacketReceived = [&](TObject *, AnsiString &buffer) {
+        packets.push_back(buffer.str());
+        std::lock_guard lock(script->mutex);
+        portClosedAtHandOver = script->closed;
+    };
+    c.ComInit();
+    script->QueueRead("14.9250\r\n");
+    // Nothing pumps the main thread: the reader's hand-over is queued, or about
+    // to be, when the close comes, which withdraws or refuses it.
+    for (;;) {
+        {
+            std::lock_guard lock(script->mutex);
+            if (script->reads.empty()) break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    c.ComClose();
+    ASSERT_EQ(packets, std::vector<std::string>{"14.9250\r\n"});
+    EXPECT_FALSE(portClosedAtHandOver);
+    dispatcher.ProcessPending();
+    EXPECT_EQ(packets.size(), 1u) << "a withdrawn call does nothing";
 }
 
 TEST_F(TComThreadFakePortTest, AHandlerAssignedAfterComInitIsNotSeenByTheRunningReader) {

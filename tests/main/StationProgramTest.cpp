@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -112,6 +113,60 @@ TEST_F(StationProgramTest, WithoutADisplaySigtermEndsTheLoggerWithCompleteRecord
     const std::string line = accepted == 30 ? "part 1: roundness 0.00050 mm, 30 samples"
                                             : "part 1: incomplete, " + std::to_string(accepted) + " of 30 samples";
     EXPECT_NE(program.Stdout().find(line), std::string::npos) << program.Stdout();
+}
+
+TEST_F(StationProgramTest, TheThirtiethReadingJustBeforeASigtermCompletesThePart) {
+    const fs::path records = dir / "data" / "roundness";
+    gauge_sim::GaugeSimulator gauge;
+    ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, Headless());
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); })) << program.Stderr();
+    for (int i = 1; i < 30; ++i) {
+        gauge.Send("14.9250\r\n");
+        ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() == static_cast<std::size_t>(i + 1); }))
+            << program.Stderr();
+    }
+    // The program has the last reading and waits out the gap after it.
+    gauge.Send("14.9299\r\n");
+    ASSERT_TRUE(gauge.DrainOutput(10s));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(10s));
+    EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
+    const auto readings = Lines(records / "readings.csv");
+    ASSERT_EQ(readings.size(), 31u);
+    EXPECT_NE(readings[30].find(",30,180,14.9299\\r\\n,14.9299,accepted,"), std::string::npos) << readings[30];
+    const auto parts = Lines(records / "parts.csv");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_NE(parts[1].find(",30,yes,"), std::string::npos) << parts[1];
+}
+
+TEST_F(StationProgramTest, ASecondStationOnTheFolderSaysWhoHoldsItAndRecordsNothing) {
+    const fs::path records = dir / "data" / "roundness";
+    gauge_sim::GaugeSimulator first, second;
+    ChildProcess holder({ROUNDNESS_BINARY, "--port", first.DevicePath(), "--auto-next"}, Headless());
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); })) << holder.Stderr();
+    ChildProcess other({ROUNDNESS_BINARY, "--port", second.DevicePath(), "--auto-next"}, Headless());
+    second.StartStreaming({"14.9111\r\n"}, 5ms, true);
+    ASSERT_TRUE(other.Wait(60s)) << "the second station kept running without records";
+    second.StopStreaming();
+    EXPECT_EQ(other.ExitCode(), 1);
+    EXPECT_NE(other.Stderr().find("no records kept: " + records.string() + " is in use by another station: process " +
+                                  std::to_string(holder.Pid())),
+              std::string::npos)
+        << other.Stderr();
+
+    first.StartStreaming({"14.9250\r\n", "14.9310\r\n", "14.9270\r\n"}, 5ms, true);
+    ASSERT_TRUE(WaitFor([&] { return Lines(records / "parts.csv").size() > 2; })) << holder.Stderr();
+    holder.Signal(SIGTERM);
+    ASSERT_TRUE(holder.Wait(10s));
+    first.StopStreaming();
+    const auto readings = Lines(records / "readings.csv");
+    for (const std::string &row : readings) EXPECT_EQ(row.find("14.9111"), std::string::npos) << row;
+    std::set<long> numbers;
+    const auto parts = Lines(records / "parts.csv");
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        EXPECT_TRUE(numbers.insert(std::stol(parts[i])).second) << "part number repeated: " << parts[i];
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<long>(numbers.size()));
 }
 
 TEST_F(StationProgramTest, InACommaLocaleTheFilesKeepTheDecimalPoint) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Records.h"
@@ -55,7 +56,7 @@ TEST(RecordRowsTest, ReadingLinesForEachStatus) {
     EXPECT_EQ(Reading(3, 2, "14.9250\\r\\n", 250, S::Accepted).Line(),
               "3,2026-12-15T09:14:37.123+01:00,2,12,14.9250\\r\\n,14.9250,accepted,");
     EXPECT_EQ(Reading(3, 0, "14.925\\r", 0, S::Rejected, "'25\\r' is not a valid integer value").Line(),
-              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,'25\\r' is not a valid integer value");
+              "3,2026-12-15T09:14:37.123+01:00,,,14.925\\r,,rejected,''25\\r' is not a valid integer value");
     EXPECT_EQ(Reading(3, 0, "1,5", 0, S::Ignored).Line(), "3,2026-12-15T09:14:37.123+01:00,,,\"1,5\",,ignored,");
     EXPECT_EQ(Reading(3, 30, "", 0, S::Discarded).Line(), "3,2026-12-15T09:14:37.123+01:00,30,180,,,discarded,");
 }
@@ -183,4 +184,25 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
                                  Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
     EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
+}
+
+TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing) {
+    auto first = std::make_unique<Records>(dir_);
+    ASSERT_FALSE(first->Refused());
+    first->Add(Reading(1, 1, "14.9250\\r\\n", 250, ReadingRow::Status::Accepted));
+    {
+        Records second(dir_);
+        EXPECT_EQ(second.Refused().code, Failure::Code::RecordsFolderInUse);
+        EXPECT_EQ(Said(second.Refused()), dir_.string() + ": process " + std::to_string(getpid()) + " (" +
+                                              Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) +
+                                              ")");
+        second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
+        EXPECT_EQ(second.Error(), second.Refused());
+        EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";
+    }
+    EXPECT_EQ(Read(dir_ / "readings.csv").find("14.9111"), std::string::npos);
+    first.reset();
+    Records third(dir_);
+    EXPECT_FALSE(third.Refused()) << "free again once the holder has gone";
+    EXPECT_EQ(third.LastPartNumber(), 1);
 }

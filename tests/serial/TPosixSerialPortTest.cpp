@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,20 @@ TEST_F(TPosixSerialPortTest, TheWakeEventEndsAReadAndStaysSignalled) {
     EXPECT_EQ(port->Read(buffer, 80, wake).status, TReadResult::Status::Woken);
     wake.Reset();
     EXPECT_FALSE(wake.IsSet());
+}
+
+TEST_F(TPosixSerialPortTest, AWakeUpKeepsTheBytesThatHadArrived) {
+    SetTimeouts(21, 21, 200);
+    gauge.Send("14.9299\r\n");
+    // Already in the driver's queue when the stop comes: the read is woken
+    // at once and still returns them.
+    pollfd readable{port->Fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 10000), 1);
+    wake.Set();
+    char buffer[80];
+    const TReadResult r = port->Read(buffer, 80, wake);
+    EXPECT_EQ(r.status, TReadResult::Status::Woken);
+    EXPECT_EQ(std::string(buffer, r.count), "14.9299\r\n");
 }
 
 TEST_F(TPosixSerialPortTest, AHangUpIsAReadErrorWithEio) {

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "StationSettings.h"
 #include "TempFolder.h"
@@ -50,6 +53,7 @@ TEST_F(StationSettingsTest, ReadsItsValuesAndNamesEveryBadOne) {
     EXPECT_EQ(bad.recordsFolder, StationSettings::DefaultRecordsFolder());
     ASSERT_EQ(bad.problems.size(), 3) << bad.problems.join("; ").toStdString();
     EXPECT_TRUE(bad.problems[0].contains("below 0.1 mm"));
+    EXPECT_TRUE(bad.problems[0].contains("tolerance"));
     EXPECT_TRUE(bad.problems[1].contains("perhaps"));
     EXPECT_TRUE(bad.problems[2].contains("relative/path"));
 }
@@ -69,4 +73,92 @@ TEST_F(StationSettingsTest, TheToleranceIsSavedAndReadBack) {
     QString saveError;
     ASSERT_TRUE(settings.SaveTolerance(saveError)) << saveError.toStdString();
     EXPECT_EQ(StationSettings::Load(settings.file).tolerance.Text(), "0.004");
+}
+
+namespace {
+struct SettingCase {
+    const char *name;
+    std::string file;
+    // What was read: the tolerance text, the records folder, auto next.
+    std::string tolerance;
+    QString recordsFolder;  // empty: the default
+    bool autoNext;
+    // Words each problem must hold, in order.
+    std::vector<QString> problems;
+};
+void PrintTo(const SettingCase &c, std::ostream *os) { *os << c.name; }
+
+const SettingCase kSettingCases[] = {
+    {"DecimalComma", "tolerance=0,0025\n", "0.0025", {}, false, {}},
+    {"SpacesAroundTheValue", "tolerance =  0.003 \nauto_next = yes\n", "0.003", {}, true, {}},
+    {"CommaInAPath", "records_folder=/x/line 1, lathe\n", "", "/x/line 1, lathe", false, {}},
+    {"SemicolonInAPath", "records_folder=/x/a;b\n", "", "/x/a;b", false, {}},
+    {"QuotesAreText", "records_folder=\"/x/q\"\n", "", {}, false, {"records_folder", "\"/x/q\"", "used"}},
+    {"GarbageTolerance", "tolerance=abc\n", "", {}, false, {"tolerance", "abc", "no tolerance used"}},
+    {"OutOfRangeTolerance", "tolerance=0.5\n", "", {}, false, {"tolerance", "below 0.1 mm", "no tolerance used"}},
+    {"NegativeTolerance", "tolerance=-0.001\n", "", {}, false, {"tolerance", "no tolerance used"}},
+    {"EmptyToleranceIsNone", "tolerance=\n", "", {}, false, {}},
+    {"EmptyFlag", "auto_next=\n", "", {}, false, {"auto_next", "neither true nor false", "false used"}},
+    {"GarbageFlag", "auto_next=perhaps\n", "", {}, false, {"auto_next", "perhaps", "false used"}},
+    {"EmptyFolder", "records_folder=\n", "", {}, false, {"records_folder", "not an absolute path"}},
+    {"RelativeFolder", "records_folder=rel/x\n", "", {}, false, {"records_folder", "rel/x", "not an absolute path"}},
+    {"OtherSectionsAndCommentsAreNotOurs",
+     "; tolerance=0.009\n[General]\ntolerance=0.002\n[other]\ntolerance=0.007\nauto_next=true\n",
+     "0.002",
+     {},
+     false,
+     {}},
+    {"LastLineWins", "tolerance=0.001\ntolerance=0.002\n", "0.002", {}, false, {}},
+    {"ABinaryLine", std::string("tolerance=0.001\n\x01\x02\xff=\x00junk\n", 26), "0.001", {}, false, {}},
+};
+
+class StationSettingValues : public StationSettingsTest, public testing::WithParamInterface<SettingCase> {};
+}  // namespace
+
+TEST_P(StationSettingValues, AreReadAsWrittenAndEveryBadOneIsNamed) {
+    const SettingCase &c = GetParam();
+    Write(c.file);
+    const StationSettings s = StationSettings::Load(file);
+    EXPECT_EQ(s.tolerance.Text(), c.tolerance);
+    EXPECT_EQ(s.recordsFolder, c.recordsFolder.isEmpty() ? StationSettings::DefaultRecordsFolder() : c.recordsFolder);
+    EXPECT_EQ(s.autoNext, c.autoNext);
+    ASSERT_EQ(s.problems.size(), c.problems.empty() ? 0 : 1) << s.problems.join("; ").toStdString();
+    for (const QString &words : c.problems)
+        EXPECT_TRUE(s.problems[0].contains(words)) << s.problems[0].toStdString() << " lacks " << words.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StationSettingValues, testing::ValuesIn(kSettingCases),
+                         [](const testing::TestParamInfo<SettingCase> &p) { return std::string(p.param.name); });
+
+TEST_F(StationSettingsTest, AFileOverOneMegabyteIsRefusedWithTheDefaults) {
+    std::string big = "tolerance=0.002\n";
+    while (big.size() <= 2 * 1024 * 1024) big += "; " + std::string(1000, 'x') + "\n";
+    Write(big);
+    const StationSettings s = StationSettings::Load(file);
+    EXPECT_FALSE(s.tolerance.IsSet());
+    ASSERT_EQ(s.problems.size(), 1);
+    EXPECT_TRUE(s.problems[0].contains("larger than 1 MB")) << s.problems[0].toStdString();
+    QString error;
+    EXPECT_FALSE(s.SavePort(error));
+    EXPECT_TRUE(error.contains("larger than 1 MB"));
+}
+
+TEST_F(StationSettingsTest, SavingKeepsTheRestOfTheFileAndReadsBackAsWritten) {
+    Write("; the gauge at lathe 3\n[General]\nauto_next=true\nport=/dev/old\n[other]\nport=/dev/theirs\n");
+    StationSettings s = StationSettings::Load(file);
+    s.port = "/dev/serial/by-id/usb-a,b;c";
+    QString error;
+    ASSERT_TRUE(s.SavePort(error)) << error.toStdString();
+    Failure tolerance;
+    ASSERT_TRUE(Tolerance::Parse("0.004", s.tolerance, tolerance));
+    ASSERT_TRUE(s.SaveTolerance(error)) << error.toStdString();
+    std::ifstream in(dir / "roundness.conf");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text,
+              "; the gauge at lathe 3\n[General]\nauto_next=true\nport=/dev/serial/by-id/usb-a,b;c\ntolerance=0.004\n"
+              "[other]\nport=/dev/theirs\n");
+    const StationSettings again = StationSettings::Load(file);
+    EXPECT_EQ(again.port, "/dev/serial/by-id/usb-a,b;c");
+    EXPECT_EQ(again.tolerance.Text(), "0.004");
+    EXPECT_TRUE(again.autoNext);
 }

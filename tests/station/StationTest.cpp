@@ -56,8 +56,11 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
 
     Send("14.9100\r\n14.9110\r\n", 35);
     EXPECT_EQ(Form1->Measurement.SampleCount, 2) << "the first reading after New part is sample 1";
-    station->SetPartId("4711,B");
-    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status();
+    station->SetPartId("4711,B\r\n");
+    EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status() << ": a scanner's Enter ends the ID";
+    station->SetPartId("A-1\n99999,spoof");
+    EXPECT_EQ(Place(StatusPlaces::PartPlace), "Part 2 · 4711,B") << Status() << ": a pasted line break is refused";
+    EXPECT_EQ(Place(StatusPlaces::MessagePlace).rfind("A part ID is one line", 0), 0u) << Status();
     const std::string device = gauge.DevicePath();
     Application->DestroyForms();
 
@@ -66,7 +69,7 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
                                          "1,T,2,12,14.9300\\r\\n,14.9300,accepted,",
                                          "1,T,3,18,14.9240\\r\\n,14.9240,accepted,",
                                          "1,T,4,24,14.9999\\r\\n,14.9999,accepted,",
-                                         "1,T,,,14.925\\r\\n,,rejected,'25\\r' is not a valid integer value",
+                                         "1,T,,,14.925\\r\\n,,rejected,''25\\r' is not a valid integer value",
                                          "1,T,4,24,,,discarded,"};
     for (int i = 4; i <= 30; ++i)
         readings.push_back("1,T," + std::to_string(i) + "," + std::to_string(6 * i) +

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Where the gauge's bytes may be cut into packets without cutting a reading.
+// A reading ends at its line end; the text after the last line end of a
+// packet is the head of the next reading while it has no point yet, or fewer
+// than four characters after its first point ("14.92"), and is short. Such a
+// head is not a reading yet: its rest is still on the way.
+class ReadingHead {
+public:
+    // Longer text without a line end is no reading the gauge is still sending.
+    static constexpr std::size_t kMaxLength = 16;
+
+    // The offset just after the last line end (CR or LF); 0 when there is none.
+    static std::size_t AfterLastLineEnd(std::string_view text);
+    // True when text, which holds no line end, is the head of a reading.
+    static bool Is(std::string_view text);
+};

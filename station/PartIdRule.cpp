@@ -1,0 +1,29 @@
+#include "PartIdRule.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString Tr(const char *text) { return QCoreApplication::translate("PartIdRule", text); }
+
+bool Control(QChar c) { return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+}  // namespace
+
+QString PartIdRule::Checked(const QString &typed, QString &why) {
+    why.clear();
+    QString id = typed;
+    // The Enter a scanner sends after the code.
+    while (id.endsWith('\n') || id.endsWith('\r')) id.chop(1);
+    id = id.trimmed();
+    for (const QChar c : id) {
+        if (c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            why = Tr("A part ID is one line: the line break in it is not taken.");
+            return {};
+        }
+        if (Control(c)) {
+            why = Tr("A part ID takes no control characters (U+%1).")
+                      .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0'));
+            return {};
+        }
+    }
+    return id;
+}
