@@ -283,6 +283,8 @@ int main(int argc, char *argv[]) {
         const Configuration configuration = Configuration::Resolve(StationSettings::DefaultFile(), given);
         TForm1::Configured = configuration.window;
         Application->CreateForm(Form1);
+        // Without a display the status line's messages go to standard error.
+        if (headless) Form1->Places().EchoTo(StatusPlaces::ToStandardError);
         Reconnector reconnector(Form1);
         Station::Options stationOptions;
         stationOptions.reconnector = &reconnector;

@@ -39,11 +39,6 @@ AnsiString StatusWords::Escaped(const AnsiString &text) {
     return AnsiString(out);
 }
 
-AnsiString StatusWords::Roundness(const AnsiString &decimal) {
-    return TQtText::FromQString(
-        QCoreApplication::translate("StatusWords", "Roundness %1 mm").arg(TQtText::ToQString(decimal)));
-}
-
 AnsiString StatusWords::Garbled(const AnsiString &lineSettings) {
     return TQtText::FromQString(
         QCoreApplication::translate("StatusWords", "The line looks garbled: check the gauge's speed and framing (%1)")

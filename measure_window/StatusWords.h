@@ -18,7 +18,6 @@ public:
     // or fake the line; every other byte (UTF-8 too) stays.
     static AnsiString Escaped(const AnsiString &text);
 
-    static AnsiString Roundness(const AnsiString &decimal);
     static AnsiString Garbled(const AnsiString &lineSettings);
 
 private:

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include "FailureWords.h"
-#include "StatusWords.h"
 #include "StrictReading.h"
 #include "SysUtils.h"
 #include "TQtText.h"
@@ -15,16 +13,12 @@ TForm1 *Form1 = nullptr;
 TForm1::Options TForm1::Configured;
 
 namespace {
-// Amber (BGR as TColor holds it): a process signal, a warning short of a failure.
-constexpr TColor kAmber = 0x00BFFF;
 void RegisterClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         TComponentClasses::Register("TComThread", [](TComponent *owner) { return new ComThread::TComThread(owner); });
     });
 }
-
-AnsiString Words(const QString &text) { return TQtText::FromQString(text); }
 
 const char *ParityLetter(ComThread::TParity parity) {
     switch (parity) {
@@ -80,12 +74,12 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner) {
         ReadingCutOff(piece, Failure::Code::ReadingIncomplete);
     };
 
-    StatusLine = new TStatusLine(this);
+    StatusLine = new TStatusLine(this, StatusPlaces::PlaceCount);
     StatusLine->Name = "StatusLine";
     StatusLine->SetParent(this);
     StatusLine->Dock();
     OnResize = [this](TObject *) { StatusLine->Dock(); };
-    UpdateStatus();
+    places_ = std::make_unique<StatusPlaces>(Events, StatusLine);
 
     Form1->SetTop(20);
     Form1->SetLeft(40);
@@ -131,7 +125,6 @@ void TForm1::ReadingCutOff(const AnsiString &piece, Failure::Code why) {
     event.outcome = MeasurementEvents::Reading::Outcome::CutOff;
     event.text = piece;
     event.reason = Failure(why);
-    ReadingRejected("'" + TMeasurement::Visible(piece) + "' " + Words(FailureWords::Text(event.reason)));
     Events.readings.Emit(event);
 }
 
@@ -146,7 +139,6 @@ void TForm1::HandleReading(const AnsiString &reading) {
     if (verdict && *verdict != StrictReading::Verdict::Reading) {
         event.outcome = Reading::Outcome::Rejected;
         event.reason = StrictReading::Why(*verdict, TMeasurement::Visible(StrictReading::WithoutLineEnd(reading)));
-        ReadingRejected(Words(FailureWords::Text(event.reason)));
         Events.readings.Emit(event);
         return;
     }
@@ -157,17 +149,11 @@ void TForm1::HandleReading(const AnsiString &reading) {
             event.index = Measurement.AcceptedSamples();
             event.angleDeg = TMeasurement::AngleStepDeg * event.index;
             event.digits = Measurement.AcceptedDigits().back();
-            // Good readings again: a garbled line is no longer the news.
-            if (!garbledLine_.Note(false) && statusMessage_ == StatusWords::Garbled(LineSettings())) ShowStatus({});
             ShowValues();
-            if (Measurement.AcceptedSamples() == TMeasurement::MaxSamples)
-                ShowStatus(Words(QCoreApplication::translate("TForm1", "Measurement complete: %1 samples")
-                                     .arg(TMeasurement::MaxSamples)));
             break;
         case TMeasurement::Outcome::Rejected:
             event.outcome = Reading::Outcome::Rejected;
             event.reason = Failure(Failure::Code::ReadingNotAnInteger, {TMeasurement::Visible(result.tried).str()});
-            ReadingRejected(Words(FailureWords::Text(event.reason)));
             break;
         case TMeasurement::Outcome::Ignored: event.outcome = Reading::Outcome::Ignored; break;
     }
@@ -207,7 +193,6 @@ void TForm1::TellPort() {
 
 void TForm1::ReaderError() {
     readerFailed_ = true;
-    UpdateStatus();
     if (!ComThread1->CutOff().IsEmpty()) ReadingCutOff(ComThread1->CutOff(), Failure::Code::ReadingCutOff);
     TellPort();
 }
@@ -227,8 +212,6 @@ void TForm1::NewPart() {
     for (auto &[control, text] : designTexts_) control->SetCaption(text);
     Edit1->SetText(edit1DesignText_);
     Canvas->Clear();
-    statusMessage_ = AnsiString();
-    UpdateStatus();
     TellPart(MeasurementEvents::Part::Change::Started);
 }
 
@@ -246,26 +229,10 @@ bool TForm1::DiscardLastReading() {
     return true;
 }
 
-void TForm1::SetStationStatus(const AnsiString &text, StatusTone tone) {
-    stationStatus_ = text;
-    switch (tone) {
-        case StatusTone::Plain: StatusLine->ClearHighlight(); break;
-        case StatusTone::Pass: StatusLine->SetHighlight(clLime); break;
-        case StatusTone::Fail: StatusLine->SetHighlight(clRed); break;
-        case StatusTone::Signal: StatusLine->SetHighlight(kAmber); break;
-    }
-    UpdateStatus();
-}
-
-void TForm1::ReadingRejected(const AnsiString &message) {
-    ShowStatus(garbledLine_.Note(true) ? StatusWords::Garbled(LineSettings()) : message);
-}
-
 void TForm1::FormCreate(TObject *) {
     readerFailed_ = false;
     ComThread1->ComInit();
     PortOpened();
-    UpdateStatus();
     TellPort();
 }
 
@@ -273,7 +240,6 @@ bool TForm1::ReopenPort() {
     readerFailed_ = false;
     ComThread1->ComInit();
     PortOpened();
-    UpdateStatus();
     TellPort();
     return ComThread1->Connected();
 }
@@ -294,7 +260,6 @@ void TForm1::PortOpened() {
 void TForm1::SetWaiting(bool waiting) {
     if (waiting_ == waiting) return;
     waiting_ = waiting;
-    UpdateStatus();
     TellPort();
 }
 
@@ -316,15 +281,11 @@ void TForm1::Button2Click(TObject *) { Measurement.DrawMinLine(*Canvas); }
 void TForm1::Button3Click(TObject *) { Measurement.DrawAverageLine(*Canvas); }
 
 void TForm1::Button4Click(TObject *) {
-    AnsiString text, decimal;
-    if (Measurement.Roundness(text) && Measurement.RoundnessDecimal(decimal, DecimalSeparator())) {
-        Edit1->SetText(text);
-        // Edit1 may cut an exponent off (4.99999999998835E-5 reads as 5).
-        ShowStatus(StatusWords::Roundness(decimal));
-    } else {
-        ShowStatus(
-            Words(QCoreApplication::translate("TForm1", "No samples yet: roundness needs at least one reading.")));
-    }
+    AnsiString text;
+    if (Measurement.Roundness(text)) Edit1->SetText(text);
+    // Edit1 may cut an exponent off (4.99999999998835E-5 reads as 5): the
+    // status line has the exact figure.
+    places_->ShowRoundness(Measurement.AcceptedDigits(), DecimalSeparator());
 }
 
 void TForm1::Button5Click(TObject *) { Measurement.DrawPolarPlot(*Canvas); }
@@ -332,40 +293,4 @@ void TForm1::Button5Click(TObject *) { Measurement.DrawPolarPlot(*Canvas); }
 AnsiString TForm1::LineSettings() const {
     return IntToStr(ComThread1->Baud()) + " " + IntToStr(ComThread1->DataBits()) + ParityLetter(ComThread1->Parity()) +
            StopBitsText(ComThread1->StopBits());
-}
-
-AnsiString TForm1::DeviceText() const {
-    const AnsiString device = ComThread1->Device().IsEmpty()
-                                  ? AnsiString(TSerialPorts::DeviceFor("COM" + IntToStr(ComThread1->Port())))
-                                  : ComThread1->Device();
-    return StatusWords::Escaped(device);
-}
-
-AnsiString TForm1::StatusText() const {
-    AnsiString text = DeviceText() +
-                      (linkTarget_.IsEmpty() ? AnsiString() : " (" + StatusWords::Escaped(linkTarget_) + ")") + " " +
-                      LineSettings();
-    // A reader that ended on an error leaves the port marked connected.
-    if (ComThread1->Connected() && !readerFailed_) {
-        text += " " + Words(QCoreApplication::translate("TForm1", "connected"));
-    } else if (!ComThread1->ErrorText().IsEmpty()) {
-        text += " ";
-        if (waiting_) text += Words(QCoreApplication::translate("TForm1", "waiting:")) + " ";
-        text += StatusWords::PortProblem(ComThread1->ErrorText(), ComThread1->ErrorCode(), ComThread1->ErrorDetail(),
-                                         readerFailed_);
-    } else {
-        text += " " + Words(QCoreApplication::translate("TForm1", "not opened"));
-    }
-    if (!stationStatus_.IsEmpty()) text += " | " + stationStatus_;
-    if (!statusMessage_.IsEmpty()) text += " | " + statusMessage_;
-    return StatusWords::Escaped(text);
-}
-
-void TForm1::ShowStatus(const AnsiString &message) {
-    statusMessage_ = message;
-    UpdateStatus();
-}
-
-void TForm1::UpdateStatus() {
-    if (StatusLine) StatusLine->SetText(StatusText(), DeviceText());
 }

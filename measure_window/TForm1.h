@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "GarbledLineWatch.h"
 #include "MeasurementEvents.h"
 #include "ReadingSplitter.h"
+#include "StatusPlaces.h"
 #include "TButton.h"
 #include "TComThread.h"
 #include "TEdit.h"
@@ -74,10 +76,11 @@ public:
     // once, from its configuration.
     static Options Configured;
 
-    // The port, its state and the last message, as the status line shows them.
-    AnsiString StatusText() const;
+    // The status line's places, whole, as one text: " | " between them.
+    AnsiString StatusText() const { return StatusLine->Caption(); }
     AnsiString LineSettings() const;  // "9600 7E2"
-    AnsiString DeviceText() const;    // the device, control characters escaped
+    // The status line's places; others put their words in through it.
+    StatusPlaces &Places() { return *places_; }
 
     // What happens here, for any number of listeners (MeasurementEvents).
     MeasurementEvents Events;
@@ -96,9 +99,6 @@ public:
     // While the port is being waited for, the status line says so.
     void SetWaiting(bool waiting);
     bool Waiting() const { return waiting_; }
-    // What the station adds to the status line, and how it is coloured.
-    enum class StatusTone { Plain, Pass, Fail, Signal };
-    void SetStationStatus(const AnsiString &text, StatusTone tone);
 
 private:
     template <class T>
@@ -107,10 +107,6 @@ private:
     // it when readings are strict, decodes it, draws its trend step and
     // shows the values, or says why it was turned down.
     void HandleReading(const AnsiString &reading);
-    // Shows why a reading was turned down, or that the line looks garbled.
-    void ReadingRejected(const AnsiString &message);
-    void ShowStatus(const AnsiString &message);
-    void UpdateStatus();
     void ShowValues();
     void TellPart(MeasurementEvents::Part::Change change);
     void TellPort();
@@ -120,9 +116,7 @@ private:
     // The head of a reading whose rest never came is told, and shown.
     void ReadingCutOff(const AnsiString &piece, Failure::Code why);
 
-    GarbledLineWatch garbledLine_;
-    AnsiString statusMessage_;
-    AnsiString stationStatus_;
+    std::unique_ptr<StatusPlaces> places_;
     bool readerFailed_ = false;
     bool waiting_ = false;
     const Options options_ = Configured;

@@ -48,11 +48,13 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
     log_.SetLimits(configuration.limits);
+    QStringList notices;
+    if (records_)
+        for (const Failure &notice : records_->Notices()) notices << FailureWords::Text(notice);
+    notices_ = notices.join(" · ");
     QStringList problems = configuration.problems;
     if (!recordsRefused_.isEmpty()) problems << Tr("No records kept: %1").arg(recordsRefused_);
-    if (records_)
-        for (const Failure &notice : records_->Notices()) problems << FailureWords::Text(notice);
-    message_ = problems.join(" · ");
+    form_->Places().SetFileMessages(StatusPlaces::Subject::Settings, problems, StatusPlaces::Tone::Warning);
 
     MeasurementEvents &events = form_->Events;
     Heard(events.PortNow());
@@ -98,24 +100,10 @@ void Station::Heard(const MeasurementEvents::Reading &reading) {
 void Station::Heard(const MeasurementEvents::Part &part) {
     using Change = MeasurementEvents::Part::Change;
     const std::optional<PartRow> row = log_.Hear(part);
-    switch (part.change) {
-        case Change::Completed: {
-            const std::string &verdict = log_.Verdict();
-            tone_ = verdict.empty()     ? TForm1::StatusTone::Plain
-                    : verdict == "PASS" ? TForm1::StatusTone::Pass
-                                        : TForm1::StatusTone::Fail;
-            break;
-        }
-        case Change::Started: tone_ = TForm1::StatusTone::Plain; break;
-        case Change::Reopened:
-            tone_ = TForm1::StatusTone::Plain;
-            processStatus_.clear();
-            processSignal_ = false;
-            break;
-        case Change::Left: break;
+    if (part.change == Change::Reopened) {
+        processStatus_.clear();
+        processSignal_ = false;
     }
-    if (part.change == Change::Reopened)
-        message_ = Tr("Sample %1 discarded").arg(static_cast<int>(part.digits.size()) + 1);
     if (row) PartWritten(*row);
     if (part.change != Change::Left) FollowForm();
     UpdateStatus();
@@ -137,8 +125,7 @@ void Station::NewPart() {
 
 void Station::DiscardLastReading() {
     if (form_ && form_->DiscardLastReading()) return;
-    message_ = Tr("Nothing to discard: the part has no samples.");
-    UpdateStatus();
+    Say(Tr("Nothing to discard: the part has no samples."));
 }
 
 const std::vector<QAction *> &Station::Actions() const { return commands_->Actions(); }
@@ -148,8 +135,14 @@ QMenu *Station::PortMenu() const { return commands_->PortMenu(); }
 void Station::FillPortMenu() { commands_->FillPortMenu(); }
 
 void Station::Say(const QString &message) {
-    message_ = message;
-    UpdateStatus();
+    if (!finished_ && form_) form_->Places().SetMessage(message);
+}
+
+void Station::SayAbout(StatusPlaces::Subject subject, const QString &text, const QString &path) {
+    if (finished_ || !form_) return;
+    const bool problem = subject == StatusPlaces::Subject::Settings || subject == StatusPlaces::Subject::Records;
+    form_->Places().SetFileMessage(subject, text, problem ? StatusPlaces::Tone::Warning : StatusPlaces::Tone::Plain,
+                                   path);
 }
 
 void Station::ChoosePort(const QString &name) {
@@ -157,7 +150,7 @@ void Station::ChoosePort(const QString &name) {
     form_->SetPortName(Utf8(name));
     settings_.port = name;
     QString error;
-    message_ = settings_.SavePort(error) ? QString() : error;
+    SayAbout(StatusPlaces::Subject::Settings, settings_.SavePort(error) ? QString() : error);
     if (reconnector_) reconnector_->Reopen();
     else form_->ReopenPort();
     UpdateStatus();
@@ -167,7 +160,7 @@ void Station::SetPartId(const QString &id) {
     QString why;
     const QString checked = PartIdRule::Checked(id, why);
     if (why.isEmpty()) log_.SetPartId(Utf8(checked));
-    else message_ = why;
+    else Say(why);
     UpdateStatus();
 }
 
@@ -181,7 +174,7 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     log_.SetTolerance(tolerance);
     settings_.tolerance = tolerance;
     QString saveError;
-    message_ = settings_.SaveTolerance(saveError) ? QString() : saveError;
+    SayAbout(StatusPlaces::Subject::Settings, settings_.SaveTolerance(saveError) ? QString() : saveError);
     UpdateStatus();
     return true;
 }
@@ -192,7 +185,7 @@ void Station::SetLimits(const Limits &limits) {
     settings_.sizeMinSteps = limits.SizeMinSteps();
     settings_.sizeMaxSteps = limits.SizeMaxSteps();
     QString saveError;
-    message_ = settings_.SaveLimits(saveError) ? QString() : saveError;
+    SayAbout(StatusPlaces::Subject::Settings, settings_.SaveLimits(saveError) ? QString() : saveError);
     UpdateStatus();
 }
 
@@ -216,8 +209,7 @@ void Station::WriteReport() { WritePartReport(false); }
 void Station::WritePartReport(bool automatic) {
     const std::vector<int> &digits = log_.Digits();
     if (digits.empty()) {
-        message_ = Tr("No report: the part has no samples.");
-        UpdateStatus();
+        Say(Tr("No report: the part has no samples."));
         return;
     }
     // Reports go where the records go; without records only one asked for
@@ -238,23 +230,8 @@ void Station::WritePartReport(bool automatic) {
     const PartReport report = ReportBuilder::Build(
         log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
     const QString error = report.Write(path);
-    message_ = error.isEmpty() ? Tr("Report written: %1").arg(path) : Tr("Report not written: %1").arg(error);
-    UpdateStatus();
-}
-
-QString Station::StatusText() const {
-    QString text = Tr("Part %1").arg(log_.Part());
-    if (!log_.PartId().empty()) text += " · " + QString::fromStdString(log_.PartId());
-    if (!log_.Verdict().empty()) text += " · " + VerdictTexts::Status(log_.Judgement());
-    if (records_ && records_->Error())
-        text += " · " + Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()));
-    if (!message_.isEmpty()) text += " · " + message_;
-    if (!processStatus_.isEmpty()) text += " · " + processStatus_;
-    if (database_) {
-        const QString words = database_->StatusWords();
-        if (!words.isEmpty()) text += " · " + words;
-    }
-    return text;
+    if (error.isEmpty()) SayAbout(StatusPlaces::Subject::Report, Tr("Report written: %1").arg(path), path);
+    else SayAbout(StatusPlaces::Subject::Report, Tr("Report not written: %1").arg(error));
 }
 
 void Station::SetProcessStatus(const QString &words, bool signal) {
@@ -264,9 +241,27 @@ void Station::SetProcessStatus(const QString &words, bool signal) {
 }
 
 void Station::UpdateStatus() {
-    using Tone = TForm1::StatusTone;
-    const Tone tone = processSignal_ && tone_ != Tone::Fail ? Tone::Signal : tone_;
-    if (!finished_ && form_) form_->SetStationStatus(TQtText::FromQString(StatusText()), tone);
+    if (finished_ || !form_) return;
+    const QString verdict = QString::fromStdString(log_.Verdict());
+    const StatusPlaces::Tone tone = verdict.isEmpty()   ? StatusPlaces::Tone::Plain
+                                    : verdict == "PASS" ? StatusPlaces::Tone::Pass
+                                                        : StatusPlaces::Tone::Fail;
+    StatusPlaces &places = form_->Places();
+    places.SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
+    // What failed follows the verdict: "diameter 14.9312 mm above 14.9300 at 42°".
+    QStringList reasons;
+    if (!verdict.isEmpty())
+        for (const PartVerdict::Reason &reason : log_.Judgement().Reasons()) reasons << VerdictTexts::Reason(reason);
+    places.SetPartNote(reasons.join(QStringLiteral(" \u00b7 ")));
+    places.SetProcessMessage(processStatus_, processSignal_ ? StatusPlaces::Tone::Warning : StatusPlaces::Tone::Plain);
+    QString records = notices_;
+    if (records_ && records_->Error())
+        records = records_->Unwritten().empty()
+                      ? Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()))
+                      : Tr("Records not saved: %1; rows waiting: %2")
+                            .arg(FailureWords::Text(records_->Error()), QString::number(records_->Unwritten().size()));
+    SayAbout(StatusPlaces::Subject::Records, records);
+    if (database_) places.SetLinkMessage(database_->StatusWords());
 }
 
 void Station::Finish() {

@@ -87,11 +87,9 @@ public:
     void FillPortMenu();
     // The form window, once Ctrl+H has shown it.
     FormWindow *FormView() const { return formWindow_; }
-    // The station's part of the status line.
-    QString StatusText() const;
     // The process's words for the last part: a run rule that fired (a
-    // signal, shown on amber unless the part failed; it stays until the next
-    // part completes) or a note (a report written); empty for none.
+    // signal, shown on amber; it stays until the next part completes) or a
+    // note (a report written); empty for none.
     void SetProcessStatus(const QString &words, bool signal = true);
     // Where the process signals of a complete part come from.
     void SetProcessSignals(PartLog::ProcessSignals processSignals) { log_.SetProcessSignals(std::move(processSignals)); }
@@ -119,10 +117,11 @@ private:
     StationCommands *commands_ = nullptr;  // a child
     FormWindow *formWindow_ = nullptr;     // owned by the measurement window
     MeasurementEvents::Port port_;
-    TForm1::StatusTone tone_ = TForm1::StatusTone::Plain;
-    QString message_;  // the last problem with settings or records, or a command's word
     QString processStatus_;
     bool processSignal_ = false;
+    QString notices_;  // files of the records passed over, in words
+    // Puts a message in its place on the status line, while the window is there.
+    void SayAbout(StatusPlaces::Subject subject, const QString &text, const QString &path = {});
     bool finished_ = false;
     std::vector<Connection> connections_;
     // Last, so it goes first: its sender ends before the rest.

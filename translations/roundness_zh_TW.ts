@@ -813,18 +813,6 @@ Reason (e.g. wheel dressed):</source>
         <translation>沒有可捨棄的讀數：此零件尚無樣本。</translation>
     </message>
     <message>
-        <source>Sample %1 discarded</source>
-        <translation>已捨棄第 %1 個樣本</translation>
-    </message>
-    <message>
-        <source>Part %1</source>
-        <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Records not saved: %1</source>
-        <translation>紀錄未儲存：%1</translation>
-    </message>
-    <message>
         <source>No report: the part has no samples.</source>
         <translation>沒有報告：此零件沒有取樣。</translation>
     </message>
@@ -837,8 +825,16 @@ Reason (e.g. wheel dressed):</source>
         <translation>報告未寫入：%1</translation>
     </message>
     <message>
+        <source>Records not saved: %1; rows waiting: %2</source>
+        <translation>紀錄未儲存：%1；等待寫入的列：%2</translation>
+    </message>
+    <message>
         <source>No records kept: %1</source>
         <translation>未保存紀錄：%1</translation>
+    </message>
+    <message>
+        <source>Records not saved: %1</source>
+        <translation>紀錄未儲存：%1</translation>
     </message>
     <message>
         <source>Save part report</source>
@@ -992,14 +988,49 @@ Settings: %3</source>
     </message>
 </context>
 <context>
-    <name>StatusWords</name>
+    <name>StatusPlaces</name>
     <message>
-        <source>: gauge unplugged?</source>
-        <translation>：量規是否已拔除？</translation>
+        <source>Measurement complete: %1 samples</source>
+        <translation>量測完成：%1 個樣本</translation>
+    </message>
+    <message>
+        <source>Sample %1 discarded</source>
+        <translation>已捨棄第 %1 個樣本</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>waiting:</source>
+        <translation>等待中：</translation>
+    </message>
+    <message>
+        <source>not opened</source>
+        <translation>未開啟</translation>
     </message>
     <message>
         <source>Roundness %1 mm</source>
         <translation>真圓度 %1 mm</translation>
+    </message>
+    <message>
+        <source>No samples yet: roundness needs at least one reading.</source>
+        <translation>尚無樣本：真圓度至少需要一筆讀數。</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>零件 %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWords</name>
+    <message>
+        <source>: gauge unplugged?</source>
+        <translation>：量規是否已拔除？</translation>
     </message>
     <message>
         <source>The line looks garbled: check the gauge&apos;s speed and framing (%1)</source>
@@ -1313,29 +1344,6 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
                    訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
-    </message>
-</context>
-<context>
-    <name>TForm1</name>
-    <message>
-        <source>waiting:</source>
-        <translation>等待中：</translation>
-    </message>
-    <message>
-        <source>Measurement complete: %1 samples</source>
-        <translation>量測完成：%1 個樣本</translation>
-    </message>
-    <message>
-        <source>No samples yet: roundness needs at least one reading.</source>
-        <translation>尚無樣本：真圓度至少需要一筆讀數。</translation>
-    </message>
-    <message>
-        <source>connected</source>
-        <translation>已連線</translation>
-    </message>
-    <message>
-        <source>not opened</source>
-        <translation>未開啟</translation>
     </message>
 </context>
 <context>

@@ -7,59 +7,153 @@
 #include "TQtColor.h"
 #include "TQtText.h"
 
-TStatusLine::TStatusLine(TComponent *AOwner) : TControl(AOwner, new QLabel) {
-    Label()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label()->setTextFormat(Qt::PlainText);
-    Label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label()->setIndent(4);
+namespace {
+// A shortened piece keeps about this many characters: a short ID or device
+// is never shortened at all.
+constexpr int kKeptChars = 16;
+
+bool Bidirectional(char16_t c) {
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+}  // namespace
+
+TStatusLine::TStatusLine(TComponent *AOwner, int places) : TControl(AOwner, new QWidget) {
     // Its own background: a drawing under it must not make the text unreadable.
-    Label()->setAutoFillBackground(true);
+    Widget()->setAutoFillBackground(true);
+    for (int i = 0; i < std::max(1, places); ++i) {
+        auto *label = new QLabel(Widget());
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setIndent(4);
+        label->setAutoFillBackground(true);
+        // The line reads left to right whatever a text holds.
+        label->setLayoutDirection(Qt::LeftToRight);
+        labels_.push_back(label);
+        places_.emplace_back();
+    }
 }
 
-QLabel *TStatusLine::Label() const { return static_cast<QLabel *>(Widget()); }
+QLabel *TStatusLine::Label(int index) const { return labels_.at(index); }
+
+QString TStatusLine::Escaped(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == '\r') out += QStringLiteral("\\r");
+        else if (c == '\n') out += QStringLiteral("\\n");
+        else if (c == '\t') out += QStringLiteral("\\t");
+        else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            out += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else if (Bidirectional(c))
+            out += QStringLiteral("\\u") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else out += ch;
+    }
+    return out;
+}
+
+void TStatusLine::SetPlace(int index, const Place &place) {
+    Place shown = place;
+    shown.text = Escaped(place.text);
+    shown.shorten = Escaped(place.shorten);
+    Place &now = places_.at(index);
+    if (now.text == shown.text && now.shorten == shown.shorten && now.mayCut == shown.mayCut &&
+        now.background == shown.background)
+        return;
+    now = shown;
+    QLabel *label = labels_.at(index);
+    if (shown.background) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, TQtColor::ToQColor(*shown.background));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    } else {
+        label->setPalette(QPalette());
+    }
+    label->setToolTip(shown.text);
+    QStringList whole;
+    for (const Place &p : places_)
+        if (!p.text.isEmpty()) whole << p.text;
+    SetCaption(TQtText::FromQString(whole.join(QStringLiteral(" | "))));
+    ShowFitted();
+}
 
 void TStatusLine::SetText(const AnsiString &text, const AnsiString &part) {
-    part_ = part;
-    if (Caption() == text) ShowFitted();
-    else SetCaption(text);
+    SetPlace(0, {TQtText::ToQString(text), TQtText::ToQString(part), true, std::nullopt});
 }
 
-void TStatusLine::CaptionChanged() { ShowFitted(); }
-
 void TStatusLine::ShowFitted() {
-    const QString text = TQtText::ToQString(Caption());
-    const QString part = TQtText::ToQString(part_);
-    Label()->setToolTip(text);
-    const qsizetype count = part.isEmpty() ? 0 : text.count(part);
+    const int count = Places();
     const QFontMetrics metrics(Widget()->font());
-    const int room = Label()->contentsRect().width() - 2 * Label()->indent();
-    if (count == 0 || metrics.horizontalAdvance(text) <= room) {
-        Label()->setText(text);
-        return;
+    const int pad = 2 * labels_[0]->frameWidth() + 2 * labels_[0]->indent();
+    std::vector<int> natural(count, 0), least(count, 0), width(count, 0);
+    std::vector<int> shown;
+    for (int i = 0; i < count; ++i) {
+        const Place &p = places_[i];
+        labels_[i]->setVisible(!p.text.isEmpty());
+        if (p.text.isEmpty()) continue;
+        shown.push_back(i);
+        natural[i] = metrics.horizontalAdvance(p.text) + pad;
+        least[i] = natural[i];
+        if (!p.shorten.isEmpty() && p.text.contains(p.shorten)) {
+            QString rest = p.text;
+            rest.remove(p.shorten);
+            const int each = metrics.horizontalAdvance(p.shorten.left(kKeptChars) + QChar(0x2026));
+            least[i] = std::min(
+                natural[i], metrics.horizontalAdvance(rest) + pad + static_cast<int>(p.text.count(p.shorten)) * each);
+        }
+        width[i] = natural[i];
     }
-    QString rest = text;
-    rest.remove(part);
-    const int minimum = metrics.horizontalAdvance(part.left(6) + QChar(0x2026));
-    const int each = std::max(minimum, static_cast<int>((room - metrics.horizontalAdvance(rest)) / count));
-    QString shown = text;
-    shown.replace(part, metrics.elidedText(part, Qt::ElideMiddle, each));
-    Label()->setText(shown);
+    if (shown.empty()) return;
+    const int room = Width();
+    auto total = [&] {
+        int sum = 0;
+        for (int i : shown) sum += width[i];
+        return sum;
+    };
+    // First the long pieces in the middle, each in proportion to what it can
+    // give, so a long ID gives much and a short device little; then, from the
+    // right, whole places that may be cut.
+    long long spare = 0;
+    for (int i : shown) spare += width[i] - least[i];
+    if (const int over = total() - room; over > 0 && spare > 0) {
+        const long long take = std::min<long long>(over, spare);
+        for (int i : shown) width[i] -= static_cast<int>((take * (width[i] - least[i]) + spare - 1) / spare);
+    }
+    const int smallest = metrics.horizontalAdvance(QStringLiteral("MMMM")) + pad;
+    for (auto it = shown.rbegin(); it != shown.rend() && total() > room; ++it)
+        if (places_[*it].mayCut) width[*it] = std::max(std::min(smallest, width[*it]), width[*it] - (total() - room));
+    // What is left over goes to the last place, so the line is one panel wide.
+    if (total() < room) width[shown.back()] += room - total();
+
+    int x = 0;
+    for (int i : shown) {
+        const Place &p = places_[i];
+        QString text = p.text;
+        const int inner = width[i] - pad;
+        if (width[i] < natural[i]) {
+            if (!p.shorten.isEmpty() && p.text.contains(p.shorten)) {
+                QString rest = p.text;
+                rest.remove(p.shorten);
+                const int occurrences = static_cast<int>(p.text.count(p.shorten));
+                const int each = std::max(metrics.horizontalAdvance(p.shorten.left(kKeptChars) + QChar(0x2026)),
+                                          (inner - metrics.horizontalAdvance(rest)) / occurrences);
+                text.replace(p.shorten, metrics.elidedText(p.shorten, Qt::ElideMiddle, each));
+            }
+            if (metrics.horizontalAdvance(text) > inner) text = metrics.elidedText(text, Qt::ElideRight, inner);
+        }
+        labels_[i]->setText(text);
+        labels_[i]->setGeometry(x, 0, width[i], Height());
+        x += width[i];
+    }
 }
 
 void TStatusLine::FontChanged() { Dock(); }
 
 void TStatusLine::Dock() {
     if (!Parent()) return;
-    const int height = QFontMetrics(Widget()->font()).height() + 2 * Label()->frameWidth() + 2;
+    const int height = QFontMetrics(Widget()->font()).height() + 2 * labels_[0]->frameWidth() + 2;
     SetBounds(0, Parent()->Height() - height, Parent()->Width(), height);
     ShowFitted();
 }
-
-void TStatusLine::SetHighlight(TColor background) {
-    QPalette palette = Label()->palette();
-    palette.setColor(QPalette::Window, TQtColor::ToQColor(background));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    Label()->setPalette(palette);
-}
-
-void TStatusLine::ClearHighlight() { Label()->setPalette(QPalette()); }

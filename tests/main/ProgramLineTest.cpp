@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -143,7 +145,11 @@ TEST_F(ProgramOnALine, AStopSignalClosesTheWindowAndReleasesTheLine) {
         EXPECT_LT(tookMs, 1000);
         const int opened = OpenAsAnotherUser(gauge.DevicePath());
         EXPECT_EQ(opened, 0) << "the next program is kept out: " << std::strerror(opened);
-        EXPECT_EQ(program->Stderr(), "");
+        // Only the status line's messages (a reading cut at the start or the
+        // stop is one), each stamped; nothing else.
+        std::istringstream said(program->Stderr());
+        static const std::regex stamped(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d roundness: .+)");
+        for (std::string line; std::getline(said, line);) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
     }
 }
 

@@ -109,9 +109,10 @@ TEST_F(StationProgramTest, WithoutADisplaySigtermEndsTheLoggerWithCompleteRecord
     const std::string complete = accepted == 30 ? ",30,yes," : "," + std::to_string(accepted) + ",no,";
     EXPECT_NE(parts[1].find(complete), std::string::npos) << parts[1];
     EXPECT_NE(parts[1].find(",0.00050,0.001,"), std::string::npos) << parts[1];
-    EXPECT_NE(program.Stdout().find("part 1: roundness 0.00050 mm, " + std::to_string(accepted) + " samples"),
-              std::string::npos)
-        << program.Stdout();
+    // An unfinished part is said to be one.
+    const std::string line = accepted == 30 ? "part 1: roundness 0.00050 mm, 30 samples"
+                                            : "part 1: incomplete, " + std::to_string(accepted) + " of 30 samples";
+    EXPECT_NE(program.Stdout().find(line), std::string::npos) << program.Stdout();
 }
 
 TEST_F(StationProgramTest, TheThirtiethReadingJustBeforeASigtermCompletesThePart) {

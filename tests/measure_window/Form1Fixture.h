@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -49,5 +51,16 @@ protected:
         while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
+    // The whole status line, its places joined by " | ".
     static std::string Status() { return Form1->StatusLine->Caption().str(); }
+    // One place's whole text.
+    static std::string Place(StatusPlaces::Place place) { return Form1->StatusLine->PlaceAt(place).text.toStdString(); }
+    static std::string PortStatus() { return Place(StatusPlaces::PortPlace); }
+    // The tooltips of the places shown, joined as Status() joins them.
+    static std::string Tooltips() {
+        QStringList tips;
+        for (int i = 0; i < Form1->StatusLine->Places(); ++i)
+            if (!Form1->StatusLine->Label(i)->isHidden()) tips << Form1->StatusLine->Label(i)->toolTip();
+        return tips.join(" | ").toStdString();
+    }
 };

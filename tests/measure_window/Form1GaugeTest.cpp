@@ -76,7 +76,7 @@ TEST_F(Form1GaugeTest, ARejectedReadingLeavesTheLabelsAndIsShown) {
     ASSERT_TRUE(PumpUntil([&] { return calls > 0; }));
     EXPECT_EQ(Form1->Measurement.SampleCount, 0);
     EXPECT_EQ(Form1->Label2->Caption(), AnsiString("Label2"));
-    EXPECT_NE(Status().find(" | '"), std::string::npos) << Status();
+    EXPECT_EQ(Place(StatusPlaces::MessagePlace).rfind("'", 0), 0u) << Status();
     EXPECT_NE(Status().find("is not a valid integer value"), std::string::npos) << Status();
     EXPECT_EQ(Status().find('\r'), std::string::npos) << "control characters are shown escaped";
 }

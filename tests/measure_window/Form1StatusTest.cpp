@@ -95,7 +95,7 @@ const StatusCase kStatusCases[] = {
      {"14.9x\r\n"},
      false,
      false,
-     kUsb + " 9600 7E2 connected | 'x\\r\\n' is not a valid integer value"},
+     "'x\\r\\n' is not a valid integer value | " + kUsb + " 9600 7E2 connected"},
     {"FourRejectedInARow",
      kUsb,
      0,
@@ -103,7 +103,7 @@ const StatusCase kStatusCases[] = {
      Readings({}, 4, "\x85\x3f\r\n"),
      false,
      false,
-     kUsb + " 9600 7E2 connected | '?\\r\\n' is not a valid integer value"},
+     "'?\\r\\n' is not a valid integer value | " + kUsb + " 9600 7E2 connected"},
     {"GarbledLine",
      kUsb,
      0,
@@ -111,7 +111,7 @@ const StatusCase kStatusCases[] = {
      Readings({}, 5, "\x85\x3f\r\n"),
      false,
      false,
-     kUsb + " 9600 7E2 connected | The line looks garbled: check the gauge's speed and framing (9600 7E2)"},
+     "The line looks garbled: check the gauge's speed and framing (9600 7E2) | " + kUsb + " 9600 7E2 connected"},
     {"GarbledLineRecovers",
      kUsb,
      0,
@@ -127,7 +127,7 @@ const StatusCase kStatusCases[] = {
      {"-14.9250\r\n"},
      true,
      false,
-     kUsb + " 9600 7E2 connected | '-14.9250' is outside 14.9000\u202614.9999"},
+     "'-14.9250' is outside 14.9000\u202614.9999 | " + kUsb + " 9600 7E2 connected"},
     {"StrictFewerDecimals",
      kUsb,
      0,
@@ -135,7 +135,7 @@ const StatusCase kStatusCases[] = {
      {"14.925\r\n"},
      true,
      false,
-     kUsb + " 9600 7E2 connected | '14.925' has fewer than four decimals"},
+     "'14.925' has fewer than four decimals | " + kUsb + " 9600 7E2 connected"},
     {"StrictNotANumber",
      kUsb,
      0,
@@ -143,7 +143,7 @@ const StatusCase kStatusCases[] = {
      {"+014.9123 mm\r\n"},
      true,
      false,
-     kUsb + " 9600 7E2 connected | '+014.9123 mm' is not a number"},
+     "'+014.9123 mm' is not a number | " + kUsb + " 9600 7E2 connected"},
     {"StrictNoPoint",
      kUsb,
      0,
@@ -151,7 +151,7 @@ const StatusCase kStatusCases[] = {
      {"149250\r\n"},
      true,
      false,
-     kUsb + " 9600 7E2 connected | '149250' has no decimal point"},
+     "'149250' has no decimal point | " + kUsb + " 9600 7E2 connected"},
     {"RoundnessOfOneStep",
      kUsb,
      0,
@@ -159,7 +159,7 @@ const StatusCase kStatusCases[] = {
      Readings(Readings({}, 29, "14.9000\r\n"), 1, "14.9001\r\n"),
      false,
      true,
-     kUsb + " 9600 7E2 connected | Roundness 0.00005 mm"},
+     "Roundness 0.00005 mm | " + kUsb + " 9600 7E2 connected"},
     {"RoundnessOfAFlatPart",
      kUsb,
      0,
@@ -167,7 +167,7 @@ const StatusCase kStatusCases[] = {
      Readings({}, 29, "14.9000\r\n"),
      false,
      true,
-     kUsb + " 9600 7E2 connected | Roundness 0 mm"},
+     "Roundness 0.00000 mm | " + kUsb + " 9600 7E2 connected"},
     {"MeasurementComplete",
      kUsb,
      0,
@@ -175,7 +175,7 @@ const StatusCase kStatusCases[] = {
      Readings({}, 30, "14.9000\r\n"),
      false,
      false,
-     kUsb + " 9600 7E2 connected | Measurement complete: 30 samples"},
+     "Measurement complete: 30 samples | " + kUsb + " 9600 7E2 connected"},
 };
 
 class Form1StatusTest : public Form1Fixture, public testing::WithParamInterface<StatusCase> {
@@ -219,7 +219,7 @@ TEST_P(Form1StatusTest, SaysWhatHappenedInWords) {
             << "Edit1 keeps its own text";
     }
     EXPECT_EQ(Status(), c.expected);
-    EXPECT_EQ(Form1->StatusLine->Label()->toolTip().toStdString(), c.expected);
+    EXPECT_EQ(Tooltips(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, Form1StatusTest, testing::ValuesIn(kStatusCases),
@@ -238,7 +238,7 @@ TEST_F(Form1StatusWords, ALongPathIsShortenedInTheMiddle) {
     Form1->Show();
     const std::string full = device + " 9600 7E2 Comport Unavailable. " + device + ": Permission denied";
     EXPECT_EQ(Status(), full);
-    QLabel *label = Form1->StatusLine->Label();
+    QLabel *label = Form1->StatusLine->Label(StatusPlaces::PortPlace);
     EXPECT_EQ(label->toolTip().toStdString(), full);
     const QString shown = label->text();
     EXPECT_NE(shown.toStdString(), full);

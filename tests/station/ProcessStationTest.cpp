@@ -59,7 +59,7 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
                             "row above the centre line"),
               std::string::npos)
         << Status();
-    const QColor amber = Form1->StatusLine->Label()->palette().color(QPalette::Window);
+    const QColor amber = Form1->StatusLine->Label(StatusPlaces::MessagePlace)->palette().color(QPalette::Window);
     EXPECT_EQ(amber, QColor(0xFF, 0xBF, 0x00)) << amber.name().toStdString();
 
     const std::vector<std::string> rows = Lines(Read(dir / "records" / "parts.csv"));
@@ -86,7 +86,7 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     EXPECT_EQ(process->Monitor().Stage(), 2);
     EXPECT_EQ(process->Monitor().FirstPart(), 34);
     EXPECT_NE(Status().find("Process: stage 2 begins with part 34"), std::string::npos) << Status();
-    EXPECT_NE(Form1->StatusLine->Label()->palette().color(QPalette::Window), QColor(0xFF, 0xBF, 0x00))
+    EXPECT_NE(Form1->StatusLine->Label(StatusPlaces::MessagePlace)->palette().color(QPalette::Window), QColor(0xFF, 0xBF, 0x00))
         << "a note, not a signal";
     process.reset();
     station.reset();

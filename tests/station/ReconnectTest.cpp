@@ -81,7 +81,7 @@ TEST_F(ReconnectTest, AGaugeUnpluggedMidPartIsOpenedAgainAndThePartGoesOnWithout
     const std::vector<std::string> before(part.begin(), part.begin() + 12), after(part.begin() + 12, part.end());
     const std::string firstDevice = fs::canonical(gauge.DevicePath()).string();
     SendOneByOne(gauge, before);
-    EXPECT_EQ(Status().rfind(link.string() + " (" + firstDevice + ") 9600 7E2 connected", 0), 0u) << Status();
+    EXPECT_EQ(PortStatus().rfind(link.string() + " (" + firstDevice + ") 9600 7E2 connected", 0), 0u) << Status();
 
     // Unplugged: half a reading is in the read when the line goes, and the
     // link goes with the device.
@@ -89,11 +89,11 @@ TEST_F(ReconnectTest, AGaugeUnpluggedMidPartIsOpenedAgainAndThePartGoesOnWithout
     ASSERT_TRUE(gauge.DrainOutput(std::chrono::seconds(10)));
     fs::remove(link);
     gauge.HangUp();
-    ASSERT_TRUE(PumpUntil([] { return Status().find("waiting:") != std::string::npos; })) << Status();
-    EXPECT_EQ(Status().rfind(link.string() + " (" + firstDevice + ") 9600 7E2 waiting: Read Error: 5", 0), 0u)
+    ASSERT_TRUE(PumpUntil([] { return PortStatus().find("waiting:") != std::string::npos; })) << Status();
+    EXPECT_EQ(PortStatus().rfind(link.string() + " (missing) 9600 7E2 waiting: Read Error: 5", 0), 0u)
         << Status();
     // It tries again, and finds nothing there yet.
-    EXPECT_TRUE(PumpUntil([] { return Status().find("waiting: Comport Unavailable.") != std::string::npos; }))
+    EXPECT_TRUE(PumpUntil([] { return PortStatus().find("waiting: Comport Unavailable.") != std::string::npos; }))
         << Status();
     EXPECT_TRUE(reconnector->Waiting());
     EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 12) << "the cut reading was not taken";
@@ -106,7 +106,7 @@ TEST_F(ReconnectTest, AGaugeUnpluggedMidPartIsOpenedAgainAndThePartGoesOnWithout
     ASSERT_TRUE(PumpUntil([&] { return !reconnector->Waiting() && Form1->ComThread1->Reading(); })) << Status();
     const auto reopenMs = timer.elapsed();
     EXPECT_LT(reopenMs, 2000) << "opened again " << reopenMs << " ms after the device came back";
-    EXPECT_EQ(Status().rfind(
+    EXPECT_EQ(PortStatus().rfind(
                   link.string() + " (" + fs::canonical(replugged.DevicePath()).string() + ") 9600 7E2 connected", 0),
               0u)
         << Status();
@@ -170,7 +170,7 @@ TEST_F(ReconnectTest, ThePortMenuListsThePortsPresentAndOpensTheChosenOneAtOnce)
     other->trigger();
     EXPECT_TRUE(Form1->ComThread1->Reading()) << Status();
     EXPECT_EQ(Form1->ComThread1->Device().str(), second.DevicePath());
-    EXPECT_EQ(Status().rfind(second.DevicePath() + " 9600 7E2 connected", 0), 0u) << Status();
+    EXPECT_EQ(PortStatus().rfind(second.DevicePath() + " 9600 7E2 connected", 0), 0u) << Status();
     SendOneByOne(second, {"14.9250\r\n"});
     EXPECT_EQ(Form1->Measurement.AcceptedSamples(), 1);
     EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value("port").toString().toStdString(),
@@ -188,7 +188,7 @@ TEST_F(ReconnectTest, AChosenPortThatCannotBeOpenedIsWaitedFor) {
     ASSERT_EQ(station->PortMenu()->actions().size(), 1);
     station->PortMenu()->actions()[0]->trigger();
     EXPECT_TRUE(reconnector->Waiting());
-    EXPECT_EQ(Status().rfind(later.string() + " 9600 7E2 waiting: Comport Unavailable.", 0), 0u) << Status();
+    EXPECT_EQ(PortStatus().rfind(later.string() + " (missing) 9600 7E2 waiting: Comport Unavailable.", 0), 0u) << Status();
     GaugeSimulator plugged;
     fs::create_symlink(plugged.DevicePath(), later);
     ASSERT_TRUE(PumpUntil([&] { return Form1->ComThread1->Reading(); })) << Status();

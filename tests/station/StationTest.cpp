@@ -59,8 +59,8 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
     station->SetPartId("4711,B\r\n");
     EXPECT_NE(Status().find("Part 2 · 4711,B"), std::string::npos) << Status() << ": a scanner's Enter ends the ID";
     station->SetPartId("A-1\n99999,spoof");
-    EXPECT_NE(Status().find("Part 2 · 4711,B · A part ID is one line"), std::string::npos)
-        << Status() << ": a pasted line break is refused";
+    EXPECT_EQ(Place(StatusPlaces::PartPlace), "Part 2 · 4711,B") << Status() << ": a pasted line break is refused";
+    EXPECT_EQ(Place(StatusPlaces::MessagePlace).rfind("A part ID is one line", 0), 0u) << Status();
     const std::string device = gauge.DevicePath();
     Application->DestroyForms();
 

@@ -76,8 +76,8 @@ TEST_F(StationVerdictTest, OnAndAroundEachLimitTheWindowTheRecordsAndTheHeadless
         station->SetLimits(limits);
         SendPart();
         const std::string status = "Part " + std::to_string(part) + c.status;
-        // The station's part of the status line ends at the window's " | ".
-        EXPECT_NE(Status().find("| " + status + " |"), std::string::npos) << Status();
+        // The part's place comes first and ends at the next place's " | ".
+        EXPECT_EQ(Status().rfind(status + " | ", 0), 0u) << Status();
         station->NewPart();
     }
     station.reset();
@@ -185,8 +185,7 @@ TEST_F(StationVerdictTest, CtrlTAsksForTheThreeLimitsAndTheNextPartIsJudgedByThe
     EXPECT_EQ(station->PartLimits().SizeMaxText(), "14.9299");
     EXPECT_EQ(station->PartLimits().Roundness().Text(), "0.004");
     SendPart();
-    EXPECT_NE(Status().find("| Part 1 · FAIL · diameter 14.9300 mm above 14.9299 at 42° |"), std::string::npos)
-        << Status();
+    EXPECT_EQ(Status().rfind("Part 1 · FAIL · diameter 14.9300 mm above 14.9299 at 42° | ", 0), 0u) << Status();
 }
 
 }  // namespace

@@ -98,10 +98,10 @@ TEST_P(TranslationTest, MenuStatusLineAndDialogButtonsFollowTheLanguage) {
     // The shortcuts are the same keys in every language.
     EXPECT_EQ(Form1->Widget()->actions().at(0)->shortcut(), QKeySequence("Ctrl+N"));
 
-    EXPECT_TRUE(QString::fromStdString(Status()).contains(" | " + c.part)) << Status();
+    EXPECT_TRUE(QString::fromStdString(Place(StatusPlaces::PartPlace)).startsWith(c.part)) << Status();
     Send("14.9250\r\n14.9300\r\n", 2);
     Form1->Button4->Click();
-    EXPECT_TRUE(QString::fromStdString(Status()).contains(" | " + c.roundness + "0.0025 mm")) << Status();
+    EXPECT_EQ(QString::fromStdString(Place(StatusPlaces::MessagePlace)), c.roundness + "0.00250 mm") << Status();
 
     // The Part ID dialog as the command opens it: our question, Qt's buttons.
     QString question, cancel;

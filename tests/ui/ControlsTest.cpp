@@ -107,12 +107,28 @@ TEST_F(ControlsTest, EditShowsItsTextAndCanBeReadOnly) {
 TEST_F(ControlsTest, StatusLineSpansTheBottomOfTheClientArea) {
     auto *status = Make<TStatusLine>();
     status->Dock();
-    status->SetCaption("ready");
+    status->SetText("ready", "");
     EXPECT_EQ(status->Left(), 0);
     EXPECT_EQ(status->Width(), 400);
     EXPECT_EQ(status->Top() + status->Height(), 300);
     EXPECT_GE(status->Height(), QFontMetrics(status->Widget()->font()).height());
-    EXPECT_EQ(static_cast<QLabel *>(status->Widget())->text(), "ready");
+    EXPECT_EQ(status->Label()->text(), "ready");
+    EXPECT_EQ(status->Label()->geometry(), QRect(0, 0, 400, status->Height()));
+}
+
+// Control and bidirectional characters are shown as escapes, never obeyed;
+// every other character stays.
+TEST(StatusLineEscapes, ControlAndBidirectionalCharactersAreShownEscaped) {
+    const std::pair<QString, QString> cases[] = {
+        {QString::fromUtf8("ID\u202Eevil"), QString::fromUtf8("ID\\u202Eevil")},
+        {QString::fromUtf16(u"a\u202Ab\u202Bc\u202Cd\u202De"), QString::fromUtf16(u"a\\u202Ab\\u202Bc\\u202Cd\\u202De")},
+        {QString::fromUtf16(u"\u2066x\u2067y\u2068z\u2069"), QString::fromUtf16(u"\\u2066x\\u2067y\\u2068z\\u2069")},
+        {QString::fromUtf16(u"\u200Eltr\u200Frtl\u061C"), QString::fromUtf16(u"\\u200Eltr\\u200Frtl\\u061C")},
+        {QString::fromUtf16(u"/dev/tty\nUSB\x1B" "0\r\t"), QString::fromUtf16(u"/dev/tty\\nUSB\\x1B0\\r\\t")},
+        {QString::fromUtf16(u"del\x7F c1\u0085"), QString::fromUtf16(u"del\\x7F c1\\x85")},
+        {QString::fromUtf8("真圓度 14.9250 · ü"), QString::fromUtf8("真圓度 14.9250 · ü")},
+    };
+    for (const auto &[given, shown] : cases) EXPECT_EQ(TStatusLine::Escaped(given), shown) << given.toStdString();
 }
 
 TEST_F(ControlsTest, FormPlacesTheWindowAndSizesTheClientArea) {
