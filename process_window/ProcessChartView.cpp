@@ -43,7 +43,9 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
     chart->addSeries(values_);
     values_->attachAxis(x_);
     values_->attachAxis(y_);
-    signals_ = new QScatterSeries;
+    // Only the individuals chart shows signals and takes the series; the
+    // moving ranges' view owns its unshown one.
+    signals_ = new QScatterSeries(kind_ == Kind::Individuals ? nullptr : this);
     signals_->setColor(kSignal);
     signals_->setBorderColor(kSignal.darker(130));
     signals_->setMarkerSize(8);
