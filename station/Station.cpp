@@ -248,11 +248,16 @@ void Station::UpdateStatus() {
                                                         : StatusPlaces::Tone::Fail;
     StatusPlaces &places = form_->Places();
     places.SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
-    // What failed follows the verdict: "diameter 14.9312 mm above 14.9300 at 42°".
-    QStringList reasons;
-    if (!verdict.isEmpty())
-        for (const PartVerdict::Reason &reason : log_.Judgement().Reasons()) reasons << VerdictTexts::Reason(reason);
-    places.SetPartNote(reasons.join(QStringLiteral(" \u00b7 ")));
+    // What failed follows the verdict ("diameter 14.9312 mm above 14.9300 at
+    // 42°"): the first check, so the port keeps its place; parts.csv, the
+    // report and the headless line name them all.
+    QString note;
+    if (!verdict.isEmpty() && !log_.Judgement().Reasons().empty()) {
+        const auto &reasons = log_.Judgement().Reasons();
+        note = VerdictTexts::Reason(reasons.front());
+        if (reasons.size() > 1) note += QStringLiteral(" \u00b7 …");
+    }
+    places.SetPartNote(note);
     places.SetProcessMessage(processStatus_, processSignal_ ? StatusPlaces::Tone::Warning : StatusPlaces::Tone::Plain);
     QString records = notices_;
     if (records_ && records_->Error())
