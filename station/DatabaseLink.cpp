@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
+#include <mutex>
 
 #include "Schema.h"
 #include "Sender.h"
@@ -11,6 +12,10 @@
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("DatabaseLink", text); }
 QString Q(const std::string &text) { return QString::fromStdString(text); }
+std::mutex &HandOver() {
+    static std::mutex handOver;
+    return handOver;
+}
 }  // namespace
 
 QString DatabaseLink::Waiting(const SenderStatus &s) {
@@ -47,12 +52,18 @@ DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(s
         return;
     }
     // The sender's thread only posts; the words are made on the main thread.
+    // The post is made and taken under one mutex of ours: Qt's own queue
+    // hands the call over behind locks the thread sanitizer cannot see.
     std::weak_ptr<bool> alive = alive_;
     senderOptions.changed = [this, alive] {
+        const std::lock_guard posting(HandOver());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [this, alive] {
-                if (alive.lock()) Changed();
+                std::unique_lock taking(HandOver());
+                const bool living = static_cast<bool>(alive.lock());
+                taking.unlock();
+                if (living) Changed();
             },
             Qt::QueuedConnection);
     };

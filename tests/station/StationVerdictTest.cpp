@@ -129,6 +129,11 @@ TEST_F(StationVerdictTest, ADiscardOnACompletePartGivesItsSecondRevisionAndItsOw
 }
 
 TEST_F(StationVerdictTest, WithoutRecordsNoReportIsWrittenByItselfAndOneAskedForGoesWhereTheOperatorSays) {
+#if defined(__SANITIZE_THREAD__)
+    // Qt draws and writes pictures on its own thread pool, whose futex locks
+    // ThreadSanitizer cannot see: it would report Qt's hand-over as a race.
+    GTEST_SKIP() << "Qt's image threads are not visible to ThreadSanitizer";
+#endif
     const std::filesystem::path home = dir / "home";
     std::filesystem::create_directories(home);
     const QByteArray oldHome = qgetenv("HOME");
