@@ -39,7 +39,11 @@ const char *PartVerdict::Code(Check check) {
 
 std::string PartVerdict::Codes() const {
     std::string codes;
-    for (const Reason &reason : reasons_) codes += (codes.empty() ? "" : ";") + std::string(Code(reason.check));
+    // Appended piece by piece: GCC 12's -Wrestrict misreads a prepended temporary.
+    for (const Reason &reason : reasons_) {
+        if (!codes.empty()) codes += ';';
+        codes += Code(reason.check);
+    }
     return codes;
 }
 

@@ -18,7 +18,10 @@ export SOURCE_DATE_EPOCH
 # Debian's hardening flags (stack protector, fortified functions, full RELRO)
 # on top of the Release optimisation; the package is stripped, so no -g.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(DEB_CXXFLAGS_STRIP='-g -O2' dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+# GCC 12 misreads libstdc++'s own string concatenation ("R" + std::to_string(n))
+# as an overlapping copy at -O2 with fortify (GCC bug 105329): a warning there,
+# not an error; every other warning stays an error.
+cxxflags="$(DEB_CXXFLAGS_STRIP='-g -O2' dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -Wno-error=restrict"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 
 dir=build-package
