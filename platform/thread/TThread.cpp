@@ -80,8 +80,10 @@ void TThread::Synchronize(const std::function<void()> &call) {
         } catch (...) {
             error = std::current_exception();
         }
+        // The waiting thread becomes the exception's only owner: it is
+        // released where it is rethrown, never on both threads at once.
         std::lock_guard lock(sync->mutex);
-        handover->error = error;
+        handover->error = std::move(error);
         handover->state = Handover::State::Done;
         sync->done.notify_all();
     });
@@ -92,5 +94,8 @@ void TThread::Synchronize(const std::function<void()> &call) {
     });
     sync_->pending.reset();
     if (handover->state == Handover::State::Withdrawn) throw ESyncRefused();
-    if (handover->error) std::rethrow_exception(handover->error);
+    if (std::exception_ptr error = std::move(handover->error)) {
+        lock.unlock();
+        std::rethrow_exception(error);
+    }
 }
