@@ -103,12 +103,11 @@ QString PartReport::FileName(long part, int revision, bool complete) {
     return name + QStringLiteral(".pdf");
 }
 
-QString PartReport::Write(const QString &path) const {
+Failure PartReport::Write(const QString &path) const {
     // The readings first: a text that is no reading leaves no file behind.
     if (readings.size() > static_cast<std::size_t>(TMeasurement::MaxSamples))
-        return Tr("Report not written: a part has at most %1 readings, not %2.")
-            .arg(TMeasurement::MaxSamples)
-            .arg(readings.size());
+        return Failure(Failure::Code::ReportTooManyReadings,
+                       {std::to_string(TMeasurement::MaxSamples), std::to_string(readings.size())});
     std::vector<int> digits;
     {
         TMeasurement check;
@@ -116,10 +115,9 @@ QString PartReport::Write(const QString &path) const {
         for (std::size_t i = 0; i < readings.size(); ++i) {
             const TMeasurement::Result result = check.PacketReceived(AnsiString(readings[i]), scratch);
             if (result.outcome != TMeasurement::Outcome::Accepted)
-                return Tr("Report not written: reading %1 (%2) is not a gauge reading: %3")
-                    .arg(i + 1)
-                    .arg(TQtText::ToQString(TMeasurement::Visible(AnsiString(readings[i]))))
-                    .arg(TQtText::ToQString(TMeasurement::Visible(result.message)));
+                return Failure(Failure::Code::ReportNotAReading,
+                               {std::to_string(i + 1), TMeasurement::Visible(AnsiString(readings[i])).str(),
+                                TMeasurement::Visible(result.message).str()});
             digits.push_back(check.RawReading);
         }
     }
@@ -127,7 +125,8 @@ QString PartReport::Write(const QString &path) const {
     const PartFigures figures(digits);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Tr("Report not written: %1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
 
     {
         QPdfWriter writer(&file);
@@ -141,7 +140,7 @@ QString PartReport::Write(const QString &path) const {
         writer.setCreator(program + QLatin1Char(' ') + version);
 
         QPainter painter;
-        if (!painter.begin(&writer)) return Tr("Report not written: %1: cannot draw the page").arg(path);
+        if (!painter.begin(&writer)) return Failure(Failure::Code::ReportCannotDraw, {path.toStdString()});
         // From here on one unit is one point.
         painter.scale(kPrintDpi / 72.0, kPrintDpi / 72.0);
         const QRectF paper = writer.pageLayout().paintRect(QPageLayout::Point);
@@ -282,8 +281,9 @@ QString PartReport::Write(const QString &path) const {
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, page.Y() + 3, width, noteHeight), Qt::TextWordWrap, note);
 
-        if (!painter.end()) return Tr("Report not written: %1: cannot finish the page").arg(path);
+        if (!painter.end()) return Failure(Failure::Code::ReportCannotFinish, {path.toStdString()});
     }
-    if (!file.commit()) return Tr("Report not written: %1: %2").arg(path, file.errorString());
+    if (!file.commit())
+        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
     return {};
 }

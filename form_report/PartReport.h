@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "Limits.h"
 #include "PartVerdict.h"
 
@@ -48,8 +49,8 @@ struct PartReport {
     void SetJudgement(const Limits &limits, const PartVerdict &judgement, int partRevision);
 
     // Writes the page to path (replaced as a whole, never left half
-    // written). Returns an empty text, or what went wrong in words.
-    QString Write(const QString &path) const;
+    // written). Returns no failure, or what went wrong.
+    Failure Write(const QString &path) const;
 
     // The file's name: "part-17.pdf", "part-17-r2.pdf" for the second
     // revision, "part-17-incomplete.pdf" (or "part-17-r2-incomplete.pdf")

@@ -44,6 +44,16 @@ Source SourceOf(Failure::Code code) {
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot be reached")};
         case Code::PortsUdevCannotList:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot list the tty devices")};
+        case Code::SettingsTooLarge: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is larger than 1 MB")};
+        case Code::ReportTooManyReadings:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "a part has at most %1 readings, not %2")};
+        case Code::ReportNotAReading:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "reading %1 (%2) is not a gauge reading: %3")};
+        case Code::ReportCannotDraw:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1: cannot draw the page")};
+        case Code::ReportCannotFinish:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1: cannot finish the page")};
+        case Code::ReportNoStage: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "there is no stage %1")};
     }
     return {"FailureWords", ""};
 }

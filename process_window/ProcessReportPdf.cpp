@@ -67,7 +67,7 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
 
 QString ProcessReportPdf::FileName(int stage) { return QStringLiteral("process-stage-%1.pdf").arg(stage); }
 
-QString ProcessReportPdf::Write(const ProcessRecords &records, int stage, const QString &path) {
+Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const QString &path) {
     const ProcessChartData roundness(records, "roundness"), diameter(records, "diameter");
     const ProcessChartData::Stage *chosen = nullptr, *chosenDiameter = nullptr;
     for (std::size_t i = 0; i < roundness.StageList().size(); ++i)
@@ -75,9 +75,10 @@ QString ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
             chosen = &roundness.StageList()[i];
             chosenDiameter = &diameter.StageList()[i];
         }
-    if (!chosen) return Tr("there is no stage %1").arg(stage);
+    if (!chosen) return Failure(Failure::Code::ReportNoStage, {std::to_string(stage)});
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Tr("%1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -92,6 +93,7 @@ QString ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
         pdf.newPage();
         Page(painter, area, diameter, *chosenDiameter);
     }
-    if (!file.commit()) return Tr("%1: %2").arg(path, file.errorString());
+    if (!file.commit())
+        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
     return {};
 }

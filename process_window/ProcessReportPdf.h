@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "Failure.h"
 #include "ProcessRecords.h"
 
 // The process report: one A4 page per characteristic for a stage, with its
@@ -12,7 +13,7 @@ class ProcessReportPdf {
 public:
     // The file it writes for stage n in the folder.
     static QString FileName(int stage);
-    // Writes the report of `stage` (replaced as a whole). Returns an empty
-    // text, or what went wrong in words.
-    static QString Write(const ProcessRecords &records, int stage, const QString &path);
+    // Writes the report of `stage` (replaced as a whole). Returns no
+    // failure, or what went wrong.
+    static Failure Write(const ProcessRecords &records, int stage, const QString &path);
 };

@@ -141,8 +141,11 @@ void ProcessStation::AskNewBaseline() {
 QString ProcessStation::WriteReport(QString &error) {
     const int stage = Monitor().Stage();
     const QString path = QDir(folder_).filePath(ProcessReportPdf::FileName(stage));
-    error = ProcessReportPdf::Write(History(), stage, path);
-    return error.isEmpty() ? path : QString();
+    if (const Failure failed = ProcessReportPdf::Write(History(), stage, path)) {
+        error = FailureWords::Text(failed);
+        return {};
+    }
+    return path;
 }
 
 void ProcessStation::WriteReportCommand() {

@@ -145,12 +145,16 @@ void Station::SayAbout(StatusPlaces::Subject subject, const QString &text, const
                                    path);
 }
 
+void Station::SaySaved(const Failure &failed) {
+    SayAbout(StatusPlaces::Subject::Settings,
+             failed ? Tr("Settings not saved: %1").arg(FailureWords::Text(failed)) : QString());
+}
+
 void Station::ChoosePort(const QString &name) {
     if (!form_) return;
     form_->SetPortName(Utf8(name));
     settings_.port = name;
-    QString error;
-    SayAbout(StatusPlaces::Subject::Settings, settings_.SavePort(error) ? QString() : error);
+    SaySaved(settings_.SavePort());
     if (reconnector_) reconnector_->Reopen();
     else form_->ReopenPort();
     UpdateStatus();
@@ -173,8 +177,7 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     }
     log_.SetTolerance(tolerance);
     settings_.tolerance = tolerance;
-    QString saveError;
-    SayAbout(StatusPlaces::Subject::Settings, settings_.SaveTolerance(saveError) ? QString() : saveError);
+    SaySaved(settings_.SaveTolerance());
     UpdateStatus();
     return true;
 }
@@ -184,8 +187,7 @@ void Station::SetLimits(const Limits &limits) {
     settings_.tolerance = limits.Roundness();
     settings_.sizeMinSteps = limits.SizeMinSteps();
     settings_.sizeMaxSteps = limits.SizeMaxSteps();
-    QString saveError;
-    SayAbout(StatusPlaces::Subject::Settings, settings_.SaveLimits(saveError) ? QString() : saveError);
+    SaySaved(settings_.SaveLimits());
     UpdateStatus();
 }
 
@@ -229,9 +231,9 @@ void Station::WritePartReport(bool automatic) {
     }
     const PartReport report = ReportBuilder::Build(
         log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
-    const QString error = report.Write(path);
-    if (error.isEmpty()) SayAbout(StatusPlaces::Subject::Report, Tr("Report written: %1").arg(path), path);
-    else SayAbout(StatusPlaces::Subject::Report, Tr("Report not written: %1").arg(error));
+    if (const Failure failed = report.Write(path))
+        SayAbout(StatusPlaces::Subject::Report, Tr("Report not written: %1").arg(FailureWords::Text(failed)));
+    else SayAbout(StatusPlaces::Subject::Report, Tr("Report written: %1").arg(path), path);
 }
 
 void Station::SetProcessStatus(const QString &words, bool signal) {

@@ -122,6 +122,8 @@ private:
     QString notices_;  // files of the records passed over, in words
     // Puts a message in its place on the status line, while the window is there.
     void SayAbout(StatusPlaces::Subject subject, const QString &text, const QString &path = {});
+    // Clears the settings' place, or says why they were not saved.
+    void SaySaved(const Failure &failed);
     bool finished_ = false;
     std::vector<Connection> connections_;
     // Last, so it goes first: its sender ends before the rest.

@@ -98,37 +98,31 @@ StationSettings StationSettings::Load(const QString &path) {
     return settings;
 }
 
-bool StationSettings::SaveTolerance(QString &error) const {
-    return Save("tolerance", QString::fromStdString(tolerance.Text()), error);
-}
+Failure StationSettings::SaveTolerance() const { return Save("tolerance", QString::fromStdString(tolerance.Text())); }
 
-bool StationSettings::SaveLimits(QString &error) const {
+Failure StationSettings::SaveLimits() const {
     const auto text = [](const std::optional<long long> &steps) {
         return steps ? QString::fromStdString(Gauge::Fixed(*steps, Gauge::kStepDecimals)) : QString();
     };
-    return SaveTolerance(error) && Save("size_min", text(sizeMinSteps), error) &&
-           Save("size_max", text(sizeMaxSteps), error);
+    if (Failure failed = SaveTolerance()) return failed;
+    if (Failure failed = Save("size_min", text(sizeMinSteps))) return failed;
+    return Save("size_max", text(sizeMaxSteps));
 }
 
-bool StationSettings::SavePort(QString &error) const { return Save("port", port, error); }
+Failure StationSettings::SavePort() const { return Save("port", port); }
 
-bool StationSettings::Save(const QString &key, const QString &value, QString &error) const {
+Failure StationSettings::Save(const QString &key, const QString &value) const {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QString text;
-    if (QFileInfo(file).size() <= SettingsText::kMaxBytes) {
-        QFile in(file);
-        if (in.open(QIODevice::ReadOnly)) text = QString::fromUtf8(in.readAll());
-    } else {
-        error = Tr("Settings not saved: %1 is larger than 1 MB").arg(file);
-        return false;
-    }
+    if (QFileInfo(file).size() > SettingsText::kMaxBytes)
+        return Failure(Failure::Code::SettingsTooLarge, {file.toStdString()});
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly)) text = QString::fromUtf8(in.readAll());
     SettingsText ini(text);
     ini.Set(key, value);
     // Written whole or not at all: a full disk leaves the old settings.
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ini.Text().toUtf8()) < 0 || !out.commit()) {
-        error = Tr("Settings not saved: %1 cannot be written").arg(file);
-        return false;
-    }
-    return true;
+    if (!out.open(QIODevice::WriteOnly) || out.write(ini.Text().toUtf8()) < 0 || !out.commit())
+        return Failure(Failure::Code::FileFailed, {file.toStdString(), out.errorString().toStdString()});
+    return {};
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "Failure.h"
 #include "Tolerance.h"
 
 // What the station keeps in $XDG_CONFIG_HOME/roundness/roundness.conf, as
@@ -18,12 +19,12 @@ public:
 
     // Reads the file; a missing file is no problem.
     static StationSettings Load(const QString &file);
-    // Writes the tolerance; false with a reason in words when it cannot.
-    bool SaveTolerance(QString &error) const;
-    // Writes the tolerance and the size limits (size_min, size_max).
-    bool SaveLimits(QString &error) const;
-    // Writes the port; false with a reason in words when it cannot.
-    bool SavePort(QString &error) const;
+    // Each writes its keys into the file, replaced as a whole; a failure says
+    // why when the file could not be written, and the old file stays.
+    Failure SaveTolerance() const;
+    // The tolerance and the size limits (size_min, size_max).
+    Failure SaveLimits() const;
+    Failure SavePort() const;
 
     QString file;
     Tolerance tolerance;
@@ -42,5 +43,5 @@ public:
     QStringList problems;
 
 private:
-    bool Save(const QString &key, const QString &value, QString &error) const;
+    Failure Save(const QString &key, const QString &value) const;
 };

@@ -223,6 +223,30 @@
         <source>%1 is in use by another station: %2</source>
         <translation>%1 正由另一個工作站使用：%2</translation>
     </message>
+    <message>
+        <source>%1 is larger than 1 MB</source>
+        <translation>%1 大於 1 MB</translation>
+    </message>
+    <message>
+        <source>a part has at most %1 readings, not %2</source>
+        <translation>一個零件最多 %1 筆讀數，而不是 %2 筆</translation>
+    </message>
+    <message>
+        <source>reading %1 (%2) is not a gauge reading: %3</source>
+        <translation>第 %1 筆讀數（%2）不是量規讀數：%3</translation>
+    </message>
+    <message>
+        <source>%1: cannot draw the page</source>
+        <translation>%1：無法繪製頁面</translation>
+    </message>
+    <message>
+        <source>%1: cannot finish the page</source>
+        <translation>%1：無法完成頁面</translation>
+    </message>
+    <message>
+        <source>there is no stage %1</source>
+        <translation>沒有階段 %1</translation>
+    </message>
 </context>
 <context>
     <name>FormAnalysis</name>
@@ -326,24 +350,8 @@
 <context>
     <name>PartReport</name>
     <message>
-        <source>Report not written: a part has at most %1 readings, not %2.</source>
-        <translation>報告未寫入：一個零件最多 %1 筆讀數，而不是 %2 筆。</translation>
-    </message>
-    <message>
-        <source>Report not written: reading %1 (%2) is not a gauge reading: %3</source>
-        <translation>報告未寫入：第 %1 筆讀數（%2）不是量規讀數：%3</translation>
-    </message>
-    <message>
-        <source>Report not written: %1: %2</source>
-        <translation>報告未寫入：%1：%2</translation>
-    </message>
-    <message>
         <source>Part %1</source>
         <translation>零件 %1</translation>
-    </message>
-    <message>
-        <source>Report not written: %1: cannot draw the page</source>
-        <translation>報告未寫入：%1：無法繪製頁面</translation>
     </message>
     <message>
         <source>Roundness report · part %1</source>
@@ -420,10 +428,6 @@
     <message>
         <source>Form: even harmonics of the radius</source>
         <translation>形狀：半徑的偶次諧波</translation>
-    </message>
-    <message>
-        <source>Report not written: %1: cannot finish the page</source>
-        <translation>報告未寫入：%1：無法完成頁面</translation>
     </message>
     <message>
         <source>revision %1</source>
@@ -655,14 +659,6 @@
 <context>
     <name>ProcessReportPdf</name>
     <message>
-        <source>there is no stage %1</source>
-        <translation>沒有階段 %1</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1：%2</translation>
-    </message>
-    <message>
         <source>Process report, stage %1</source>
         <translation>製程報告，階段 %1</translation>
     </message>
@@ -844,6 +840,10 @@ Reason (e.g. wheel dressed):</source>
         <source>PDF documents (*.pdf)</source>
         <translation>PDF 文件 (*.pdf)</translation>
     </message>
+    <message>
+        <source>Settings not saved: %1</source>
+        <translation>設定未儲存：%1</translation>
+    </message>
 </context>
 <context>
     <name>StationCommands</name>
@@ -951,10 +951,6 @@ Settings: %3</source>
         <translation>未讀取設定：%1 不是可讀取的檔案</translation>
     </message>
     <message>
-        <source>Settings not saved: %1 cannot be written</source>
-        <translation>設定未儲存：無法寫入 %1</translation>
-    </message>
-    <message>
         <source>Settings not read: %1 is larger than 1 MB</source>
         <translation>未讀取設定：%1 大於 1 MB</translation>
     </message>
@@ -973,10 +969,6 @@ Settings: %3</source>
     <message>
         <source>Setting port ignored: &apos;%1&apos; is not an absolute path; the stored port used</source>
         <translation>已忽略設定 port：「%1」不是絕對路徑；使用預存的連接埠</translation>
-    </message>
-    <message>
-        <source>Settings not saved: %1 is larger than 1 MB</source>
-        <translation>設定未儲存：%1 大於 1 MB</translation>
     </message>
     <message>
         <source>Setting %1 ignored: %2</source>

@@ -32,6 +32,14 @@ struct Failure {
         // The serial ports present.
         PortsUdevUnreachable,
         PortsUdevCannotList,
+        // The settings file.
+        SettingsTooLarge,  // {file}
+        // A part report or a process report.
+        ReportTooManyReadings,  // {most, given}
+        ReportNotAReading,      // {reading's number, reading, the component's message}
+        ReportCannotDraw,       // {file}
+        ReportCannotFinish,     // {file}
+        ReportNoStage,          // {stage}
     };
 
     Failure() = default;

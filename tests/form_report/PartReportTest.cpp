@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "FormAnalysis.h"
+#include "FailureWords.h"
 #include "PartReport.h"
 #include "SyntheticPart.h"
 
@@ -120,7 +121,7 @@ protected:
 TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
     const PartReport report = OvalPart();
     const QString pdf = Path("part-17.pdf");
-    ASSERT_EQ(report.Write(pdf).toStdString(), "");
+    ASSERT_EQ(FailureWords::English(report.Write(pdf)).toStdString(), "");
 
     EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
     const QString text = PageText(pdf);
@@ -177,7 +178,7 @@ TEST_F(PartReportTest, KeepsTheDecimalPointInACommaLocale) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString pdf = Path("part-17.pdf");
-    const QString error = OvalPart().Write(pdf);
+    const QString error = FailureWords::English(OvalPart().Write(pdf));
     QLocale::setDefault(before);
     ASSERT_EQ(error.toStdString(), "");
     const QString text = PageText(pdf);
@@ -193,7 +194,7 @@ TEST_F(PartReportTest, APartStillBeingMeasuredSaysTheFormNeedsAllThirty) {
     report.toleranceMm.clear();
     report.verdict.clear();
     const QString pdf = Path("part-17.pdf");
-    ASSERT_EQ(report.Write(pdf).toStdString(), "");
+    ASSERT_EQ(FailureWords::English(report.Write(pdf)).toStdString(), "");
     const QString text = PageText(pdf);
     EXPECT_TRUE(text.contains("12 of 30"));
     EXPECT_TRUE(text.contains("needs a complete part: 12 of 30 diameters so far")) << text.toStdString();
@@ -211,7 +212,7 @@ TEST_F(PartReportTest, AFailedPartSaysWhyAndASecondRevisionSaysSo) {
     report.sizeMaxMm = "14.9300";
     report.reasons = {{PartVerdict::Check::SizeMax, "14.9350", "14.9300", 180}};
     const QString pdf = Path("part-17-r2.pdf");
-    ASSERT_EQ(report.Write(pdf).toStdString(), "");
+    ASSERT_EQ(FailureWords::English(report.Write(pdf)).toStdString(), "");
     const QString text = PageText(pdf);
     for (const QString &part :
          {QString("Roundness report \u00b7 part 17 \u00b7 revision 2"), QString("Revision 2"),
@@ -242,7 +243,7 @@ TEST_F(PartReportTest, APartWithFiveMicrometresOfOvalityLooksOval) {
         PartReport report = OvalPart();
         report.readings = Readings(Digits(c.waves));
         const QString pdf = Path((std::string(c.name) + ".pdf").c_str());
-        ASSERT_EQ(report.Write(pdf).toStdString(), "");
+        ASSERT_EQ(FailureWords::English(report.Write(pdf)).toStdString(), "");
         const QImage page = Rendered(pdf, 100);
         const QRect box = ProfileBox(page);
         ASSERT_GT(std::max(box.width(), box.height()), 0.12 * page.width()) << "the plot is large on the page";
@@ -282,16 +283,16 @@ TEST_F(PartReportTest, BadReadingsOrAPathThatCannotBeWrittenSayWhyAndLeaveNoFile
     bad[4] = "14.925\r";
     const QString missing = Path("no-such-folder/part-17.pdf");
     const Case cases[] = {
-        {"TooMany", tooMany, Path("a.pdf"), "Report not written: a part has at most 30 readings, not 31."},
+        {"TooMany", tooMany, Path("a.pdf"), "a part has at most 30 readings, not 31"},
         {"NotAReading", bad, Path("b.pdf"),
-         "Report not written: reading 5 (14.925\\r) is not a gauge reading: '25\\r' is not a valid integer value"},
-        {"NoFolder", OvalPart().readings, missing, "Report not written: " + missing + ": "},
+         "reading 5 (14.925\\r) is not a gauge reading: '25\\r' is not a valid integer value"},
+        {"NoFolder", OvalPart().readings, missing, missing + ": "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PartReport report = OvalPart();
         report.readings = c.readings;
-        const QString error = report.Write(c.path);
+        const QString error = FailureWords::English(report.Write(c.path));
         EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
         EXPECT_FALSE(QFile::exists(c.path));
     }

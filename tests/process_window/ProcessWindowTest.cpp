@@ -121,7 +121,7 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
         }
         const QString pdf = QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-%1.pdf").arg(language);
         const ProcessRecords records = ProcessRecords::Load(dir.Path());
-        ASSERT_EQ(ProcessReportPdf::Write(records, 1, pdf), "");
+        ASSERT_FALSE(ProcessReportPdf::Write(records, 1, pdf));
         const std::string text = Text(pdf);
         if (std::string(language) == "en") {
             EXPECT_NE(text.find("Process report: Roundness, stage 1"), std::string::npos) << text;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureWords.h"
 #include "StationSettings.h"
 #include "TempFolder.h"
 
@@ -70,9 +71,23 @@ TEST_F(StationSettingsTest, TheToleranceIsSavedAndReadBack) {
     StationSettings settings = StationSettings::Load(QString::fromStdString((dir / "new" / "roundness.conf").string()));
     Failure error;
     ASSERT_TRUE(Tolerance::Parse("0.004", settings.tolerance, error));
-    QString saveError;
-    ASSERT_TRUE(settings.SaveTolerance(saveError)) << saveError.toStdString();
+    const Failure saved = settings.SaveTolerance();
+    ASSERT_FALSE(saved) << FailureWords::English(saved).toStdString();
     EXPECT_EQ(StationSettings::Load(settings.file).tolerance.Text(), "0.004");
+}
+
+TEST_F(StationSettingsTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReasonAndKept) {
+    // A folder where the file should be: no user, root included, can replace it.
+    std::filesystem::create_directories(dir / "roundness.conf" / "inside");
+    StationSettings s;
+    s.file = file;
+    s.port = "/dev/ttyUSB0";
+    const Failure failed = s.SavePort();
+    ASSERT_EQ(failed.code, Failure::Code::FileFailed);
+    const std::string words = FailureWords::English(failed).toStdString();
+    EXPECT_EQ(words.rfind(file.toStdString() + ": ", 0), 0u) << words;
+    EXPECT_GT(words.size(), file.toStdString().size() + 2) << "the system's reason follows the file";
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "roundness.conf" / "inside"));
 }
 
 namespace {
@@ -138,20 +153,18 @@ TEST_F(StationSettingsTest, AFileOverOneMegabyteIsRefusedWithTheDefaults) {
     EXPECT_FALSE(s.tolerance.IsSet());
     ASSERT_EQ(s.problems.size(), 1);
     EXPECT_TRUE(s.problems[0].contains("larger than 1 MB")) << s.problems[0].toStdString();
-    QString error;
-    EXPECT_FALSE(s.SavePort(error));
-    EXPECT_TRUE(error.contains("larger than 1 MB"));
+    const Failure failed = s.SavePort();
+    EXPECT_EQ(FailureWords::English(failed), file + " is larger than 1 MB");
 }
 
 TEST_F(StationSettingsTest, SavingKeepsTheRestOfTheFileAndReadsBackAsWritten) {
     Write("; the gauge at lathe 3\n[General]\nauto_next=true\nport=/dev/old\n[other]\nport=/dev/theirs\n");
     StationSettings s = StationSettings::Load(file);
     s.port = "/dev/serial/by-id/usb-a,b;c";
-    QString error;
-    ASSERT_TRUE(s.SavePort(error)) << error.toStdString();
+    ASSERT_FALSE(s.SavePort());
     Failure tolerance;
     ASSERT_TRUE(Tolerance::Parse("0.004", s.tolerance, tolerance));
-    ASSERT_TRUE(s.SaveTolerance(error)) << error.toStdString();
+    ASSERT_FALSE(s.SaveTolerance());
     std::ifstream in(dir / "roundness.conf");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text,

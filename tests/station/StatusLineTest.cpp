@@ -87,6 +87,32 @@ TEST_F(StatusLineTest, EachMessageStaysWithWhatItSpeaksOf) {
     EXPECT_EQ(Form1->StatusLine->Top(), lineTop);
 }
 
+TEST_F(StatusLineTest, AReportOrSettingsThatCannotBeWrittenAreNamedOnceWithTheSystemsReason) {
+    const auto count = [](const std::string &text, const std::string &part) {
+        int n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    Open();
+    CountReadings();
+    // Folders where the report and the settings file should go: nobody,
+    // root included, can replace them.
+    std::filesystem::create_directories(dir / "records" / "part-1.pdf" / "inside");
+    std::filesystem::create_directories(dir / "config" / "roundness.conf" / "inside");
+    CompletePart();
+    station->WriteReport();
+    QString error;
+    ASSERT_TRUE(station->SetTolerance("0.01", error)) << error.toStdString();
+
+    const std::string files = Place(StatusPlaces::FilePlace);
+    const std::string pdf = (dir / "records" / "part-1.pdf").string();
+    EXPECT_EQ(count(files, "Report not written: " + pdf + ": "), 1) << files;
+    EXPECT_EQ(count(files, "not written"), 1) << "said once: " << files;
+    EXPECT_EQ(count(files, "Settings not saved: " + settingsFile.toStdString() + ": "), 1) << files;
+    EXPECT_EQ(count(files, "not saved"), 1) << "said once: " << files;
+    EXPECT_EQ(count(files, ": ·"), 0) << "each with the system's reason: " << files;
+}
+
 TEST_F(StatusLineTest, ALongIdIsShortenedInTheMiddleAndAnOverrideIsShownEscaped) {
     given.tolerance = "0.01";
     Open();
