@@ -60,4 +60,10 @@ std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::
     return hits;
 }
 
-std::string RunRules::Name(int rule) { return "R" + std::to_string(rule); }
+std::string RunRules::Name(int rule) {
+    // Appended, not concatenated: GCC 12 misreads "R" + std::to_string(n) at
+    // -O2 and above as an overlapping copy (GCC bug 105329).
+    std::string name = "R";
+    name += std::to_string(rule);
+    return name;
+}

@@ -63,6 +63,10 @@ QStringList CapabilityPanel::FigureLines(const ProcessChartData &chart, const Pr
         if (name == "ppk" && f.key == "roundness") label = Tr("Ppk (Weibull quantiles)");
         else if (name == "ppu_normal") label = Tr("Ppu (normal, s)");
         else if (name == "cpu") label = Tr("Cpu (normal, σ within)");
+        else if (name == "cp") label = Tr("Cp (σ within)");
+        else if (name == "cpk") label = Tr("Cpk (σ within)");
+        else if (name == "pp") label = Tr("Pp (overall s)");
+        else if (name == "ppk") label = Tr("Ppk (overall s)");
         lines << QStringLiteral("%1: %2").arg(label, ProcessTexts::Index(value));
     }
     lines << Tr("signals: %1").arg(f.fired.size());
@@ -80,7 +84,11 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
         f.key == "roundness" ? stage.analysis->RoundnessValues() : stage.analysis->DiameterValues();
     auto *x = new QValueAxis, *y = new QValueAxis;
     x->setTitleText(Tr("mm"));
-    x->setLabelFormat(f.key == "roundness" ? "%.4f" : "%.4f");
+    x->setLabelFormat("%.4f");
+    // A diameter's labels are long: three of them fit the report's half
+    // page, and a label is never cut to "14.91…".
+    if (f.key != "roundness") x->setTickCount(3);
+    x->setTruncateLabels(false);
     y->setTitleText(Tr("parts"));
     y->setLabelFormat("%.0f");
     histogram->addAxis(x, Qt::AlignBottom);

@@ -63,6 +63,22 @@
         <source>parts</source>
         <translation>工件數</translation>
     </message>
+    <message>
+        <source>Cp (σ within)</source>
+        <translation>Cp（組內 σ）</translation>
+    </message>
+    <message>
+        <source>Cpk (σ within)</source>
+        <translation>Cpk（組內 σ）</translation>
+    </message>
+    <message>
+        <source>Pp (overall s)</source>
+        <translation>Pp（整體 s）</translation>
+    </message>
+    <message>
+        <source>Ppk (overall s)</source>
+        <translation>Ppk（整體 s）</translation>
+    </message>
 </context>
 <context>
     <name>Configuration</name>

@@ -127,6 +127,11 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
             EXPECT_NE(text.find("Process report: Roundness, stage 1"), std::string::npos) << text;
             EXPECT_NE(text.find("Process report: Mean diameter, stage 1"), std::string::npos) << text;
             EXPECT_NE(text.find("Ppk (Weibull quantiles)"), std::string::npos) << text;
+            EXPECT_NE(text.find("Cpk (σ within)"), std::string::npos) << text;
+            EXPECT_NE(text.find("Ppk (overall s)"), std::string::npos) << text;
+            // The histogram's diameters whole, not cut to "14.91…".
+            EXPECT_EQ(text.find("14.91…"), std::string::npos) << text;
+            EXPECT_EQ(text.find("14.91..."), std::string::npos) << text;
         } else {
             EXPECT_NE(text.find("真圓度"), std::string::npos) << text;
         }
