@@ -18,7 +18,6 @@
 #include "PartFigures.h"
 #include "PolarDeviationPlot.h"
 #include "TMeasurement.h"
-#include "TQtText.h"
 #include "VerdictTexts.h"
 
 namespace {
