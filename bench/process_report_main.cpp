@@ -51,7 +51,9 @@ Run Report(const std::string &program, const fs::path &folder) {
     run.seconds = static_cast<double>(MonotonicNs() - start) / 1e9;
     run.exitCode = child.ExitCode();
     run.peakMb = static_cast<double>(child.Usage().ru_maxrss) / 1024.0;  // kB
-    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     run.cpuSeconds = seconds(child.Usage().ru_utime) + seconds(child.Usage().ru_stime);
     if (run.exitCode != 0) run.error = child.Stderr();
     return run;
@@ -91,10 +93,8 @@ int main(int argc, char **argv) {
     fs::path keep;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--keep" && i + 1 < argc)
-            keep = argv[++i];
-        else
-            parts = std::stol(arg);
+        if (arg == "--keep" && i + 1 < argc) keep = argv[++i];
+        else parts = std::stol(arg);
     }
     char pattern[] = "/tmp/roundness-process-bench-XXXXXX";
     const fs::path root = keep.empty() ? fs::path(mkdtemp(pattern)) : keep;
@@ -148,23 +148,23 @@ int main(int argc, char **argv) {
     const std::string partsText = std::to_string(parts);
     std::cout << "Process report on a records folder of " << partsText << " parts (" << Fixed(bytes / 1e6, 0)
               << " MB of parts.csv):\n\n";
-    Table({{"figure", "ours", "goal", "ours meets it"},
-           {"--process-report --json, median of " + std::to_string(kRuns) + ", s", ran ? Fixed(median.seconds, 3) : "n/a",
-            kProcessReportGoal.text, ran ? (kProcessReportGoal.Met(median.seconds) ? "yes" : "NO") : "n/a"},
-           {"  its CPU time (user + system), median, s", ran ? Fixed(runs[kRuns / 2].cpuSeconds, 3) : "n/a", "", ""},
-           {"memory above the same report on an empty folder (VmHWM), MB", ran ? Fixed(extra, 1) : "n/a",
-            kProcessMemoryGoal.text, ran ? (kProcessMemoryGoal.Met(extra) ? "yes" : "NO") : "n/a"},
-           {"process window opened and drawn, s", windowRan ? Fixed(windowSeconds, 3) : "n/a", kProcessWindowGoal.text,
-            windowRan ? (kProcessWindowGoal.Met(windowSeconds) ? "yes" : "NO") : "n/a"},
-           {"  the window program's CPU time (user + system), s", windowRan ? Fixed(windowCpu, 3) : "n/a", "", ""},
-           {"  its memory above the window's start (VmHWM), MB", windowRan ? Fixed(windowExtraMb, 1) : "n/a",
-            kProcessMemoryGoal.text, windowRan ? (kProcessMemoryGoal.Met(windowExtraMb) ? "yes" : "NO") : "n/a"},
-           {"  a new part followed and drawn in the open window, s", windowRan ? Fixed(followSeconds, 3) : "n/a", "",
-            ""},
-           {"  the stage's figures again, when idle after a part, s", windowRan ? Fixed(refreshSeconds, 3) : "n/a", "",
-            ""},
-           {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
-           {"generating the folder, s", Fixed(generateSeconds, 2), "", ""}});
+    Table(
+        {{"figure", "ours", "goal", "ours meets it"},
+         {"--process-report --json, median of " + std::to_string(kRuns) + ", s", ran ? Fixed(median.seconds, 3) : "n/a",
+          kProcessReportGoal.text, ran ? (kProcessReportGoal.Met(median.seconds) ? "yes" : "NO") : "n/a"},
+         {"  its CPU time (user + system), median, s", ran ? Fixed(runs[kRuns / 2].cpuSeconds, 3) : "n/a", "", ""},
+         {"memory above the same report on an empty folder (VmHWM), MB", ran ? Fixed(extra, 1) : "n/a",
+          kProcessMemoryGoal.text, ran ? (kProcessMemoryGoal.Met(extra) ? "yes" : "NO") : "n/a"},
+         {"process window opened and drawn, s", windowRan ? Fixed(windowSeconds, 3) : "n/a", kProcessWindowGoal.text,
+          windowRan ? (kProcessWindowGoal.Met(windowSeconds) ? "yes" : "NO") : "n/a"},
+         {"  the window program's CPU time (user + system), s", windowRan ? Fixed(windowCpu, 3) : "n/a", "", ""},
+         {"  its memory above the window's start (VmHWM), MB", windowRan ? Fixed(windowExtraMb, 1) : "n/a",
+          kProcessMemoryGoal.text, windowRan ? (kProcessMemoryGoal.Met(windowExtraMb) ? "yes" : "NO") : "n/a"},
+         {"  a new part followed and drawn in the open window, s", windowRan ? Fixed(followSeconds, 3) : "n/a", "", ""},
+         {"  the stage's figures again, when idle after a part, s", windowRan ? Fixed(refreshSeconds, 3) : "n/a", "",
+          ""},
+         {"records opened at start (part number from the tail), ms", Fixed(openMs, 2), "", ""},
+         {"generating the folder, s", Fixed(generateSeconds, 2), "", ""}});
     std::cout << "\nNotes:\n- runs (s): ";
     for (const Run &r : runs) std::cout << Fixed(r.seconds, 3) << ' ';
     std::cout << "\n- peak memory of the report: " << Fixed(peak, 1) << " MB; on an empty folder "

@@ -88,9 +88,9 @@ void TComThread::ComInit() {
         FConnected = false;
         return;
     }
-    Reader = std::make_unique<TComport>(PortHandle.get(), FPacketSize, ReadOverlapped.get(), OnPacketReceived,
-                                        [this](const AnsiString &message) { ReaderFailed(message); },
-                                        OnIncompletePacket);
+    Reader = std::make_unique<TComport>(
+        PortHandle.get(), FPacketSize, ReadOverlapped.get(), OnPacketReceived,
+        [this](const AnsiString &message) { ReaderFailed(message); }, OnIncompletePacket);
 }
 
 void TComThread::OpenPort() {

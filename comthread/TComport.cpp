@@ -27,8 +27,8 @@ TComport::TComport(TSerialPort *APortHandle, unsigned long APacketSize, TOverlap
         PortHandle->GetCommTimeouts(timeouts_);
     } catch (const ESerialError &) {
     }
-    total_ = std::chrono::milliseconds(timeouts_.ReadTotalTimeoutMultiplier * ReadSize +
-                                       timeouts_.ReadTotalTimeoutConstant);
+    total_ =
+        std::chrono::milliseconds(timeouts_.ReadTotalTimeoutMultiplier * ReadSize + timeouts_.ReadTotalTimeoutConstant);
     if (total_ == Clock::duration::zero()) total_ = kHoldWithoutTotal;
     Start();
 }
@@ -105,8 +105,8 @@ void TComport::ReadLoop() {
                 if (!received.empty()) Take(held_ + received, held_.size(), false);
                 const auto wait = held_.empty() ? total_ : heldSince_ + total_ - Clock::now();
                 if (wait > Clock::duration::zero())
-                    ReadOverlapped->hEvent->Wait(static_cast<unsigned long>(
-                        std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+                    ReadOverlapped->hEvent->Wait(
+                        static_cast<unsigned long>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
                 continue;
             }
             std::string text = held_ + received;

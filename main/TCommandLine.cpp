@@ -108,8 +108,9 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
                 return fail(Tr("option '--database' needs a connection string or URI"));
             const ConnectionInfo info = ConnectionInfo::Parse(text);
             if (info.Trouble() == ConnectionInfo::Problem::Password)
-                return fail(Tr("option '--database': a password on the command line is seen by every user of the "
-                               "computer; put it in ~/.pgpass or a pg_service.conf entry"));
+                return fail(
+                    Tr("option '--database': a password on the command line is seen by every user of the "
+                       "computer; put it in ~/.pgpass or a pg_service.conf entry"));
             if (!info.Usable()) return fail(Tr("option '--database': %1", info.Detail()));
             result.database = text;
         } else if (arg == "--no-database") {

@@ -210,8 +210,9 @@ int main(int argc, char *argv[]) {
         case TCommandLine::Action::ListPorts: return ListPorts(program);
         case TCommandLine::Action::ProcessReport:
             return SayBeforeQt(argc, argv, [&] {
-                const QString folder = options.records ? QString::fromStdString(*options.records)
-                                                       : StationSettings::Load(StationSettings::DefaultFile()).recordsFolder;
+                const QString folder = options.records
+                                           ? QString::fromStdString(*options.records)
+                                           : StationSettings::Load(StationSettings::DefaultFile()).recordsFolder;
                 return ProcessReportCommand(folder.toStdString(), options.stage, options.json, std::cout, std::cerr,
                                             [](const char *context, const char *text) {
                                                 return QCoreApplication::translate(context, text).toStdString();

@@ -44,7 +44,8 @@ Source SourceOf(Failure::Code code) {
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot be reached")};
         case Code::PortsUdevCannotList:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot list the tty devices")};
-        case Code::SettingsTooLarge: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is larger than 1 MB")};
+        case Code::SettingsTooLarge:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is larger than 1 MB")};
         case Code::ReportTooManyReadings:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "a part has at most %1 readings, not %2")};
         case Code::ReportNotAReading:

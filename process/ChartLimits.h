@@ -18,12 +18,12 @@ struct ChartLimits {
 
     int n = 0;  // parts the limits come from
     bool preliminary = false;
-    long double cl = 0;      // the mean of those parts
-    long double mrBar = 0;   // their mean moving range
-    long double ucl = 0;     // cl + 2.660 MR̄
-    long double lcl = 0;     // cl - 2.660 MR̄; see hasLcl
-    bool hasLcl = true;      // false when bounded at zero and lcl would be below it
-    long double mrUcl = 0;   // 3.267 MR̄
+    long double cl = 0;           // the mean of those parts
+    long double mrBar = 0;        // their mean moving range
+    long double ucl = 0;          // cl + 2.660 MR̄
+    long double lcl = 0;          // cl - 2.660 MR̄; see hasLcl
+    bool hasLcl = true;           // false when bounded at zero and lcl would be below it
+    long double mrUcl = 0;        // 3.267 MR̄
     long double sigmaWithin = 0;  // MR̄ / 1.128
 
     // From the first kFrozenParts values of a stage (all of them when fewer);

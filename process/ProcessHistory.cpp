@@ -33,33 +33,32 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
         if (!error) bytes += size;
     }
     rows.reserve(static_cast<std::size_t>(bytes / 300));
-    const std::vector<PartRecords::Skipped> skipped = PartRecords::Scan(
-        folder,
-        [&](const PartRecord &r) {
-            Row row;
-            row.part.part = r.part;
-            row.revision = r.revision;
-            row.complete = r.complete;
-            if (row.complete) {
-                long long radius = 0;
-                if (!Gauge::ParseDecimal(r.roundness, ProcessPart::kRoundnessDecimals, row.part.roundness) ||
-                    !Gauge::ParseDecimal(r.avgRadius, ProcessPart::kDiameterDecimals, radius) ||
-                    !Scaled(r.tolerance, ProcessPart::kRoundnessDecimals, row.part.tolerance) ||
-                    !Scaled(r.sizeMin, ProcessPart::kDiameterDecimals, row.part.sizeMin) ||
-                    !Scaled(r.sizeMax, ProcessPart::kDiameterDecimals, row.part.sizeMax)) {
-                    if (problems)
-                        problems->push_back(std::string(r.file) + ":" + std::to_string(r.line) +
-                                            ": a figure is not a decimal of the records");
-                    return;
-                }
-                row.part.diameter = 2 * radius;
+    const std::vector<PartRecords::Skipped> skipped = PartRecords::Scan(folder, [&](const PartRecord &r) {
+        Row row;
+        row.part.part = r.part;
+        row.revision = r.revision;
+        row.complete = r.complete;
+        if (row.complete) {
+            long long radius = 0;
+            if (!Gauge::ParseDecimal(r.roundness, ProcessPart::kRoundnessDecimals, row.part.roundness) ||
+                !Gauge::ParseDecimal(r.avgRadius, ProcessPart::kDiameterDecimals, radius) ||
+                !Scaled(r.tolerance, ProcessPart::kRoundnessDecimals, row.part.tolerance) ||
+                !Scaled(r.sizeMin, ProcessPart::kDiameterDecimals, row.part.sizeMin) ||
+                !Scaled(r.sizeMax, ProcessPart::kDiameterDecimals, row.part.sizeMax)) {
+                if (problems)
+                    problems->push_back(std::string(r.file) + ":" + std::to_string(r.line) +
+                                        ": a figure is not a decimal of the records");
+                return;
             }
-            rows.push_back(row);
-        });
+            row.part.diameter = 2 * radius;
+        }
+        rows.push_back(row);
+    });
     if (problems)
         for (const PartRecords::Skipped &s : skipped)
-            problems->push_back(s.file + ":" + std::to_string(s.line) +
-                                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts"));
+            problems->push_back(
+                s.file + ":" + std::to_string(s.line) +
+                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts"));
     // Rows come in file order, mostly by part number already; a part's
     // latest revision is its highest, the later row on a tie.
     auto before = [](const Row &a, const Row &b) { return a.part.part < b.part.part; };

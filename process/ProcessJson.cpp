@@ -14,8 +14,8 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
     };
     out << "{\"n\": " << f.n << ", \"mean\": " << J::Number(f.mean) << ", \"sd\": " << J::Number(f.sd)
         << ", \"sigma_within\": " << J::Number(limit(&ChartLimits::sigmaWithin))
-        << ", \"mr_bar\": " << J::Number(limit(&ChartLimits::mrBar)) << ", \"cl\": " << J::Number(limit(&ChartLimits::cl))
-        << ", \"ucl\": " << J::Number(limit(&ChartLimits::ucl))
+        << ", \"mr_bar\": " << J::Number(limit(&ChartLimits::mrBar))
+        << ", \"cl\": " << J::Number(limit(&ChartLimits::cl)) << ", \"ucl\": " << J::Number(limit(&ChartLimits::ucl))
         << ", \"lcl\": " << J::Number(l && l->hasLcl ? limit(&ChartLimits::lcl) : std::nullopt)
         << ", \"mr_ucl\": " << J::Number(limit(&ChartLimits::mrUcl))
         << ", \"limits_from\": " << (l ? std::to_string(l->n) : "null")
@@ -24,8 +24,8 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
         << ", \"signals\": [";
     for (std::size_t i = 0; i < f.fired.size(); ++i)
         out << (i ? ", " : "") << "{\"part\": " << f.fired[i].part << ", \"rule\": \""
-            << RunRules::Name(f.fired[i].hit.rule) << "\", \"side\": \""
-            << (f.fired[i].hit.upward ? "upper" : "lower") << "\"}";
+            << RunRules::Name(f.fired[i].hit.rule) << "\", \"side\": \"" << (f.fired[i].hit.upward ? "upper" : "lower")
+            << "\"}";
     out << "]";
     if (f.key == "roundness") {
         out << ", \"weibull_shape\": " << J::Number(weibull ? std::optional<long double>(weibull->shape) : std::nullopt)
@@ -66,7 +66,8 @@ std::string ProcessJson::Number(std::optional<long double> value) {
 
 void ProcessJson::Write(std::ostream &out, const Stage &stage, const StageAnalysis &analysis) {
     out << "{\"records\": " << String(stage.records) << ", \"stage\": " << stage.number
-        << ", \"first_part\": " << stage.firstPart << ", \"started\": " << (stage.started.empty() ? "null" : String(stage.started))
+        << ", \"first_part\": " << stage.firstPart
+        << ", \"started\": " << (stage.started.empty() ? "null" : String(stage.started))
         << ", \"reason\": " << (stage.reason.empty() ? "null" : String(stage.reason))
         << ", \"parts\": " << analysis.Roundness().n << ", \"roundness\": ";
     Characteristic(out, analysis.Roundness());

@@ -33,7 +33,8 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
         diameter_[i] = static_cast<long double>(part.diameter);
     } else {
         parts_.insert(at, part.part);
-        roundness_.insert(roundness_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.roundness));
+        roundness_.insert(roundness_.begin() + static_cast<std::ptrdiff_t>(i),
+                          static_cast<long double>(part.roundness));
         diameter_.insert(diameter_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.diameter));
     }
     std::vector<Signal> fired;

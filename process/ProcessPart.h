@@ -9,9 +9,9 @@ struct ProcessPart {
     static constexpr int kDiameterDecimals = 7;   // 2 × the average radius's 7 decimals
 
     long part = 0;
-    long long roundness = 0;            // 0.00001 mm
-    long long diameter = 0;             // mean diameter, 0.0000001 mm
-    long long tolerance = kNotSet;      // 0.00001 mm
-    long long sizeMin = kNotSet;        // 0.0000001 mm
+    long long roundness = 0;        // 0.00001 mm
+    long long diameter = 0;         // mean diameter, 0.0000001 mm
+    long long tolerance = kNotSet;  // 0.00001 mm
+    long long sizeMin = kNotSet;    // 0.0000001 mm
     long long sizeMax = kNotSet;
 };

@@ -16,10 +16,8 @@ ProcessRecords ProcessRecords::Load(const std::filesystem::path &folder) {
 void ProcessRecords::Add(const ProcessPart &part) {
     const auto at = std::lower_bound(parts_.begin(), parts_.end(), part.part,
                                      [](const ProcessPart &p, long number) { return p.part < number; });
-    if (at != parts_.end() && at->part == part.part)
-        *at = part;
-    else
-        parts_.insert(at, part);
+    if (at != parts_.end() && at->part == part.part) *at = part;
+    else parts_.insert(at, part);
 }
 
 void ProcessRecords::AddStage(const Stages::Stage &stage) { stages_.Add(stage); }

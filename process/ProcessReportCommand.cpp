@@ -49,8 +49,9 @@ std::string Plain(long double v) {
 
 void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigures &f, const char *title) {
     out << '\n' << w(title) << '\n';
-    out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "parts %1, mean %2 mm, standard deviation %3 mm"),
-                     {std::to_string(f.n), Mm(f.mean), Mm(f.sd)})
+    out << "  "
+        << w(QT_TRANSLATE_NOOP("ProcessReport", "parts %1, mean %2 mm, standard deviation %3 mm"),
+             {std::to_string(f.n), Mm(f.mean), Mm(f.sd)})
         << '\n';
     if (f.limits) {
         const ChartLimits &l = *f.limits;
@@ -60,25 +61,26 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
                  {std::to_string(l.n)})
             << '\n';
         out << "    "
-            << w(QT_TRANSLATE_NOOP("ProcessReport",
-                                   "individuals: centre line %1, upper %2, lower %3 mm"),
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "individuals: centre line %1, upper %2, lower %3 mm"),
                  {Mm(l.cl), Mm(l.ucl), l.hasLcl ? Mm(l.lcl) : "–"})
             << '\n';
         out << "    "
-            << w(QT_TRANSLATE_NOOP("ProcessReport",
-                                   "moving ranges: mean %1, upper %2 mm; sigma within %3 mm"),
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "moving ranges: mean %1, upper %2 mm; sigma within %3 mm"),
                  {Mm(l.mrBar), Mm(l.mrUcl), Mm(l.sigmaWithin)})
             << '\n';
     }
-    out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "limits: lower %1, upper %2 mm"), {Mm(f.lowerLimit), Mm(f.upperLimit)})
+    out << "  "
+        << w(QT_TRANSLATE_NOOP("ProcessReport", "limits: lower %1, upper %2 mm"), {Mm(f.lowerLimit), Mm(f.upperLimit)})
         << '\n';
     if (f.weibull)
         out << "  "
-            << w(QT_TRANSLATE_NOOP("ProcessReport", "Weibull fit (maximum likelihood, location 0): shape %1, scale %2 mm"),
+            << w(QT_TRANSLATE_NOOP("ProcessReport",
+                                   "Weibull fit (maximum likelihood, location 0): shape %1, scale %2 mm"),
                  {Plain(f.weibull->shape), Mm(f.weibull->scale)})
             << '\n';
     std::string capability;
-    for (const auto &[name, value] : f.capability) capability += (capability.empty() ? "" : ", ") + name + " " + Index(value);
+    for (const auto &[name, value] : f.capability)
+        capability += (capability.empty() ? "" : ", ") + name + " " + Index(value);
     out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "capability: %1"), {capability}) << '\n';
     if (f.fired.empty()) {
         out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals: none")) << '\n';
@@ -87,7 +89,8 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
         constexpr std::size_t kShown = 20;
         std::string list;
         for (std::size_t i = f.fired.size() > kShown ? f.fired.size() - kShown : 0; i < f.fired.size(); ++i)
-            list += (list.empty() ? "" : ", ") + std::to_string(f.fired[i].part) + " " + RunRules::Name(f.fired[i].hit.rule);
+            list += (list.empty() ? "" : ", ") + std::to_string(f.fired[i].part) + " " +
+                    RunRules::Name(f.fired[i].hit.rule);
         out << "  "
             << (f.fired.size() > kShown
                     ? w(QT_TRANSLATE_NOOP("ProcessReport", "signals: %1, the last %2 (part rule): %3"),
@@ -105,7 +108,8 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
     const Words w(translate);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "no records folder %1"), {folder.string()}) << '\n';
+        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "no records folder %1"), {folder.string()})
+            << '\n';
         return 1;
     }
     const ProcessRecords records = ProcessRecords::Load(folder);

@@ -19,8 +19,8 @@
 class RunRules {
 public:
     struct Hit {
-        int rule = 0;         // 1 ... 5
-        bool upward = true;   // above the centre line, or increasing
+        int rule = 0;        // 1 ... 5
+        bool upward = true;  // above the centre line, or increasing
         bool operator==(const Hit &) const = default;
     };
 

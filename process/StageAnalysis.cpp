@@ -84,9 +84,9 @@ void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long doubl
         return;
     }
     if (f.limits->preliminary)
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
-                                             "preliminary control limits from %1 parts; they are frozen at %2"),
-                           {Count(f.limits->n), Count(ChartLimits::kFrozenParts)}});
+        f.notes.push_back(
+            {QT_TRANSLATE_NOOP("ProcessNote", "preliminary control limits from %1 parts; they are frozen at %2"),
+             {Count(f.limits->n), Count(ChartLimits::kFrozenParts)}});
     if (!f.limits->hasLcl)
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no lower control limit: the centre line minus 2.660 MR̄ is below 0"),
@@ -107,8 +107,8 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
                                {Mm(parts.back().tolerance, ProcessPart::kRoundnessDecimals)}});
     }
     if (f.n < kCapabilityParts) {
-        f.notes.push_back(
-            {QT_TRANSLATE_NOOP("ProcessNote", "capability needs %1 parts: %2 so far"), {Count(kCapabilityParts), Count(f.n)}});
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "capability needs %1 parts: %2 so far"),
+                           {Count(kCapabilityParts), Count(f.n)}});
         return;
     }
 
@@ -137,14 +137,12 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
                                              "0.00005 mm); the Weibull fit takes them as 0.000025 mm"),
                            {Count(zeros), Count(f.n)}});
     if (!f.weibull)
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
-                                             "no Weibull fit: it needs at least two different roundness values"),
-                           {}});
+        f.notes.push_back(
+            {QT_TRANSLATE_NOOP("ProcessNote", "no Weibull fit: it needs at least two different roundness values"), {}});
 
     if (!f.upperLimit) {
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
-                                             "no roundness tolerance set: ppk, ppu_normal and cpu need it"),
-                           {}});
+        f.notes.push_back(
+            {QT_TRANSLATE_NOOP("ProcessNote", "no roundness tolerance set: ppk, ppu_normal and cpu need it"), {}});
         return;
     }
     const long double u = *f.upperLimit;
@@ -152,12 +150,9 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
         const long double median = f.weibull->Quantile(kMedian);
         f.capability[0].second = (u - median) / (f.weibull->Quantile(kUpperQuantile) - median);
     }
-    if (f.sd && *f.sd > 0)
-        f.capability[1].second = (u - *f.mean) / (3 * *f.sd);
-    else
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no ppu_normal: the roundness does not vary"), {}});
-    if (f.limits->sigmaWithin > 0)
-        f.capability[2].second = (u - *f.mean) / (3 * f.limits->sigmaWithin);
+    if (f.sd && *f.sd > 0) f.capability[1].second = (u - *f.mean) / (3 * *f.sd);
+    else f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no ppu_normal: the roundness does not vary"), {}});
+    if (f.limits->sigmaWithin > 0) f.capability[2].second = (u - *f.mean) / (3 * f.limits->sigmaWithin);
     else
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no cpu: the roundness does not vary from part to part"), {}});
@@ -170,21 +165,19 @@ void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
         const ProcessPart &last = parts.back();
         if (last.sizeMin != ProcessPart::kNotSet) f.lowerLimit = last.sizeMin * kDiameterUnit;
         if (last.sizeMax != ProcessPart::kNotSet) f.upperLimit = last.sizeMax * kDiameterUnit;
-        if (std::any_of(parts.begin(), parts.end(), [&](const ProcessPart &p) {
-                return p.sizeMin != last.sizeMin || p.sizeMax != last.sizeMax;
-            }))
-            f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
-                                                 "the size limits changed within the stage: the last part's are used"),
-                               {}});
+        if (std::any_of(parts.begin(), parts.end(),
+                        [&](const ProcessPart &p) { return p.sizeMin != last.sizeMin || p.sizeMax != last.sizeMax; }))
+            f.notes.push_back(
+                {QT_TRANSLATE_NOOP("ProcessNote", "the size limits changed within the stage: the last part's are used"),
+                 {}});
     }
     if (f.n < kCapabilityParts) {
-        f.notes.push_back(
-            {QT_TRANSLATE_NOOP("ProcessNote", "capability needs %1 parts: %2 so far"), {Count(kCapabilityParts), Count(f.n)}});
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "capability needs %1 parts: %2 so far"),
+                           {Count(kCapabilityParts), Count(f.n)}});
         return;
     }
     if (!f.lowerLimit && !f.upperLimit) {
-        f.notes.push_back(
-            {QT_TRANSLATE_NOOP("ProcessNote", "no size limits set: cp, cpk, pp and ppk need them"), {}});
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no size limits set: cp, cpk, pp and ppk need them"), {}});
         return;
     }
     if (!f.lowerLimit)
@@ -203,16 +196,14 @@ void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
         if (f.lowerLimit && f.upperLimit) f.capability[spread].second = (*f.upperLimit - *f.lowerLimit) / (6 * sigma);
         std::optional<long double> k;
         if (f.upperLimit) k = (*f.upperLimit - mean) / (3 * sigma);
-        if (f.lowerLimit) k = std::min(k.value_or((mean - *f.lowerLimit) / (3 * sigma)), (mean - *f.lowerLimit) / (3 * sigma));
+        if (f.lowerLimit)
+            k = std::min(k.value_or((mean - *f.lowerLimit) / (3 * sigma)), (mean - *f.lowerLimit) / (3 * sigma));
         f.capability[nearer].second = k;
     };
-    if (f.limits->sigmaWithin > 0)
-        indices(f.limits->sigmaWithin, 0, 1);
+    if (f.limits->sigmaWithin > 0) indices(f.limits->sigmaWithin, 0, 1);
     else
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no cp, cpk: the diameter does not vary from part to part"), {}});
-    if (f.sd && *f.sd > 0)
-        indices(*f.sd, 2, 3);
-    else
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no pp, ppk: the diameter does not vary"), {}});
+    if (f.sd && *f.sd > 0) indices(*f.sd, 2, 3);
+    else f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no pp, ppk: the diameter does not vary"), {}});
 }

@@ -51,10 +51,8 @@ Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::ve
                         CsvReader::Text(record.fields[3])};
             auto same = std::find_if(stages.stages_.begin(), stages.stages_.end(),
                                      [&](const Stage &s) { return s.number == stage.number; });
-            if (same != stages.stages_.end())
-                *same = stage;
-            else
-                stages.stages_.push_back(stage);
+            if (same != stages.stages_.end()) *same = stage;
+            else stages.stages_.push_back(stage);
         }
     }
     std::stable_sort(stages.stages_.begin(), stages.stages_.end(),

@@ -19,8 +19,7 @@ QString Tr(const char *text) { return QCoreApplication::translate("CapabilityPan
 
 }  // namespace
 
-CapabilityPanel::CapabilityPanel(QWidget *parent)
-    : QWidget(parent), histogram_(new QChartView), figures_(new QLabel) {
+CapabilityPanel::CapabilityPanel(QWidget *parent) : QWidget(parent), histogram_(new QChartView), figures_(new QLabel) {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     histogram_->setRenderHint(QPainter::Antialiasing, true);
@@ -42,19 +41,24 @@ void CapabilityPanel::Show(const ProcessChartData &chart, const ProcessChartData
 QStringList CapabilityPanel::FigureLines(const ProcessChartData &chart, const ProcessChartData::Stage &stage) {
     const CharacteristicFigures &f = chart.Figures(stage);
     QStringList lines;
-    lines << Tr("%1, stage %2 from part %3").arg(ProcessTexts::Characteristic(f.key)).arg(stage.stage.number).arg(stage.stage.firstPart);
+    lines << Tr("%1, stage %2 from part %3")
+                 .arg(ProcessTexts::Characteristic(f.key))
+                 .arg(stage.stage.number)
+                 .arg(stage.stage.firstPart);
     if (!stage.stage.reason.empty()) lines << Tr("reason: %1").arg(QString::fromStdString(stage.stage.reason));
     lines << Tr("parts: %1   mean: %2 mm   s: %3 mm").arg(f.n).arg(ProcessTexts::Mm(f.mean), ProcessTexts::Mm(f.sd));
     if (f.limits) {
         const ChartLimits &l = *f.limits;
-        lines << (l.preliminary ? Tr("limits from %1 parts (preliminary)") : Tr("limits from %1 parts (frozen)")).arg(l.n);
+        lines << (l.preliminary ? Tr("limits from %1 parts (preliminary)") : Tr("limits from %1 parts (frozen)"))
+                     .arg(l.n);
         lines << Tr("centre %1   UCL %2   LCL %3 mm")
                      .arg(ProcessTexts::Mm(l.cl), ProcessTexts::Mm(l.ucl),
                           l.hasLcl ? ProcessTexts::Mm(l.lcl) : QStringLiteral("–"));
         lines << Tr("MR̄ %1   MR UCL %2   σ within %3 mm")
                      .arg(ProcessTexts::Mm(l.mrBar), ProcessTexts::Mm(l.mrUcl), ProcessTexts::Mm(l.sigmaWithin));
     }
-    lines << Tr("lower limit %1   upper limit %2 mm").arg(ProcessTexts::Mm(f.lowerLimit), ProcessTexts::Mm(f.upperLimit));
+    lines
+        << Tr("lower limit %1   upper limit %2 mm").arg(ProcessTexts::Mm(f.lowerLimit), ProcessTexts::Mm(f.upperLimit));
     if (f.weibull)
         lines << Tr("Weibull: shape %1   scale %2 mm")
                      .arg(QString::number(f.weibull->shape, 'f', 3), ProcessTexts::Mm(f.weibull->scale));
@@ -103,7 +107,8 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
     const double width = (high - low) / kBins;
     std::vector<long> counts(kBins, 0);
     for (long double v : values)
-        ++counts[static_cast<std::size_t>(std::clamp(static_cast<int>((static_cast<double>(v) - low) / width), 0, kBins - 1))];
+        ++counts[static_cast<std::size_t>(
+            std::clamp(static_cast<int>((static_cast<double>(v) - low) / width), 0, kBins - 1))];
     // The bars as one outline.
     auto *bars = new QLineSeries;
     bars->setPen(QPen(QColor(0x30, 0x50, 0x90), 1));

@@ -35,8 +35,8 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
     const CharacteristicFigures &f = Figures(last);
     if (!f.limits || f.limits->preliminary) return false;
     if (!monitor_) monitor_.emplace(records);
-    const double value = key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5
-                                             : static_cast<double>(part.diameter) * 1e-7;
+    const double value =
+        key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5 : static_cast<double>(part.diameter) * 1e-7;
     ranges_.push_back(std::fabs(value - values_.back()));
     parts_.push_back(static_cast<double>(part.part));
     values_.push_back(value);

@@ -63,7 +63,8 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
             if (!hits) return;
             QStringList words;
             for (const RunRules::Hit &hit : *hits)
-                words << QStringLiteral("%1: %2").arg(QString::fromStdString(RunRules::Name(hit.rule)), ProcessTexts::Rule(hit));
+                words << QStringLiteral("%1: %2").arg(QString::fromStdString(RunRules::Name(hit.rule)),
+                                                      ProcessTexts::Rule(hit));
             QToolTip::showText(QCursor::pos(), Tr("part %1\n%2").arg(part).arg(words.join('\n')), this);
         });
     }
@@ -192,7 +193,7 @@ void ProcessChartView::Refill() {
         if (!f.limits) continue;
         const ChartLimits &l = *f.limits;
         for (long double v : kind_ == Kind::Individuals ? std::vector<long double>{l.cl, l.ucl}
-                                                         : std::vector<long double>{l.mrBar, l.mrUcl}) {
+                                                        : std::vector<long double>{l.mrBar, l.mrUcl}) {
             low = std::min(low, static_cast<double>(v));
             high = std::max(high, static_cast<double>(v));
         }
@@ -200,15 +201,14 @@ void ProcessChartView::Refill() {
     }
     if (!std::isfinite(low)) low = 0, high = 1;
     const double margin = std::max((high - low) * 0.08, 1e-6);
-    y_->setRange(kind_ == Kind::MovingRanges || data_->Key() == "roundness" ? std::max(0.0, low - margin) : low - margin,
-                 high + margin);
+    y_->setRange(
+        kind_ == Kind::MovingRanges || data_->Key() == "roundness" ? std::max(0.0, low - margin) : low - margin,
+        high + margin);
 }
 
 void ProcessChartView::RequestRange(double x0, double x1) {
-    if (onRangeRequested)
-        onRangeRequested(x0, x1);
-    else
-        SetRange(x0, x1);
+    if (onRangeRequested) onRangeRequested(x0, x1);
+    else SetRange(x0, x1);
 }
 
 double ProcessChartView::XAt(const QPointF &viewPoint) const {

@@ -32,7 +32,9 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
     double y = page.top();
     painter.setFont(title);
     painter.drawText(QRectF(page.left(), y, page.width(), 10 * unit), Qt::AlignLeft | Qt::AlignVCenter,
-                     QCoreApplication::translate("ProcessReportPdf", "Process report: %1, stage %2").arg(ProcessTexts::Characteristic(chart.Key())).arg(stage.stage.number));
+                     QCoreApplication::translate("ProcessReportPdf", "Process report: %1, stage %2")
+                         .arg(ProcessTexts::Characteristic(chart.Key()))
+                         .arg(stage.stage.number));
     y += 11 * unit;
     painter.setFont(body);
 
@@ -55,12 +57,14 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
     y += 82 * unit;
     painter.drawText(
         QRectF(page.left(), y, page.width(), page.bottom() - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-        QCoreApplication::translate("ProcessReportPdf", "Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 "
-           "complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = "
-           "MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk "
-           "comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − "
-           "X50); Ppu and Cpu beside it assume a normal distribution, and the diameter's Cp, Cpk, Pp and Ppk are "
-           "normal against the size limits."));
+        QCoreApplication::translate(
+            "ProcessReportPdf",
+            "Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 "
+            "complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = "
+            "MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk "
+            "comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − "
+            "X50); Ppu and Cpu beside it assume a normal distribution, and the diameter's Cp, Cpk, Pp and Ppk are "
+            "normal against the size limits."));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ QString ProcessTexts::Characteristic(const std::string &key) {
 
 QString ProcessTexts::Rule(const RunRules::Hit &hit) {
     switch (hit.rule) {
-        case 1: return hit.upward ? Tr("a part above the upper control limit") : Tr("a part below the lower control limit");
+        case 1:
+            return hit.upward ? Tr("a part above the upper control limit") : Tr("a part below the lower control limit");
         case 2:
             return hit.upward ? Tr("2 of 3 parts more than 2 sigma above the centre line")
                               : Tr("2 of 3 parts more than 2 sigma below the centre line");
@@ -20,7 +21,8 @@ QString ProcessTexts::Rule(const RunRules::Hit &hit) {
             return hit.upward ? Tr("4 of 5 parts more than 1 sigma above the centre line")
                               : Tr("4 of 5 parts more than 1 sigma below the centre line");
         case 4:
-            return hit.upward ? Tr("8 parts in a row above the centre line") : Tr("8 parts in a row below the centre line");
+            return hit.upward ? Tr("8 parts in a row above the centre line")
+                              : Tr("8 parts in a row below the centre line");
         default: return hit.upward ? Tr("6 parts in a row increasing") : Tr("6 parts in a row decreasing");
     }
 }

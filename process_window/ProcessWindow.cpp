@@ -114,7 +114,10 @@ void ProcessWindow::Rebuild() {
             stage_->addItem(Tr("stage %1 (from part %2)").arg(s.stage.number).arg(s.stage.firstPart));
         stage_->setCurrentIndex(last ? stage_->count() - 1 : chosen);
     }
-    summary_->setText(Tr("%1 complete parts in %2 stages, %3").arg(data_->Parts().size()).arg(data_->StageList().size()).arg(folder_));
+    summary_->setText(Tr("%1 complete parts in %2 stages, %3")
+                          .arg(data_->Parts().size())
+                          .arg(data_->StageList().size())
+                          .arg(folder_));
     ShowStage();
 }
 

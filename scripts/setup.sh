@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
     build-essential cmake g++   # the build
     clang libclang-rt-14-dev    # fuzz targets and clang sanitizer builds
+    clang-format                # CI checks the sources against .clang-format
     libgtest-dev                # the tests
     libudev-dev pkg-config      # the list of serial ports (libudev)
     qt6-base-dev                # the window (brings the OpenGL headers Qt's CMake files ask for)

@@ -5,7 +5,9 @@
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("PartIdRule", text); }
 
-bool Control(QChar c) { return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+bool Control(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 }  // namespace
 
 QString PartIdRule::Checked(const QString &typed, QString &why) {

@@ -152,9 +152,9 @@ void ProcessStation::WriteReportCommand() {
     if (!station_.Recording()) return;
     QString error;
     const QString path = WriteReport(error);
-    station_.SetProcessStatus(path.isEmpty() ? Tr("Process report not written: %1").arg(error)
-                                             : Tr("Process report written to %1").arg(path),
-                              false);
+    station_.SetProcessStatus(
+        path.isEmpty() ? Tr("Process report not written: %1").arg(error) : Tr("Process report written to %1").arg(path),
+        false);
 }
 
 ProcessWindow *ProcessStation::Window() const { return window_.data(); }

@@ -67,16 +67,18 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     if (records_) {
         // The records are the database's outbox; it hears the measurement
         // after the station, which writes them.
-        database_ = std::make_unique<DatabaseLink>(DatabaseLink::Options{
-            .setting = settings_.database,
-            .option = options.database,
-            .off = options.noDatabase,
-            .stationName = settings_.stationName,
-            .recordsFolder = recordsFolder_,
-            .changed = [this] { UpdateStatus(); },
-            .log = [this](const QString &line) {
-                if (printParts_) std::cout << Utf8(line) << std::endl;
-            }});
+        database_ = std::make_unique<DatabaseLink>(DatabaseLink::Options{.setting = settings_.database,
+                                                                         .option = options.database,
+                                                                         .off = options.noDatabase,
+                                                                         .stationName = settings_.stationName,
+                                                                         .recordsFolder = recordsFolder_,
+                                                                         .changed = [this] { UpdateStatus(); },
+                                                                         .log =
+                                                                             [this](const QString &line) {
+                                                                                 if (printParts_)
+                                                                                     std::cout << Utf8(line)
+                                                                                               << std::endl;
+                                                                             }});
         database_->Listen(events);
     }
 

@@ -32,9 +32,9 @@ class Station : public QObject {
 public:
     // How it is put beside the window; the rest comes with the configuration.
     struct Options {
-        bool printParts = false;  // one line per part on standard output
+        bool printParts = false;              // one line per part on standard output
         std::optional<std::string> database;  // --database CONNINFO
-        bool noDatabase = false;               // --no-database
+        bool noDatabase = false;              // --no-database
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
@@ -92,7 +92,9 @@ public:
     // note (a report written); empty for none.
     void SetProcessStatus(const QString &words, bool signal = true);
     // Where the process signals of a complete part come from.
-    void SetProcessSignals(PartLog::ProcessSignals processSignals) { log_.SetProcessSignals(std::move(processSignals)); }
+    void SetProcessSignals(PartLog::ProcessSignals processSignals) {
+        log_.SetProcessSignals(std::move(processSignals));
+    }
 
 private:
     void Heard(const MeasurementEvents::Reading &reading);

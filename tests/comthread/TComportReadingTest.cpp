@@ -69,7 +69,7 @@ Step Close() { return {Step::Close, {}}; }
 struct ReadingCase {
     const char *name;
     std::vector<Step> steps;
-    std::vector<std::string> readings;    // handed to OnPacketReceived, without line ends
+    std::vector<std::string> readings;      // handed to OnPacketReceived, without line ends
     std::vector<std::string> incomplete{};  // handed to OnIncompletePacket
     std::string cutOff{};                   // kept by a hang-up
 };
@@ -188,10 +188,20 @@ TEST(ReadingHead, IsTheBeginningOfAReadingOnly) {
         std::string_view text;
         bool head;
     } cases[] = {
-        {"", false},       {"1", true},           {"14", true},        {"14.", true},
-        {"14.9", true},    {"14.925", true},      {"14.9250", false},  {"14.92501", false},
-        {"abc", true},     {std::string_view("\0", 1), true},          {"0123456789012345", true},
-        {"01234567890123456", false},             {"1.2.3", true},     {"1.2345", false},
+        {"", false},
+        {"1", true},
+        {"14", true},
+        {"14.", true},
+        {"14.9", true},
+        {"14.925", true},
+        {"14.9250", false},
+        {"14.92501", false},
+        {"abc", true},
+        {std::string_view("\0", 1), true},
+        {"0123456789012345", true},
+        {"01234567890123456", false},
+        {"1.2.3", true},
+        {"1.2345", false},
     };
     for (const Case &c : cases) EXPECT_EQ(ReadingHead::Is(c.text), c.head) << Shown(std::string(c.text));
     EXPECT_EQ(ReadingHead::AfterLastLineEnd("14.9250\r\n14.9"), 9u);
@@ -204,10 +214,9 @@ TEST(TComportEagain, ADriverAnsweringEagainForEverCostsAtMostTwoWakeUpsASecond) 
     TMainThreadDispatcher::SetCurrent(&dispatcher);
     auto script = std::make_shared<TFakeSerialPort::Script>();
     script->readErrorForever = EAGAIN;
-    TSerialPorts::ScopedOpener fake(
-        [&](const std::string &device) -> std::unique_ptr<TSerialPort> {
-            return std::make_unique<TFakeSerialPort>(script, device);
-        });
+    TSerialPorts::ScopedOpener fake([&](const std::string &device) -> std::unique_ptr<TSerialPort> {
+        return std::make_unique<TFakeSerialPort>(script, device);
+    });
     TComThread com(nullptr);
     int errors = 0;
     com.OnReaderError = [&](TObject *) { ++errors; };

@@ -113,10 +113,9 @@ TEST(CommandLineStationTest, RecordsToleranceAndAutoNext) {
 TEST(CommandLineUsageTest, NamesEveryOption) {
     const std::string usage = TCommandLine::Usage("roundness");
     EXPECT_EQ(usage.rfind("Usage: roundness ", 0), 0u);
-    for (const char *option :
-         {"--port DEVICE", "--list-ports", "--demo", "--snapshot FILE", "--records DIR", "--no-records",
-          "--tolerance MM", "--auto-next", "--database CONNINFO", "--no-database", "--database-schema", "--help",
-          "--version", "roundness.conf"})
+    for (const char *option : {"--port DEVICE", "--list-ports", "--demo", "--snapshot FILE", "--records DIR",
+                               "--no-records", "--tolerance MM", "--auto-next", "--database CONNINFO", "--no-database",
+                               "--database-schema", "--help", "--version", "roundness.conf"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -57,8 +57,7 @@ std::vector<SequenceCase> Cases() {
                          strict,
                          {SendBytes("14.92"), kDrain, Pause(50), SendBytes("50\r\n"), kDrain, Pause(50),
                           SendBytes("14"), kDrain, Pause(50), SendBytes(".925\r\n")},
-                         {{"14.9250", "accepted 14.9250"},
-                          {"14.925", "rejected"}}});
+                         {{"14.9250", "accepted 14.9250"}, {"14.925", "rejected"}}});
         cases.push_back({name("AHangUpAfterAPause"),
                          strict,
                          {SendBytes("14.9250\r\n"), kDrain, SendBytes("14.92"), kDrain, Pause(30), {Step::HangUp}},

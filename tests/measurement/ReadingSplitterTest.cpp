@@ -32,8 +32,14 @@ const SplitCase kSplitCases[] = {
     {"LFCRIsTwoLineEnds", "14.9250\n\r14.9260\n\r", {"14.9250\n", "14.9260\n"}},
     {"AMalformedPieceKeepsItsCarriageReturn", "14.925\r14.9260\r\n", {"14.925\r", "14.9260\r\n"}},
     {"AZeroByteIsACharacterOfItsReading",
-     std::string("14.9250\r\n\x00" "14.9260\r\n14.9270\r\n", 28),
-     {"14.9250\r\n", std::string("\x00" "14.9260\r\n", 10), "14.9270\r\n"}},
+     std::string("14.9250\r\n\x00"
+                 "14.9260\r\n14.9270\r\n",
+                 28),
+     {"14.9250\r\n",
+      std::string("\x00"
+                  "14.9260\r\n",
+                  10),
+      "14.9270\r\n"}},
     {"Empty", "", {}},
 };
 

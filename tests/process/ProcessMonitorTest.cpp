@@ -50,8 +50,9 @@ TEST(ProcessMonitorTest, SignalsAsPartsCompleteAreTheReportsSignals) {
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(live, reported);
     // The jump is R1 on the diameter, at its part and not before.
-    EXPECT_NE(std::find(live.begin(), live.end(), std::pair<long, ProcessMonitor::Signal>{1051, {"diameter", {1, true}}}),
-              live.end());
+    EXPECT_NE(
+        std::find(live.begin(), live.end(), std::pair<long, ProcessMonitor::Signal>{1051, {"diameter", {1, true}}}),
+        live.end());
 }
 
 TEST(ProcessMonitorTest, ARevisionReplacesThePartsResultAndANewStageStartsAfresh) {

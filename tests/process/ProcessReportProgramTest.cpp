@@ -20,9 +20,12 @@ protected:
         args.insert(args.begin(), ROUNDNESS_BINARY);
         ChildProcess::Options options;
         // No display, a home of its own: nothing of the user's is read or written.
-        options.environment = {{"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
-                               {"HOME", (dir_ / "home").string()}, {"XDG_CONFIG_HOME", (dir_ / "config").string()},
-                               {"XDG_DATA_HOME", (dir_ / "data").string()}, {"LC_ALL", "C.UTF-8"},
+        options.environment = {{"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"HOME", (dir_ / "home").string()},
+                               {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                               {"XDG_DATA_HOME", (dir_ / "data").string()},
+                               {"LC_ALL", "C.UTF-8"},
                                {"LANGUAGE", std::nullopt}};
         ChildProcess program(args, options);
         EXPECT_TRUE(program.Wait(60s));

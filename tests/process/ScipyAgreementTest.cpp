@@ -35,7 +35,8 @@ PartRow Part(long number, int steps, std::mt19937 &random) {
     row.complete = true;
     const int base = std::uniform_int_distribution<int>(100, 800)(random);
     std::uniform_int_distribution<int> within(0, steps);
-    for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(base + (i == 1 ? steps : i == 0 ? 0 : within(random)));
+    for (int i = 0; i < Gauge::kMaxSamples; ++i)
+        row.digits.push_back(base + (i == 1 ? steps : i == 0 ? 0 : within(random)));
     return row;
 }
 
@@ -75,8 +76,8 @@ TEST_P(ScipyAgreementTest, WeibullFitAndQuantilePpkAgreeToOneIn10000) {
     ASSERT_EQ(program.ExitCode(), 0) << program.Stderr();
     std::ofstream(dir_ / "report.json") << program.Stdout();
 
-    ChildProcess scipy({PYTHON_WITH_SCIPY, WEIBULL_CHECK, (dir_ / "report.json").string(), (dir_ / "values.txt").string(),
-                        set.tolerance});
+    ChildProcess scipy({PYTHON_WITH_SCIPY, WEIBULL_CHECK, (dir_ / "report.json").string(),
+                        (dir_ / "values.txt").string(), set.tolerance});
     ASSERT_TRUE(scipy.Wait(120s));
     std::cout << set.name << ":\n" << scipy.Stdout();
     EXPECT_EQ(scipy.ExitCode(), 0) << scipy.Stdout() << scipy.Stderr() << program.Stdout();

@@ -55,10 +55,14 @@ TEST(StageAnalysisTest, LimitsFromTenPartsCapabilityFromThirty) {
         for (const CharacteristicFigures *f : {&a.Roundness(), &a.Diameter()}) {
             EXPECT_EQ(f->n, row.parts);
             EXPECT_EQ(f->limits.has_value(), row.limits) << row.parts << " " << f->key;
-            if (f->limits) { EXPECT_EQ(f->limits->preliminary, row.preliminary) << row.parts; }
+            if (f->limits) {
+                EXPECT_EQ(f->limits->preliminary, row.preliminary) << row.parts;
+            }
             for (const auto &[name, value] : f->capability)
                 EXPECT_EQ(value.has_value(), row.capability) << row.parts << " " << f->key << " " << name;
-            if (row.note) { EXPECT_TRUE(HasNote(*f, row.note)) << row.parts << " " << f->key; }
+            if (row.note) {
+                EXPECT_TRUE(HasNote(*f, row.note)) << row.parts << " " << f->key;
+            }
         }
         EXPECT_EQ(a.Roundness().weibull.has_value(), row.capability);
     }
@@ -93,9 +97,13 @@ TEST(StageAnalysisTest, DiameterCapabilityAgainstTheSizeLimitsThatAreSet) {
         for (const auto &[name, value] : expected) {
             const auto ours = d.Capability(name);
             ASSERT_EQ(ours.has_value(), value.has_value()) << row.name << " " << name;
-            if (value) { EXPECT_NEAR(static_cast<double>(*ours), static_cast<double>(*value), 1e-9) << row.name << " " << name; }
+            if (value) {
+                EXPECT_NEAR(static_cast<double>(*ours), static_cast<double>(*value), 1e-9) << row.name << " " << name;
+            }
         }
-        if (row.note) { EXPECT_TRUE(HasNote(d, row.note)) << row.name; }
+        if (row.note) {
+            EXPECT_TRUE(HasNote(d, row.note)) << row.name;
+        }
         EXPECT_NEAR(static_cast<double>(*d.mean), 14.92, 1e-12);
     }
 }
@@ -117,8 +125,9 @@ TEST(StageAnalysisTest, ZerosAndTiesDoNotBreakTheFitAndAreSaid) {
     ASSERT_TRUE(r.weibull);
     EXPECT_TRUE(std::isfinite(r.weibull->shape) && r.weibull->shape > 0);
     EXPECT_TRUE(r.Capability("ppk"));
-    EXPECT_TRUE(HasNote(r, "20 of 60 roundness values are 0 (below the gauge's resolution of 0.00005 mm); the "
-                           "Weibull fit takes them as 0.000025 mm"));
+    EXPECT_TRUE(HasNote(r,
+                        "20 of 60 roundness values are 0 (below the gauge's resolution of 0.00005 mm); the "
+                        "Weibull fit takes them as 0.000025 mm"));
 
     // All alike: no fit and no spread, said rather than computed.
     for (ProcessPart &p : parts) p.roundness = 0;

@@ -38,7 +38,8 @@ void WriteHistory(const std::filesystem::path &folder, long parts, long dressed)
         row.sizeMaxMm = "14.9250";
         const int wear = p < dressed && p > 60 ? static_cast<int>((p - 60) / 12) : 0;
         const int spread = 30 + noise(random) + wear, base = centre(random);
-        for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(base + (i == 1 ? spread : i % 5 == 0 ? spread / 2 : 0));
+        for (int i = 0; i < Gauge::kMaxSamples; ++i)
+            row.digits.push_back(base + (i == 1 ? spread : i % 5 == 0 ? spread / 2 : 0));
         out << row.Line() << '\n';
     }
     out.close();

@@ -123,7 +123,7 @@ TEST(PartRecords, FastPathAndCsvReaderAgreeAcrossChunks) {
             row.complete = false;
             row.digits.resize(static_cast<std::size_t>(part % 30));
         }
-        if (part == 30000) row.id = "shaft \"A\", left";  // quoted, far past the first chunk
+        if (part == 30000) row.id = "shaft \"A\", left";        // quoted, far past the first chunk
         if (part == 100 || part == 35000) row.device = "@dev";  // guarded, in either path
         text += row.Line() + "\n";
     }
@@ -150,11 +150,12 @@ TEST(PartRecords, FastPathAndCsvReaderAgreeAcrossChunks) {
     const auto skipped = PartRecords::Scan(dir.Path(), [&](const PartRecord &r) {
         const std::string part = std::to_string(r.part), samples = std::to_string(r.samples);
         const std::string revision = std::to_string(r.revision);
-        std::vector<std::string_view> f = {part, r.id, r.started, r.finished, r.device, samples, r.complete ? "yes" : "no", r.maxRadius,
-             r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict};
+        std::vector<std::string_view> f = {
+            part,        r.id,        r.started,   r.finished,  r.device,    samples,  r.complete ? "yes" : "no",
+            r.maxRadius, r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict};
         for (std::string_view d : r.diameters) f.push_back(d);
-        for (std::string_view x : {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax,
-                                   r.reasons, r.processSignals})
+        for (std::string_view x :
+             {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax, r.reasons, r.processSignals})
             f.push_back(x);
         seen.push_back(describe(f, r.line));
     });

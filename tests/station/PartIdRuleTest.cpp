@@ -6,7 +6,7 @@ namespace {
 struct IdCase {
     const char *name;
     QString typed;
-    QString kept;      // empty: refused
+    QString kept;       // empty: refused
     QString because{};  // words of the refusal
 };
 void PrintTo(const IdCase &c, std::ostream *os) { *os << c.name; }

@@ -86,7 +86,8 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     EXPECT_EQ(process->Monitor().Stage(), 2);
     EXPECT_EQ(process->Monitor().FirstPart(), 34);
     EXPECT_NE(Status().find("Process: stage 2 begins with part 34"), std::string::npos) << Status();
-    EXPECT_NE(Form1->StatusLine->Label(StatusPlaces::MessagePlace)->palette().color(QPalette::Window), QColor(0xFF, 0xBF, 0x00))
+    EXPECT_NE(Form1->StatusLine->Label(StatusPlaces::MessagePlace)->palette().color(QPalette::Window),
+              QColor(0xFF, 0xBF, 0x00))
         << "a note, not a signal";
     process.reset();
     station.reset();

@@ -90,8 +90,7 @@ TEST_F(ReconnectTest, AGaugeUnpluggedMidPartIsOpenedAgainAndThePartGoesOnWithout
     fs::remove(link);
     gauge.HangUp();
     ASSERT_TRUE(PumpUntil([] { return PortStatus().find("waiting:") != std::string::npos; })) << Status();
-    EXPECT_EQ(PortStatus().rfind(link.string() + " (missing) 9600 7E2 waiting: Read Error: 5", 0), 0u)
-        << Status();
+    EXPECT_EQ(PortStatus().rfind(link.string() + " (missing) 9600 7E2 waiting: Read Error: 5", 0), 0u) << Status();
     // It tries again, and finds nothing there yet.
     EXPECT_TRUE(PumpUntil([] { return PortStatus().find("waiting: Comport Unavailable.") != std::string::npos; }))
         << Status();
@@ -188,7 +187,8 @@ TEST_F(ReconnectTest, AChosenPortThatCannotBeOpenedIsWaitedFor) {
     ASSERT_EQ(station->PortMenu()->actions().size(), 1);
     station->PortMenu()->actions()[0]->trigger();
     EXPECT_TRUE(reconnector->Waiting());
-    EXPECT_EQ(PortStatus().rfind(later.string() + " (missing) 9600 7E2 waiting: Comport Unavailable.", 0), 0u) << Status();
+    EXPECT_EQ(PortStatus().rfind(later.string() + " (missing) 9600 7E2 waiting: Comport Unavailable.", 0), 0u)
+        << Status();
     GaugeSimulator plugged;
     fs::create_symlink(plugged.DevicePath(), later);
     ASSERT_TRUE(PumpUntil([&] { return Form1->ComThread1->Reading(); })) << Status();

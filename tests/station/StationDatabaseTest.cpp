@@ -12,8 +12,7 @@ class StationDatabaseTest : public StationFixture {};
 TEST_F(StationDatabaseTest, TheStatusLineSaysTheLinkInWordsAndNothingOnceConfirmed) {
     PostgresServer server;
     std::filesystem::create_directories(dir / "config");
-    std::ofstream(dir / "config" / "roundness.conf")
-        << "database=" << server.SocketConnInfo() << "\nstation=lathe-3\n";
+    std::ofstream(dir / "config" / "roundness.conf") << "database=" << server.SocketConnInfo() << "\nstation=lathe-3\n";
     Open();
     CountReadings();
     ASSERT_NE(station->Database(), nullptr);

@@ -57,8 +57,7 @@ TEST_F(StationVerdictTest, OnAndAroundEachLimitTheWindowTheRecordsAndTheHeadless
         {"", "14.9249", "14.9301", " · PASS", "PASS", "", ", PASS"},
         {"0.00245", "14.9251", "14.9299",
          // The status line names the first check; the others follow in the records and the line.
-         " · FAIL · roundness 0.00250 mm above 0.00245 · …",
-         "FAIL", "roundness;size_min;size_max",
+         " · FAIL · roundness 0.00250 mm above 0.00245 · …", "FAIL", "roundness;size_min;size_max",
          ", FAIL (roundness 0.00250 > 0.00245; diameter 14.9250 < 14.9251 at 90°; diameter 14.9300 > 14.9299 at 42°)"},
     };
     options.printParts = true;

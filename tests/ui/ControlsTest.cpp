@@ -121,10 +121,13 @@ TEST_F(ControlsTest, StatusLineSpansTheBottomOfTheClientArea) {
 TEST(StatusLineEscapes, ControlAndBidirectionalCharactersAreShownEscaped) {
     const std::pair<QString, QString> cases[] = {
         {QString::fromUtf8("ID\u202Eevil"), QString::fromUtf8("ID\\u202Eevil")},
-        {QString::fromUtf16(u"a\u202Ab\u202Bc\u202Cd\u202De"), QString::fromUtf16(u"a\\u202Ab\\u202Bc\\u202Cd\\u202De")},
+        {QString::fromUtf16(u"a\u202Ab\u202Bc\u202Cd\u202De"),
+         QString::fromUtf16(u"a\\u202Ab\\u202Bc\\u202Cd\\u202De")},
         {QString::fromUtf16(u"\u2066x\u2067y\u2068z\u2069"), QString::fromUtf16(u"\\u2066x\\u2067y\\u2068z\\u2069")},
         {QString::fromUtf16(u"\u200Eltr\u200Frtl\u061C"), QString::fromUtf16(u"\\u200Eltr\\u200Frtl\\u061C")},
-        {QString::fromUtf16(u"/dev/tty\nUSB\x1B" "0\r\t"), QString::fromUtf16(u"/dev/tty\\nUSB\\x1B0\\r\\t")},
+        {QString::fromUtf16(u"/dev/tty\nUSB\x1B"
+                            "0\r\t"),
+         QString::fromUtf16(u"/dev/tty\\nUSB\\x1B0\\r\\t")},
         {QString::fromUtf16(u"del\x7F c1\u0085"), QString::fromUtf16(u"del\\x7F c1\\x85")},
         {QString::fromUtf8("真圓度 14.9250 · ü"), QString::fromUtf8("真圓度 14.9250 · ü")},
     };
