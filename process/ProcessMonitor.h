@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "ChartLimits.h"
 #include "ProcessPart.h"
 #include "RunRules.h"
 
@@ -40,5 +43,14 @@ private:
     int stage_ = 1;
     long firstPart_ = 1;
     std::vector<long> parts_;
+    std::vector<bool> excluded_;                     // from the base, by the stage's review
     std::vector<long double> roundness_, diameter_;  // whole units of the records' decimals
+    // The limits last computed and the base's values and exclusions they come
+    // from: the Weibull limits' bootstrap runs again only when the base changes.
+    struct Cached {
+        std::vector<long double> values;
+        std::vector<bool> excluded;
+        std::optional<ChartLimits> limits;
+    };
+    Cached roundnessLimits_, diameterLimits_;
 };

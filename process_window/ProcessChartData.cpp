@@ -12,7 +12,8 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
         const std::span<const ProcessPart> parts = records.PartsOf(s);
         Stage stage;
         stage.stage = s;
-        stage.analysis = std::make_shared<const StageAnalysis>(parts);
+        stage.analysis = std::make_shared<const StageAnalysis>(parts, records.Reviews().Excluded(s.number),
+                                                               records.Reviews().Accepted(s.number));
         stage.firstPart = parts.empty() ? s.firstPart : parts.front().part;
         stage.lastPart = parts.empty() ? s.firstPart - 1 : parts.back().part;
         const std::vector<long double> &values =
@@ -51,7 +52,9 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
 void ProcessChartData::RefreshLastStage(const ProcessRecords &records) {
     if (stages_.empty()) return;
     Stage &last = stages_.back();
-    last.analysis = std::make_shared<const StageAnalysis>(records.PartsOf(last.stage));
+    last.analysis = std::make_shared<const StageAnalysis>(records.PartsOf(last.stage),
+                                                          records.Reviews().Excluded(last.stage.number),
+                                                          records.Reviews().Accepted(last.stage.number));
 }
 
 const CharacteristicFigures &ProcessChartData::Figures(const Stage &stage) const {
