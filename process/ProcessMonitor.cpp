@@ -43,6 +43,7 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
         diameter_.insert(diameter_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.diameter));
     }
     std::vector<Signal> fired;
+    toReview_.clear();
     auto check = [&](const char *name, const std::vector<long double> &values, bool boundedAtZero) {
         Cached &cached = boundedAtZero ? roundnessLimits_ : diameterLimits_;
         // The base and the parts excluded before its end.
@@ -58,6 +59,10 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
             cached.limits = StageAnalysis::Limits(cached.values, boundedAtZero, cached.excluded);
         }
         const std::optional<ChartLimits> &limits = cached.limits;
+        if (limits && limits->Frozen() && i + 1 == static_cast<std::size_t>(limits->end)) {
+            const auto points = StageAnalysis::BaseSignals(values, parts_, excluded_, *limits).size();
+            if (points > 0) toReview_.push_back({name, static_cast<int>(points)});
+        }
         // Only against frozen limits, at the parts after those they come from.
         if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->end)) return;
         for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, boundedAtZero)) fired.push_back({name, hit});

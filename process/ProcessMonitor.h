@@ -36,6 +36,14 @@ public:
     long FirstPart() const { return firstPart_; }
     long Parts() const { return static_cast<long>(parts_.size()); }
 
+    // Set by the part that completed a base of frozen limits: the points of
+    // that base beyond its own limits, by characteristic (none: empty).
+    struct ToReview {
+        std::string characteristic;
+        int points = 0;
+    };
+    const std::vector<ToReview> &BaseToReview() const { return toReview_; }
+
     // For parts.csv's signals column: "roundness:R4;diameter:R1", empty for none.
     static std::string Column(const std::vector<Signal> &fired);
 
@@ -53,4 +61,5 @@ private:
         std::optional<ChartLimits> limits;
     };
     Cached roundnessLimits_, diameterLimits_;
+    std::vector<ToReview> toReview_;
 };

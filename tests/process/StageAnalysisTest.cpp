@@ -187,4 +187,67 @@ TEST(StageAnalysisTest, RoundnessLimitsAreWeibullQuantilesUnlessTheBaseCannotBeF
                         "values at or above the gauge's step)"));
 }
 
+// Part 10 far off in both characteristics; part 38's diameter above what the
+// other base parts give. Diameters alternate 14.9190 / 14.9210 mm by part.
+std::vector<ProcessPart> OutlierInTheBase() {
+    std::vector<ProcessPart> parts;
+    for (long p = 1; p <= 40; ++p) {
+        ProcessPart part;
+        part.part = p;
+        part.roundness = p == 10 ? 400 : 100 + 10 * (p % 5);
+        part.diameter = p == 10 ? 149300000 : p == 38 ? 149260000 : p % 2 ? 149190000 : 149210000;
+        part.tolerance = 500;
+        part.sizeMin = 149100000;
+        part.sizeMax = 149300000;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool Has(const std::vector<CharacteristicFigures::BaseSignal> &signals, long part, const std::string &rule) {
+    return std::any_of(signals.begin(), signals.end(), [&](const auto &s) { return s.part == part && s.rule == rule; });
+}
+
+bool FiresR1(const CharacteristicFigures &f, long part) {
+    return std::any_of(f.fired.begin(), f.fired.end(),
+                       [&](const auto &s) { return s.part == part && s.hit.rule == 1; });
+}
+
+TEST(StageAnalysisTest, BaseSignalsAreReviewedByExcludingOrAccepting) {
+    const std::vector<ProcessPart> parts = OutlierInTheBase();
+    // Unreviewed: the base's mean 14.92032, MR̄ 0.00275 (22 ranges of 0.002, two of 0.011), so UCL 14.927635
+    // and the moving ranges' limit 0.0089843: part 10 is beyond both, and so is the range to part 11.
+    const StageAnalysis unreviewed(parts);
+    const CharacteristicFigures &d = unreviewed.Diameter();
+    EXPECT_NEAR(static_cast<double>(d.limits->ucl), 14.927635, 1e-9);
+    EXPECT_EQ(d.baseSignals.size(), 3u);
+    EXPECT_TRUE(Has(d.baseSignals, 10, "R1") && Has(d.baseSignals, 10, "MR") && Has(d.baseSignals, 11, "MR"));
+    // The roundness's Weibull fit takes part 10 in and reaches above it; its moving ranges do not.
+    EXPECT_TRUE(Has(unreviewed.Roundness().baseSignals, 10, "MR"));
+    EXPECT_EQ(d.LimitsStatus(), "review");
+    EXPECT_FALSE(FiresR1(d, 38));
+
+    // Part 10 excluded: the base is parts 1-9 and 11-26, mean 14.91996, MR̄ 23 × 0.002 / 24, UCL 14.9250583;
+    // part 10 stays on the chart, and part 38 is now beyond the limit.
+    const StageAnalysis reviewed(parts, {10});
+    const CharacteristicFigures &e = reviewed.Diameter();
+    EXPECT_NEAR(static_cast<double>(e.limits->cl), 14.91996, 1e-9);
+    EXPECT_NEAR(static_cast<double>(e.limits->ucl), 14.91996 + 2.66 * 0.046 / 24, 1e-9);
+    EXPECT_EQ(e.limits->n, 25);
+    EXPECT_EQ(e.limits->end, 26);
+    EXPECT_TRUE(e.baseSignals.empty());
+    EXPECT_EQ(e.excluded, std::vector<long>{10});
+    EXPECT_EQ(e.LimitsStatus(), "frozen");
+    EXPECT_EQ(reviewed.DiameterValues().size(), 40u);
+    EXPECT_TRUE(FiresR1(e, 38));
+    EXPECT_TRUE(reviewed.Roundness().baseSignals.empty());
+    EXPECT_LT(reviewed.Roundness().limits->ucl, unreviewed.Roundness().limits->ucl);
+
+    // Accepted as it is: the signals stay listed, nothing left to review.
+    const StageAnalysis accepted(parts, {}, true);
+    EXPECT_EQ(accepted.Diameter().baseSignals.size(), 3u);
+    EXPECT_EQ(accepted.Diameter().LimitsStatus(), "frozen");
+    EXPECT_EQ(accepted.Diameter().limits->ucl, d.limits->ucl);
+}
+
 }  // namespace
