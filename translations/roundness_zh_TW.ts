@@ -549,14 +549,6 @@
         <translation>製程能力需要 %1 件工件：目前 %2 件</translation>
     </message>
     <message>
-        <source>%1 of %2 roundness values are 0 (below the gauge&apos;s resolution of 0.00005 mm); the Weibull fit takes them as 0.000025 mm</source>
-        <translation>%2 個真圓度值中有 %1 個為 0（低於量具解析度 0.00005 mm）；Weibull 擬合以 0.000025 mm 計</translation>
-    </message>
-    <message>
-        <source>no Weibull fit: it needs at least two different roundness values</source>
-        <translation>無 Weibull 擬合：至少需要兩個不同的真圓度值</translation>
-    </message>
-    <message>
         <source>no roundness tolerance set: ppk, ppu_normal and cpu need it</source>
         <translation>未設定真圓度公差：ppk、ppu_normal 與 cpu 需要它</translation>
     </message>
@@ -591,6 +583,26 @@
     <message>
         <source>no pp, ppk: the diameter does not vary</source>
         <translation>無 pp、ppk：直徑沒有變異</translation>
+    </message>
+    <message>
+        <source>normal control limits: the base cannot be fitted by a Weibull distribution (it needs %1 values at or above the gauge&apos;s step)</source>
+        <translation>採用常態管制界限：基準無法擬合韋伯分布（需要 %1 個不小於量規步距的值）</translation>
+    </message>
+    <message>
+        <source>points of the base beyond its own limits to review: %1; exclude them from the base or accept it</source>
+        <translation>基準中超出其自身界限、待審查的點：%1；請將其排除於基準之外，或接受此基準</translation>
+    </message>
+    <message>
+        <source>%1 of %2 roundness values are below the gauge&apos;s step of 0.00005 mm; the Weibull fit takes them as left-censored there</source>
+        <translation>%2 個真圓度值中有 %1 個低於量規步距 0.00005 mm；韋伯擬合將其視為在該處左設限</translation>
+    </message>
+    <message>
+        <source>no Weibull fit and no ppk: it needs %1 roundness values at or above the gauge&apos;s step of 0.00005 mm, there are %2</source>
+        <translation>無韋伯擬合，亦無 ppk：需要 %1 個不小於量規步距 0.00005 mm 的真圓度值，目前有 %2 個</translation>
+    </message>
+    <message>
+        <source>no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the gauge&apos;s step are all alike)</source>
+        <translation>無韋伯擬合，亦無 ppk：概似函數沒有最大值（高於量規步距的真圓度值全部相同）</translation>
     </message>
 </context>
 <context>
@@ -670,6 +682,26 @@
     <message>
         <source>signals: %1, the last %2 (part rule): %3</source>
         <translation>訊號：%1 個，最後 %2 個（工件 規則）：%3</translation>
+    </message>
+    <message>
+        <source>individuals limits: Weibull quantiles of the base as prediction bounds (weibull-quantile); zones of R2 and R3 at %1 and %2 mm</source>
+        <translation>個別值界限：以基準之韋伯分位數作為預測界限（weibull-quantile）；R2 與 R3 的區界位於 %1 與 %2 mm</translation>
+    </message>
+    <message>
+        <source>base signals, accepted (part rule): %1</source>
+        <translation>基準訊號，已接受（零件 規則）：%1</translation>
+    </message>
+    <message>
+        <source>base signals to review (part rule): %1</source>
+        <translation>待審查的基準訊號（零件 規則）：%1</translation>
+    </message>
+    <message>
+        <source>part %1 excluded from the base (%2), %3</source>
+        <translation>零件 %1 已排除於基準之外（%2），%3</translation>
+    </message>
+    <message>
+        <source>base accepted (%1), %2</source>
+        <translation>基準已接受（%1），%2</translation>
     </message>
 </context>
 <context>
@@ -786,6 +818,14 @@ Reason (e.g. wheel dressed):</source>
         <source>Process: %1</source>
         <translation>製程：%1</translation>
     </message>
+    <message>
+        <source>%1 baseline has 1 point to review</source>
+        <translation>%1基準有 1 個點待審查</translation>
+    </message>
+    <message>
+        <source>%1 baseline has %2 points to review</source>
+        <translation>%1基準有 %2 個點待審查</translation>
+    </message>
 </context>
 <context>
     <name>ProcessWindow</name>
@@ -816,6 +856,46 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>%1 complete parts in %2 stages, %3</source>
         <translation>%2 個階段共 %1 件完整工件，%3</translation>
+    </message>
+    <message>
+        <source>Exclude part %1 from baseline…</source>
+        <translation>將零件 %1 排除於基準之外…</translation>
+    </message>
+    <message>
+        <source>Accept baseline of stage %1</source>
+        <translation>接受階段 %1 的基準</translation>
+    </message>
+    <message>
+        <source>Exclude from baseline</source>
+        <translation>排除於基準之外</translation>
+    </message>
+    <message>
+        <source>Part %1 stays on the chart; the control limits are computed again without it, from the base&apos;s other parts and the next ones.
+Reason:</source>
+        <translation>零件 %1 仍留在圖上；管制界限將不含此零件重新計算，改用基準中的其他零件與其後的零件。
+原因：</translation>
+    </message>
+    <message>
+        <source>Accept baseline</source>
+        <translation>接受基準</translation>
+    </message>
+    <message>
+        <source>The base of stage %1 is kept as it is, its points beyond the limits seen.
+Reason:</source>
+        <translation>階段 %1 的基準維持原樣，其超出界限的點已審閱。
+原因：</translation>
+    </message>
+    <message>
+        <source>Baseline review not saved</source>
+        <translation>基準審查未儲存</translation>
+    </message>
+    <message>
+        <source>part %1 is not in the base of a stage</source>
+        <translation>零件 %1 不在任何階段的基準中</translation>
+    </message>
+    <message>
+        <source>no stage %1</source>
+        <translation>沒有階段 %1</translation>
     </message>
 </context>
 <context>

@@ -75,8 +75,7 @@ failed = failed or not relative <= 1e-4
 
 random = np.random.default_rng(20261215)
 fits = []
-for _ in range(RESAMPLES):
-    drawn = weibull_min.rvs(k, 0, scale, size=BASE, random_state=random)
+for drawn in weibull_min.rvs(k, 0, scale, size=(RESAMPLES, BASE), random_state=random):
     drawn = np.where(drawn < STEP, 0.0, drawn)
     if np.sum(drawn >= STEP) >= 5:
         fits.append(fit(drawn))
