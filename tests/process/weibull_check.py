@@ -29,7 +29,7 @@ observed = values[values >= STEP * (1 - 1e-9)]
 censored = int(np.sum(values < STEP * (1 - 1e-9)))
 
 
-def censored_fit(xtol=1e-13, ftol=1e-15):
+def censored_fit(xtol=1e-10, ftol=1e-12):
     """Maximum likelihood with the values below the step left-censored at it."""
 
     def minus_log_likelihood(theta):
@@ -37,8 +37,8 @@ def censored_fit(xtol=1e-13, ftol=1e-15):
         return -(np.sum(weibull_min.logpdf(observed, k, 0, scale)) +
                  censored * weibull_min.logcdf(STEP, k, 0, scale))
 
-    k0, _, s0 = weibull_min.fit(observed, floc=0)
-    best = minimize(minus_log_likelihood, np.log([k0, s0]), method="Nelder-Mead",
+    # From an exponential through the values' mean; the simplex finds its way in logs.
+    best = minimize(minus_log_likelihood, np.log([1.0, np.mean(values) + STEP]), method="Nelder-Mead",
                     options={"xatol": xtol, "fatol": ftol, "maxiter": 40000, "maxfev": 80000})
     # Restarted from the first optimum, so a simplex that collapsed early is not taken.
     best = minimize(minus_log_likelihood, best.x, method="Nelder-Mead",

@@ -52,16 +52,19 @@ def fit(sample, general=False):
     censored = len(sample) - len(observed)
     if censored == 0 and not general:
         return quick_fit(observed)
-    k0, _, s0 = weibull_min.fit(observed, floc=0)
     if censored == 0:
+        k0, _, s0 = weibull_min.fit(observed, floc=0)
         return k0, s0
+    logs = np.log(observed)
 
     def minus_log_likelihood(theta):
         k, scale = np.exp(theta)
-        return -(np.sum(weibull_min.logpdf(observed, k, 0, scale)) + censored * weibull_min.logcdf(STEP, k, 0, scale))
+        z = observed / scale
+        return -(np.sum(np.log(k / scale) + (k - 1) * (logs - np.log(scale)) - z**k) +
+                 censored * np.log(-np.expm1(-(STEP / scale)**k)))
 
-    best = minimize(minus_log_likelihood, np.log([k0, s0]), method="Nelder-Mead",
-                    options={"xatol": 1e-12, "fatol": 1e-14, "maxiter": 40000, "maxfev": 80000})
+    best = minimize(minus_log_likelihood, np.log(quick_fit(observed)), method="Nelder-Mead",
+                    options={"xatol": 1e-10, "fatol": 1e-12, "maxiter": 20000, "maxfev": 40000})
     return tuple(np.exp(best.x))
 
 
