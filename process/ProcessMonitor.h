@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ public:
     // A part completed, or completed again in a new revision (which replaces
     // its earlier result): the rules that fire at it.
     std::vector<Signal> Add(const ProcessPart &part);
+    // The rules that would fire at the part, changing nothing: asked before
+    // its row is written, which then Takes it without running them again.
+    std::vector<Signal> Check(const ProcessPart &part) const;
+    // The part, without running the rules.
+    void Take(const ProcessPart &part) { Insert(part); }
     // A new stage that begins with part `firstPart`.
     void NewStage(int number, long firstPart);
 
@@ -37,6 +44,9 @@ public:
     static std::string Column(const std::vector<Signal> &fired);
 
 private:
+    // Where the part went among the stage's parts; none for an earlier stage's.
+    std::optional<std::size_t> Insert(const ProcessPart &part);
+
     int stage_ = 1;
     long firstPart_ = 1;
     std::vector<long> parts_;

@@ -12,9 +12,16 @@ constexpr int kRefreshMs = 1500;
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessWindow", text); }
 }  // namespace
 
-ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history, QWidget *parent)
+ProcessWindow::ProcessWindow(const QString &recordsFolder, QWidget *parent)
+    : ProcessWindow(recordsFolder, nullptr, parent) {}
+
+ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords &owned, QWidget *parent)
+    : ProcessWindow(recordsFolder, &owned, parent) {}
+
+ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords *owned, QWidget *parent)
     : QWidget(parent, Qt::Window),
       folder_(recordsFolder),
+      records_(owned),
       characteristic_(new QComboBox),
       stage_(new QComboBox),
       summary_(new QLabel),
@@ -53,27 +60,27 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<Process
     refresh_->setSingleShot(true);
     refresh_->setInterval(kRefreshMs);
     connect(refresh_, &QTimer::timeout, this, [this] { RefreshFigures(); });
-    if (!history) {
+    if (!records_) {
         Reload();
         return;
     }
-    records_ = std::move(*history);
     Rebuild();
     ShowAll();
 }
 
 void ProcessWindow::Reload() {
-    records_ = ProcessRecords::Load(folder_.toStdString());
+    own_ = ProcessRecords::Load(folder_.toStdString());
+    records_ = &*own_;
     Rebuild();
     ShowAll();
 }
 
-void ProcessWindow::PartCompleted(const ProcessPart &part) {
+void ProcessWindow::PartCompleted(const ProcessPart &part, const std::vector<ProcessMonitor::Signal> &fired) {
     // Following the end when it was in view.
     const bool atEnd = !data_ || data_->Parts().empty() || individuals_->RangeEnd() >= data_->Parts().back();
     const double width = individuals_->RangeEnd() - individuals_->RangeStart();
-    records_.Add(part);
-    if (data_ && data_->Follow(records_, part)) {
+    if (own_) own_->Add(part);
+    if (data_ && data_->Follow(*records_, part, fired)) {
         // The charts at once; the stage's figures when the station is idle.
         individuals_->SetData(data_.get());
         ranges_->SetData(data_.get());
@@ -90,18 +97,18 @@ void ProcessWindow::PartCompleted(const ProcessPart &part) {
 void ProcessWindow::RefreshFigures() {
     refresh_->stop();
     if (!data_) return;
-    data_->RefreshLastStage(records_);
+    data_->RefreshLastStage(*records_);
     ShowStage();
 }
 
 void ProcessWindow::StageBegun(const Stages::Stage &stage) {
-    records_.AddStage(stage);
+    if (own_) own_->AddStage(stage);
     Rebuild();
 }
 
 void ProcessWindow::Rebuild() {
     const double x0 = individuals_->RangeStart(), x1 = individuals_->RangeEnd();
-    data_ = std::make_unique<ProcessChartData>(records_, characteristic_->currentData().toString().toStdString());
+    data_ = std::make_unique<ProcessChartData>(*records_, characteristic_->currentData().toString().toStdString());
     individuals_->SetData(data_.get());
     ranges_->SetData(data_.get());
     ShowParts(x0, x1);

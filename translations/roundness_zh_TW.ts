@@ -690,18 +690,6 @@
 <context>
     <name>ProcessStation</name>
     <message>
-        <source>Process…</source>
-        <translation>製程…</translation>
-    </message>
-    <message>
-        <source>New baseline…</source>
-        <translation>新基準…</translation>
-    </message>
-    <message>
-        <source>Process report (PDF)</source>
-        <translation>製程報告（PDF）</translation>
-    </message>
-    <message>
         <source>Process: stage %1 begins with part %2</source>
         <translation>製程：階段 %1 自工件 %2 開始</translation>
     </message>
@@ -958,6 +946,18 @@ Settings: %3</source>
     <message>
         <source>Limits…</source>
         <translation>界限…</translation>
+    </message>
+    <message>
+        <source>Process…</source>
+        <translation>製程…</translation>
+    </message>
+    <message>
+        <source>New baseline…</source>
+        <translation>新基準…</translation>
+    </message>
+    <message>
+        <source>Process report (PDF)</source>
+        <translation>製程報告（PDF）</translation>
     </message>
 </context>
 <context>
