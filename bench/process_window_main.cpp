@@ -43,7 +43,7 @@ int main(int argc, char **argv) {
     part.roundness = 150;
     part.diameter = 149200000;
     const auto followStart = std::chrono::steady_clock::now();
-    window.PartCompleted(part);
+    window.PartCompleted(part, {});
     const QImage again = window.grab().toImage();
     const double follow = std::chrono::duration<double>(std::chrono::steady_clock::now() - followStart).count();
     const auto refreshStart = std::chrono::steady_clock::now();

@@ -29,7 +29,7 @@ TComport::TComport(TSerialPort *APortHandle, unsigned long APacketSize, TOverlap
     }
     total_ =
         std::chrono::milliseconds(timeouts_.ReadTotalTimeoutMultiplier * ReadSize + timeouts_.ReadTotalTimeoutConstant);
-    if (total_ == Clock::duration::zero()) total_ = kHoldWithoutTotal;
+    if (total_ == Deadline::Clock::duration::zero()) total_ = kHoldWithoutTotal;
     Start();
 }
 
@@ -79,8 +79,8 @@ void TComport::Execute() {
 
 void TComport::ReadLoop() {
     while (!Terminated()) {
-        const auto now = Clock::now();
-        if (!held_.empty() && now - heldSince_ >= total_) {
+        const auto now = Deadline::Clock::now();
+        if (!held_.empty() && heldUntil_.Passed(now)) {
             GiveUpHeld();
             continue;
         }
@@ -89,8 +89,7 @@ void TComport::ReadLoop() {
         if (holding) {
             TCommTimeouts t = timeouts_;
             t.ReadTotalTimeoutMultiplier = 0;
-            t.ReadTotalTimeoutConstant = static_cast<unsigned long>(
-                std::chrono::ceil<std::chrono::milliseconds>(heldSince_ + total_ - now).count());
+            t.ReadTotalTimeoutConstant = static_cast<unsigned long>(heldUntil_.LeftMs(now));
             PortHandle->SetCommTimeouts(t);
         }
         TReadResult r;
@@ -103,10 +102,8 @@ void TComport::ReadLoop() {
                 // A driver with nothing to give after all: wait as after a
                 // read to which nothing came, not at once again.
                 if (!received.empty()) Take(held_ + received, held_.size(), false);
-                const auto wait = held_.empty() ? total_ : heldSince_ + total_ - Clock::now();
-                if (wait > Clock::duration::zero())
-                    ReadOverlapped->hEvent->Wait(
-                        static_cast<unsigned long>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+                const Deadline wait = held_.empty() ? Deadline::In(total_) : heldUntil_;
+                if (!wait.Passed()) ReadOverlapped->hEvent->Wait(static_cast<unsigned long>(wait.LeftMs()));
                 continue;
             }
             std::string text = held_ + received;
@@ -146,7 +143,7 @@ void TComport::ReadLoop() {
 }
 
 void TComport::Take(std::string text, std::size_t heldSize, bool filled) {
-    const auto now = Clock::now();
+    const auto now = Deadline::Clock::now();
     const std::size_t cut = ReadingHead::AfterLastLineEnd(text);
     const std::string_view tail = std::string_view(text).substr(cut);
     // A read that filled its buffer stopped in mid-stream: its tail goes on
@@ -155,7 +152,7 @@ void TComport::Take(std::string text, std::size_t heldSize, bool filled) {
     const bool continued = cut == 0 && heldSize > 0;
     held_.clear();
     if (kept) {
-        if (!continued) heldSince_ = now;
+        if (!continued) heldUntil_ = Deadline::After(now, total_);
         held_ = std::string(tail);
         text.resize(cut);
     }

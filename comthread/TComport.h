@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "Deadline.h"
 #include "TComportTypes.h"
 #include "TOverlapped.h"
 #include "TSerialPort.h"
@@ -57,8 +58,6 @@ protected:
     void Execute() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     void ReadLoop();
     void DeliverPacket();
     // Hands text to OnPacket (or to OnIncomplete); a delivery refused by the
@@ -86,9 +85,10 @@ private:
     bool PacketIncomplete = false;
 
     std::string held_;
-    Clock::time_point heldSince_{};
+    // When the kept head's rest is given up: a read's total timeout after it came.
+    Deadline heldUntil_;
     TCommTimeouts timeouts_;
-    Clock::duration total_{};
+    Deadline::Clock::duration total_{};
 };
 
 }  // namespace ComThread

@@ -47,14 +47,14 @@ bool PgLink::Fail(const std::string &words, const std::string &state) {
 
 bool PgLink::FailFromConnection() { return Fail(Words(conn_ ? PQerrorMessage(conn_) : "out of memory")); }
 
-PgLink::Ready PgLink::Wait(bool write, int timeoutMs) {
+PgLink::Ready PgLink::Wait(bool write, const Deadline &deadline) {
     pollfd fds[2] = {{PQsocket(conn_), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}, {stopFd_, POLLIN, 0}};
     for (;;) {
         // Without a limit (a query), wake each second for the tick.
-        const int n = poll(fds, 2, timeoutMs < 0 ? 1000 : timeoutMs);
+        const int n = poll(fds, 2, deadline.IsNever() ? 1000 : deadline.LeftMs());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Ready::Failed;
-        if (n == 0 && timeoutMs < 0) {
+        if (n == 0 && deadline.IsNever()) {
             if (tick_) tick_();
             continue;
         }
@@ -85,16 +85,14 @@ bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
     values.push_back(nullptr);
     conn_ = PQconnectStartParams(keys.data(), values.data(), 0);
     if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) return FailFromConnection();
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Deadline deadline = Deadline::In(timeout);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     for (;;) {
         if (state == PGRES_POLLING_OK) break;
         if (state == PGRES_POLLING_FAILED) return FailFromConnection();
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (deadline.Passed())
             return Fail("no answer from the server within " + std::to_string(timeout.count()) + " s");
-        const Ready ready = Wait(state == PGRES_POLLING_WRITING, static_cast<int>(left.count()));
+        const Ready ready = Wait(state == PGRES_POLLING_WRITING, deadline);
         if (ready == Ready::Stopped) return Fail("stopped");
         if (ready == Ready::Failed) return Fail("poll failed");
         if (ready == Ready::TimedOut) continue;
@@ -122,7 +120,7 @@ bool PgLink::Flush() {
         const int left = PQflush(conn_);
         if (left == 0) return true;
         if (left < 0) return FailFromConnection();
-        const Ready ready = Wait(true, -1);
+        const Ready ready = Wait(true, Deadline::Never());
         if (ready == Ready::Stopped) return Fail("stopped");
         if (ready != Ready::Yes) return Fail("poll failed");
         if (!PQconsumeInput(conn_)) return FailFromConnection();
@@ -133,7 +131,7 @@ bool PgLink::Results(std::vector<Row> *rows, bool copyIn, bool *copying) {
     bool ok = true;
     for (;;) {
         while (PQisBusy(conn_)) {
-            const Ready ready = Wait(false, -1);
+            const Ready ready = Wait(false, Deadline::Never());
             if (ready == Ready::Stopped) return Fail("stopped");
             if (ready != Ready::Yes) return Fail("poll failed");
             if (!PQconsumeInput(conn_)) return FailFromConnection();
@@ -201,7 +199,7 @@ bool PgLink::Copy(const std::string &copySql, std::string_view data) {
         if (put < 0) return FailFromConnection();
         if (put == 0) {
             // The send buffer is full: wait until the server takes more.
-            const Ready ready = Wait(true, -1);
+            const Ready ready = Wait(true, Deadline::Never());
             if (ready == Ready::Stopped) return Fail("stopped");
             if (ready != Ready::Yes) return Fail("poll failed");
             if (!PQconsumeInput(conn_)) return FailFromConnection();
@@ -214,7 +212,7 @@ bool PgLink::Copy(const std::string &copySql, std::string_view data) {
         const int end = PQputCopyEnd(conn_, nullptr);
         if (end < 0) return FailFromConnection();
         if (end == 1) break;
-        const Ready ready = Wait(true, -1);
+        const Ready ready = Wait(true, Deadline::Never());
         if (ready == Ready::Stopped) return Fail("stopped");
         if (ready != Ready::Yes) return Fail("poll failed");
     }

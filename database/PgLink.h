@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConnectionInfo.h"
+#include "Deadline.h"
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -51,7 +52,7 @@ public:
 
 private:
     enum class Ready { Yes, Stopped, TimedOut, Failed };
-    Ready Wait(bool write, int timeoutMs);
+    Ready Wait(bool write, const Deadline &deadline);
     bool Fail(const std::string &words, const std::string &state = "");
     bool FailFromConnection();
     bool Flush();

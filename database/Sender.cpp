@@ -79,9 +79,9 @@ void Sender::Update(const std::function<void(SenderStatus &)> &change) {
     if (!same && options_.changed) options_.changed();
 }
 
-bool Sender::Pause(std::chrono::milliseconds time, bool wakeable) {
+bool Sender::Pause(const Deadline &until, bool wakeable) {
     std::unique_lock lock(mutex_);
-    const bool early = wake_.wait_for(lock, time, [&] { return stopping_ || (wakeable && woken_); });
+    const bool early = wake_.wait_until(lock, until.When(), [&] { return stopping_ || (wakeable && woken_); });
     if (wakeable) woken_ = false;
     return early;
 }
@@ -182,9 +182,10 @@ void Sender::Run() {
         if (!refused) Fail(link);
         link.Close();
         // A second at a time, so the rows waiting stay counted.
-        for (auto left = std::chrono::milliseconds(pause); left.count() > 0 && !stopping(); left -= 1000ms) {
+        const Deadline resume = Deadline::In(pause);
+        while (!resume.Passed() && !stopping()) {
             refreshWaiting();
-            Pause(std::min<std::chrono::milliseconds>(left, 1000ms), false);
+            Pause(resume.Earlier(Deadline::In(1s)), false);
         }
         pause = std::min(pause * 2, std::chrono::seconds(kLongestPauseS));
     };
@@ -245,7 +246,7 @@ void Sender::Run() {
             s.link = SenderStatus::Link::UpToDate;
             ++s.checks;
         });
-        Pause(1s, true);
+        Pause(Deadline::In(1s), true);
     }
     link.Close();
 }

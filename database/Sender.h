@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ConnectionInfo.h"
+#include "Deadline.h"
 #include "Outbox.h"
 #include "SenderStatus.h"
 #include "StationIdentity.h"
@@ -54,8 +55,8 @@ private:
     void Run();
     bool Prepare(PgLink &link, OutboxProgress &progress, bool &refused);
     bool Send(PgLink &link, Outbox::Batch &batch);
-    // True when woken (or stopped) before the time passed.
-    bool Pause(std::chrono::milliseconds time, bool wakeable);
+    // True when woken (or stopped) before the deadline.
+    bool Pause(const Deadline &until, bool wakeable);
     void Update(const std::function<void(SenderStatus &)> &change);
     void Fail(const PgLink &link);
 

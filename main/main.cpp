@@ -26,8 +26,10 @@
 #include "ProcessStation.h"
 #include "Reconnector.h"
 #include "Configuration.h"
+#include "DemoSnapshot.h"
 #include "Schema.h"
 #include "Station.h"
+#include "StationCommands.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
 #include "TCommandLine.h"
@@ -127,60 +129,6 @@ std::vector<std::string> DemoReadings() {
         readings.push_back(gauge_sim::GaugeSimulator::FormatReading(diameter));
     return readings;
 }
-
-// Once the part is read: the five commands, then the window into a PNG file.
-// It hears the part complete; a deadline ends a demo whose gauge sent none.
-class Snapshot : public QObject {
-public:
-    Snapshot(TForm1 *form, std::string file, int &exitCode) : form_(form), file_(std::move(file)), exitCode_(exitCode) {
-        completed_ = form->Events.parts.Connect([this](const MeasurementEvents::Part &part) {
-            // After the window has shown the last sample.
-            if (part.change == MeasurementEvents::Part::Change::Completed)
-                QTimer::singleShot(0, this, [this] { Take(); });
-        });
-        QTimer::singleShot(kDemoDeadline, this, [this] { NoPart(); });
-    }
-
-private:
-    void NoPart() {
-        if (done_) return;
-        done_ = true;
-        std::cerr << "roundness: "
-                  << QCoreApplication::translate("main", "the simulated gauge sent no complete part").toStdString()
-                  << '\n';
-        exitCode_ = 1;
-        Application->Terminate();
-    }
-
-    void Take() {
-        if (done_) return;
-        done_ = true;
-        completed_.Disconnect();
-        for (TButton *button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5})
-            button->Click();
-        QFile out(QString::fromStdString(file_));
-        if (out.open(QIODevice::WriteOnly) && form_->Widget()->grab().save(&out, "PNG") && out.flush()) {
-            const QString written = QString::fromStdString(std::filesystem::absolute(file_).string());
-            std::cout << "roundness: "
-                      << QCoreApplication::translate("main", "wrote the window to %1").arg(written).toStdString()
-                      << std::endl;
-        } else {
-            std::cerr << "roundness: "
-                      << QCoreApplication::translate("main", "cannot write %1: %2")
-                             .arg(QString::fromStdString(file_), out.errorString())
-                             .toStdString()
-                      << '\n';
-            exitCode_ = 1;
-        }
-        Application->Terminate();
-    }
-
-    TForm1 *form_;
-    std::string file_;
-    int &exitCode_;
-    bool done_ = false;
-    Connection completed_;
-};
 
 // One port a line; none is no error.
 int ListPorts(const std::string &program) {
@@ -295,9 +243,15 @@ int main(int argc, char *argv[]) {
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
+        // The context menu, the station's and the process's commands in their order.
+        new StationCommands(station, &process, Form1->Widget(), nullptr);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
-        std::unique_ptr<Snapshot> snapshotter;
-        if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);
+        std::unique_ptr<DemoSnapshot> snapshotter;
+        if (!snapshot.empty())
+            snapshotter = std::make_unique<DemoSnapshot>(Form1, snapshot, kDemoDeadline, [&exitCode](int status) {
+                exitCode = status;
+                Application->Terminate();
+            });
         // Without a window nobody would see that nothing is recorded.
         if (headless && !station.RecordsRefused().isEmpty()) {
             std::cerr << program << ": "

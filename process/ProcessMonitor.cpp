@@ -28,8 +28,8 @@ void ProcessMonitor::NewStage(int number, long firstPart) {
     diameter_.clear();
 }
 
-std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part) {
-    if (part.part < firstPart_) return {};  // a revision of a part of an earlier stage
+std::optional<std::size_t> ProcessMonitor::Insert(const ProcessPart &part) {
+    if (part.part < firstPart_) return std::nullopt;  // a revision of a part of an earlier stage
     const auto at = std::lower_bound(parts_.begin(), parts_.end(), part.part);
     const std::size_t i = static_cast<std::size_t>(at - parts_.begin());
     if (at != parts_.end() && *at == part.part) {
@@ -42,6 +42,13 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
                           static_cast<long double>(part.roundness));
         diameter_.insert(diameter_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.diameter));
     }
+    return i;
+}
+
+std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part) {
+    const std::optional<std::size_t> at = Insert(part);
+    if (!at) return {};
+    const std::size_t i = *at;
     std::vector<Signal> fired;
     toReview_.clear();
     auto check = [&](const char *name, const std::vector<long double> &values, bool boundedAtZero) {

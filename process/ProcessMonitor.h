@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ public:
     static std::string Column(const std::vector<Signal> &fired);
 
 private:
+    // Where the part went among the stage's parts; none for an earlier stage's.
+    std::optional<std::size_t> Insert(const ProcessPart &part);
+
     int stage_ = 1;
     long firstPart_ = 1;
     std::vector<long> parts_;

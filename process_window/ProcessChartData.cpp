@@ -32,13 +32,13 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
     }
 }
 
-bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part) {
+bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part,
+                              const std::vector<ProcessMonitor::Signal> &fired) {
     if (stages_.empty() || parts_.empty() || part.part <= parts_.back()) return false;
     Stage &last = stages_.back();
     if (records.StageList().Last().number != last.stage.number || last.lastPart < last.firstPart) return false;
     const CharacteristicFigures &f = Figures(last);
     if (!f.limits || f.limits->preliminary) return false;
-    if (!monitor_) monitor_.emplace(records);
     const double value =
         key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5 : static_cast<double>(part.diameter) * 1e-7;
     ranges_.push_back(std::fabs(value - values_.back()));
@@ -46,7 +46,7 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
     values_.push_back(value);
     last.lastPart = part.part;
     std::vector<RunRules::Hit> hits;
-    for (const ProcessMonitor::Signal &s : monitor_->Add(part))
+    for (const ProcessMonitor::Signal &s : fired)
         if (s.characteristic == key_) hits.push_back(s.hit);
     if (!hits.empty()) marks_[part.part] = hits;
     return true;

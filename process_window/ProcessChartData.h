@@ -26,10 +26,12 @@ public:
     ProcessChartData(const ProcessRecords &records, const std::string &key);
 
     // A new part at the end of the last stage, whose limits are frozen:
-    // taken up at once, with the rules that fire at it. False when it cannot
-    // be (a revision, a new stage, limits still forming): then build afresh.
-    // The stage's figures follow with RefreshLastStage.
-    bool Follow(const ProcessRecords &records, const ProcessPart &part);
+    // taken up at once, with the rules that fired at it (run once, by the
+    // process's owner). False when it cannot be (a revision, a new stage,
+    // limits still forming): then build afresh. The stage's figures follow
+    // with RefreshLastStage.
+    bool Follow(const ProcessRecords &records, const ProcessPart &part,
+                const std::vector<ProcessMonitor::Signal> &fired);
     // The last stage's figures (capability, counts) from the records again.
     void RefreshLastStage(const ProcessRecords &records);
 
@@ -56,5 +58,4 @@ private:
     std::map<long, std::vector<RunRules::Hit>> marks_;
     std::map<long, std::vector<std::string>> baseMarks_;
     std::set<long> excluded_;
-    std::optional<ProcessMonitor> monitor_;  // the last stage, as parts come
 };

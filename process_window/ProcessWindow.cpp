@@ -18,9 +18,16 @@ constexpr int kRefreshMs = 1500;
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessWindow", text); }
 }  // namespace
 
-ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history, QWidget *parent)
+ProcessWindow::ProcessWindow(const QString &recordsFolder, QWidget *parent)
+    : ProcessWindow(recordsFolder, nullptr, parent) {}
+
+ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords &owned, QWidget *parent)
+    : ProcessWindow(recordsFolder, &owned, parent) {}
+
+ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords *owned, QWidget *parent)
     : QWidget(parent, Qt::Window),
       folder_(recordsFolder),
+      records_(owned),
       characteristic_(new QComboBox),
       stage_(new QComboBox),
       summary_(new QLabel),
@@ -60,27 +67,27 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<Process
     refresh_->setSingleShot(true);
     refresh_->setInterval(kRefreshMs);
     connect(refresh_, &QTimer::timeout, this, [this] { RefreshFigures(); });
-    if (!history) {
+    if (!records_) {
         Reload();
         return;
     }
-    records_ = std::move(*history);
     Rebuild();
     ShowAll();
 }
 
 void ProcessWindow::Reload() {
-    records_ = ProcessRecords::Load(folder_.toStdString());
+    own_ = ProcessRecords::Load(folder_.toStdString());
+    records_ = &*own_;
     Rebuild();
     ShowAll();
 }
 
-void ProcessWindow::PartCompleted(const ProcessPart &part) {
+void ProcessWindow::PartCompleted(const ProcessPart &part, const std::vector<ProcessMonitor::Signal> &fired) {
     // Following the end when it was in view.
     const bool atEnd = !data_ || data_->Parts().empty() || individuals_->RangeEnd() >= data_->Parts().back();
     const double width = individuals_->RangeEnd() - individuals_->RangeStart();
-    records_.Add(part);
-    if (data_ && data_->Follow(records_, part)) {
+    if (own_) own_->Add(part);
+    if (data_ && data_->Follow(*records_, part, fired)) {
         // The charts at once; the stage's figures when the station is idle.
         individuals_->SetData(data_.get());
         ranges_->SetData(data_.get());
@@ -97,18 +104,18 @@ void ProcessWindow::PartCompleted(const ProcessPart &part) {
 void ProcessWindow::RefreshFigures() {
     refresh_->stop();
     if (!data_) return;
-    data_->RefreshLastStage(records_);
+    data_->RefreshLastStage(*records_);
     ShowStage();
 }
 
 void ProcessWindow::StageBegun(const Stages::Stage &stage) {
-    records_.AddStage(stage);
+    if (own_) own_->AddStage(stage);
     Rebuild();
 }
 
 void ProcessWindow::Rebuild() {
     const double x0 = individuals_->RangeStart(), x1 = individuals_->RangeEnd();
-    data_ = std::make_unique<ProcessChartData>(records_, characteristic_->currentData().toString().toStdString());
+    data_ = std::make_unique<ProcessChartData>(*records_, characteristic_->currentData().toString().toStdString());
     individuals_->SetData(data_.get());
     ranges_->SetData(data_.get());
     ShowParts(x0, x1);
@@ -185,7 +192,7 @@ bool ProcessWindow::ExcludeFromBaseline(long part, const QString &reason, QStrin
 }
 
 bool ProcessWindow::AcceptBaseline(int stage, const QString &reason, QString &error) {
-    if (!records_.StageList().Find(stage)) {
+    if (!records_->StageList().Find(stage)) {
         error = Tr("no stage %1").arg(stage);
         return false;
     }
@@ -197,8 +204,10 @@ bool ProcessWindow::Review(const BaselineReviews::Review &review, QString &error
         error = FailureWords::Text(failed);
         return false;
     }
-    records_.AddReview(review);
-    Rebuild();
+    // A window of its own history keeps the review; the owner's history is
+    // the owner's to change (it takes the review up before the charts are rebuilt).
+    if (own_) own_->AddReview(review);
     if (onReviewed) onReviewed(review);
+    Rebuild();
     return true;
 }

@@ -16,18 +16,21 @@
 // The process window: the individuals and moving-range charts of the chosen
 // characteristic over the whole history (stage boundaries marked, parts that
 // fired a rule in colour), and the capability of a stage. It follows new
-// parts as they complete.
+// parts as they complete; the rules are run by whoever tells it, never here.
 class ProcessWindow : public QWidget {
 public:
-    // Reads the history from the folder, or takes it as already read.
-    explicit ProcessWindow(const QString &recordsFolder, std::optional<ProcessRecords> history = std::nullopt,
-                           QWidget *parent = nullptr);
+    // Reads the history from the folder.
+    explicit ProcessWindow(const QString &recordsFolder, QWidget *parent = nullptr);
+    // Reads the history its owner keeps, which outlives the window and has
+    // each part and stage before the window is told of it.
+    ProcessWindow(const QString &recordsFolder, const ProcessRecords &owned, QWidget *parent = nullptr);
 
-    // Reads the records folder again.
+    // Reads the records folder again (a window of its own history).
     void Reload();
-    // A part completed (or completed again) in the window's records: the
-    // charts follow at once, the stage's figures shortly after.
-    void PartCompleted(const ProcessPart &part);
+    // A part completed (or completed again) in the records, with the rules
+    // that fired at it: the charts follow at once, the stage's figures
+    // shortly after.
+    void PartCompleted(const ProcessPart &part, const std::vector<ProcessMonitor::Signal> &fired);
     // The stage's figures brought up to date now (tests, the report).
     void RefreshFigures();
     // A new stage was begun.
@@ -49,13 +52,15 @@ public:
     void ShowAll();
 
 private:
+    ProcessWindow(const QString &recordsFolder, const ProcessRecords *owned, QWidget *parent);
     void Rebuild();
     void ShowStage();
     void PartMenu(long part, const QPoint &globalPos);
     bool Review(const BaselineReviews::Review &review, QString &error);
 
     QString folder_;
-    ProcessRecords records_;
+    std::optional<ProcessRecords> own_;  // a window of its own history
+    const ProcessRecords *records_;      // own_, or the owner's
     std::unique_ptr<ProcessChartData> data_;
     QComboBox *characteristic_, *stage_;
     QLabel *summary_;

@@ -72,7 +72,7 @@ configure() {
 jobs=$(nproc 2>/dev/null || echo 2)
 ui_na=""
 say "configuring and building in build-bench (Release)"
-program_targets=(roundness roundness_shown_probe bench_process_report)
+program_targets=(roundness roundness_shown_probe bench_process_report bench_station_handover)
 [ "$quick" = yes ] && program_targets=()
 if configure -DROUNDNESS_BUILD_UI=ON &&
     cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_weibull_limits bench_reconnect_wait "${program_targets[@]}" >>"$log" 2>&1; then
@@ -117,6 +117,11 @@ if [ -z "$ui_na" ]; then
     echo
     echo "Waiting for a missing port (the window's reconnector):"
     if [ "${1:-}" = --quick ]; then "$build/bench/bench_reconnect_wait" 3; else "$build/bench/bench_reconnect_wait" 10; fi
+    # The reader's hand-over while the station writes records and reports.
+    if [ -x "$build/bench/bench_station_handover" ]; then
+        echo
+        for run in 1 2 3; do "$build/bench/bench_station_handover" 10 150; done
+    fi
     # The process report on a year of parts (a small folder with --quick).
     if [ -x "$build/bench/bench_process_report" ]; then
         echo

@@ -11,7 +11,8 @@ PartLog::PartLog(Records *records, long firstPart, Words english)
     : records_(records), english_(std::move(english)), part_(firstPart) {}
 
 void PartLog::Add(const ReadingRow &row) {
-    if (records_) records_->Add(row);
+    if (sink_.reading) sink_.reading(row);
+    else if (records_) records_->Add(row);
 }
 
 void PartLog::Hear(const MeasurementEvents::Reading &reading) {
@@ -103,9 +104,9 @@ std::optional<PartRow> PartLog::Write(bool complete, MeasurementEvents::Clock::t
             row.dominantUpr = std::to_string(form.DominantUpr());
         }
         verdict_ = verdict;
-        if (processSignals_) row.processSignals = processSignals_(row);
     }
     written_ = true;
-    if (records_) records_->Add(row);
+    if (sink_.part) sink_.part(row);
+    else if (records_) records_->Add(row);
     return row;
 }

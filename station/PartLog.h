@@ -19,7 +19,8 @@ class Records;
 // each part's ID, times and verdict, and hands every reading and every part
 // that was completed or left to the records. A part reopened by Discard after
 // its row was written is written again when it completes (or is left) with
-// the next revision; the earlier row stays.
+// the next revision; the earlier row stays. Rows go to the records, or to
+// the sink that writes them later, in the order they were made.
 class PartLog {
 public:
     // English words for a failure, for the records' message column.
@@ -35,10 +36,13 @@ public:
     // is written as left, once. Its row when it wrote one.
     std::optional<PartRow> Finish(MeasurementEvents::Clock::time_point now);
 
-    // Says the process signals of a complete part's row before it is written
-    // (parts.csv's signals column), e.g. "roundness:R4".
-    using ProcessSignals = std::function<std::string(const PartRow &)>;
-    void SetProcessSignals(ProcessSignals processSignals) { processSignals_ = std::move(processSignals); }
+    // Where the rows go instead of straight into the records: the station
+    // keeps them to write after the reader's hand-over.
+    struct Sink {
+        std::function<void(const ReadingRow &)> reading;
+        std::function<void(const PartRow &)> part;
+    };
+    void WriteTo(Sink sink) { sink_ = std::move(sink); }
 
     void SetPartId(const std::string &id) { partId_ = id; }
     // What the next part written is judged against.
@@ -81,5 +85,5 @@ private:
     PartVerdict verdict_;
     int revision_ = 1;
     bool written_ = false;  // as complete, or as left by the window closing
-    ProcessSignals processSignals_;
+    Sink sink_;
 };

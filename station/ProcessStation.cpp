@@ -1,6 +1,5 @@
 #include "ProcessStation.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QInputDialog>
@@ -14,6 +13,7 @@
 #include "ProcessTexts.h"
 #include "ProcessWindow.h"
 #include "Station.h"
+#include "StatusPlaces.h"
 #include "TForm1.h"
 
 namespace {
@@ -26,7 +26,7 @@ long long Scaled(const std::string &text, int decimals) {
     return value;
 }
 
-// The part as the records will hold it, from the row about to be written.
+// The part as the records hold it, from its row.
 ProcessPart PartOf(const PartRow &row) {
     const PartFigures figures(row.digits);
     ProcessPart part;
@@ -42,72 +42,85 @@ ProcessPart PartOf(const PartRow &row) {
 }  // namespace
 
 ProcessStation::ProcessStation(TForm1 *form, Station &station)
-    : form_(form), station_(station), folder_(station.RecordsFolder()) {
-    if (station_.Recording()) {
+    : form_(form), station_(&station), recording_(station.Recording()), folder_(station.RecordsFolder()) {
+    if (recording_) {
         const std::string folder = folder_.toStdString();
         loading_ = std::async(std::launch::async, [folder] { return ProcessRecords::Load(folder); });
-        station_.SetProcessSignals([this](const PartRow &row) { return SignalsOf(row); });
+        station.SetProcessCheck([this](const PartRow &row) { return Check(row); });
+        connections_.push_back(station.Events().partWritten.Connect([this](const PartRow &row) { Written(row); }));
     }
-    QWidget *window = form_->Widget();
-    auto *separator = new QAction(this);
-    separator->setSeparator(true);
-    window->addAction(separator);
-    AddAction(Tr("Process…"), QStringLiteral("Ctrl+R"), &ProcessStation::ShowWindow);
-    AddAction(Tr("New baseline…"), {}, &ProcessStation::AskNewBaseline);
-    AddAction(Tr("Process report (PDF)"), QStringLiteral("Ctrl+Shift+P"), &ProcessStation::WriteReportCommand);
+    connections_.push_back(form_->Events.parts.Connect([this](const MeasurementEvents::Part &part) {
+        // A part reopened is no longer the one the rules spoke of.
+        if (part.change == MeasurementEvents::Part::Change::Reopened) Say({}, false);
+    }));
+    connections_.push_back(form_->Events.closed.Connect([this](const auto &) { form_ = nullptr; }));
 }
 
 ProcessStation::~ProcessStation() {
-    station_.SetProcessSignals(nullptr);
+    connections_.clear();
+    if (station_) station_->SetProcessCheck(nullptr);
     if (loading_.valid()) loading_.wait();
     delete window_.data();
 }
 
-void ProcessStation::AddAction(const QString &text, const QString &shortcut, void (ProcessStation::*command)()) {
-    auto *action = new QAction(text, this);
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(QKeySequence(shortcut));
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setShortcutVisibleInContextMenu(true);
-    }
-    // Without records there is no history to chart or to keep stages in.
-    action->setEnabled(station_.Recording());
-    connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
-    form_->Widget()->addAction(action);
-}
-
-ProcessRecords &ProcessStation::History() {
-    if (!history_) history_ = loading_.get();
+ProcessRecords &ProcessStation::Records() {
+    if (!history_) history_ = loading_.valid() ? loading_.get() : ProcessRecords{};
     return *history_;
 }
 
+const ProcessRecords &ProcessStation::History() { return Records(); }
+
 const ProcessMonitor &ProcessStation::Monitor() {
-    if (!monitor_) monitor_.emplace(History());
+    if (!monitor_) monitor_.emplace(Records());
     return *monitor_;
 }
 
-std::string ProcessStation::SignalsOf(const PartRow &row) {
+std::string ProcessStation::Check(const PartRow &row) {
+    // The rules run on the monitor as it will be once the row is written;
+    // Written takes that monitor up, base review included, without running them again.
+    ProcessMonitor after = Monitor();
+    std::vector<ProcessMonitor::Signal> fired = after.Add(PartOf(row));
+    const std::string column = ProcessMonitor::Column(fired);
+    checked_.emplace(Checked{row.part, row.revision, std::move(fired), std::move(after)});
+    return column;
+}
+
+void ProcessStation::Written(const PartRow &row) {
+    if (!row.complete) return;
     const ProcessPart part = PartOf(row);
     Monitor();
-    History().Add(part);
-    const std::vector<ProcessMonitor::Signal> fired = monitor_->Add(part);
+    std::vector<ProcessMonitor::Signal> fired;
+    if (checked_ && checked_->part == row.part && checked_->revision == row.revision) {
+        fired = std::move(checked_->fired);
+        *monitor_ = std::move(checked_->after);
+    } else {
+        fired = monitor_->Add(part);
+    }
+    checked_.reset();
+    Records().Add(part);
     QString status = fired.empty() ? QString() : ProcessTexts::Status(fired);
     for (const ProcessMonitor::ToReview &review : monitor_->BaseToReview())
         status = (status.isEmpty() ? QString() : status + QStringLiteral("; ")) + ProcessTexts::ToReview(review);
-    station_.SetProcessStatus(status);
-    if (window_) window_->PartCompleted(part);
-    return ProcessMonitor::Column(fired);
+    Say(status, true);
+    if (window_) window_->PartCompleted(part, fired);
+}
+
+void ProcessStation::Say(const QString &words, bool signal) {
+    status_ = words;
+    if (form_)
+        form_->Places().SetProcessMessage(
+            words, signal && !words.isEmpty() ? StatusPlaces::Tone::Warning : StatusPlaces::Tone::Plain);
 }
 
 void ProcessStation::ShowWindow() {
-    if (!station_.Recording()) return;
+    if (!recording_) return;
     if (!window_) {
-        window_ = new ProcessWindow(folder_, History());
+        window_ = new ProcessWindow(folder_, Records());
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setAttribute(Qt::WA_QuitOnClose, false);  // the measurement window ends the program
         window_->onReviewed = [this](const BaselineReviews::Review &review) {
-            History().AddReview(review);
-            monitor_.emplace(History());  // the reviewed base's limits from the next part on
+            Records().AddReview(review);
+            monitor_.emplace(Records());  // the reviewed base's limits from the next part on
         };
     }
     window_->show();
@@ -118,31 +131,30 @@ void ProcessStation::ShowWindow() {
 bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     const ProcessMonitor &monitor = Monitor();
     // The next part: the one in progress once it has samples, else this one.
-    const long next = station_.PartNumber() + (form_->Measurement.AcceptedSamples() > 0 ? 1 : 0);
+    const long number = station_ ? station_->PartNumber() : monitor.FirstPart();
+    const long next = number + (station_ && station_->Samples() > 0 ? 1 : 0);
     const Stages::Stage stage{monitor.Stage() + 1, next, LocalTime::Now(), reason.toStdString()};
     if (const Failure failed = Stages::Add(folder_.toStdString(), stage)) {
         error = FailureWords::Text(failed);
         return false;
     }
     monitor_->NewStage(stage.number, stage.firstPart);
-    History().AddStage(stage);
+    Records().AddStage(stage);
     if (window_) window_->StageBegun(stage);
-    station_.SetProcessStatus(Tr("Process: stage %1 begins with part %2").arg(stage.number).arg(stage.firstPart),
-                              false);
+    Say(Tr("Process: stage %1 begins with part %2").arg(stage.number).arg(stage.firstPart), false);
     return true;
 }
 
 void ProcessStation::AskNewBaseline() {
-    if (!station_.Recording()) return;
+    if (!recording_) return;
     bool ok = false;
-    const QString reason = QInputDialog::getText(form_->Widget(), Tr("New baseline"),
+    const QString reason = QInputDialog::getText(form_ ? form_->Widget() : nullptr, Tr("New baseline"),
                                                  Tr("The control limits are taken afresh from the next 25 parts.\n"
                                                     "Reason (e.g. wheel dressed):"),
                                                  QLineEdit::Normal, {}, &ok);
     if (!ok) return;
     QString error;
-    if (!NewBaseline(reason.trimmed(), error))
-        station_.SetProcessStatus(Tr("New baseline not saved: %1").arg(error), false);
+    if (!NewBaseline(reason.trimmed(), error)) Say(Tr("New baseline not saved: %1").arg(error), false);
 }
 
 QString ProcessStation::WriteReport(QString &error) {
@@ -156,11 +168,10 @@ QString ProcessStation::WriteReport(QString &error) {
 }
 
 void ProcessStation::WriteReportCommand() {
-    if (!station_.Recording()) return;
+    if (!recording_) return;
     QString error;
     const QString path = WriteReport(error);
-    station_.SetProcessStatus(
-        path.isEmpty() ? Tr("Process report not written: %1").arg(error) : Tr("Process report written to %1").arg(path),
+    Say(path.isEmpty() ? Tr("Process report not written: %1").arg(error) : Tr("Process report written to %1").arg(path),
         false);
 }
 

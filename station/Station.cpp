@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QThreadPool>
+#include <QTimer>
 #include <iostream>
 
 #include "FailureWords.h"
@@ -16,7 +18,6 @@
 #include "DatabaseLink.h"
 #include "Reconnector.h"
 #include "ReportBuilder.h"
-#include "StationCommands.h"
 #include "StatusWords.h"
 #include "TQtText.h"
 #include "VerdictTexts.h"
@@ -48,6 +49,13 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
     log_.SetLimits(configuration.limits);
+    reports_.setMaxThreadCount(1);
+    // The rows are written after the hand-over, in order.
+    log_.WriteTo({.reading =
+                      [this](const ReadingRow &row) {
+                          if (records_) Later([this, row] { records_->Add(row); });
+                      },
+                  .part = [this](const PartRow &row) { Later([this, row] { WritePart(row); }); }});
     QStringList notices;
     if (records_)
         for (const Failure &notice : records_->Notices()) notices << FailureWords::Text(notice);
@@ -79,10 +87,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
                                                                                      std::cout << Utf8(line)
                                                                                                << std::endl;
                                                                              }});
-        database_->Listen(events);
     }
-
-    commands_ = new StationCommands(*this, form_->Widget(), options.portSource);
     UpdateStatus();
 }
 
@@ -102,11 +107,7 @@ void Station::Heard(const MeasurementEvents::Reading &reading) {
 void Station::Heard(const MeasurementEvents::Part &part) {
     using Change = MeasurementEvents::Part::Change;
     const std::optional<PartRow> row = log_.Hear(part);
-    if (part.change == Change::Reopened) {
-        processStatus_.clear();
-        processSignal_ = false;
-    }
-    if (row) PartWritten(*row);
+    if (row && row->complete && reportEveryPart_) WritePartReport(true);
     if (part.change != Change::Left) FollowForm();
     UpdateStatus();
 }
@@ -116,9 +117,38 @@ void Station::Heard(const MeasurementEvents::Port &port) {
     log_.SetDevice(port.name.str());
 }
 
-void Station::PartWritten(const PartRow &row) {
-    if (row.complete && reportEveryPart_) WritePartReport(true);
+void Station::Later(std::function<void()> job) {
+    jobs_.push_back(std::move(job));
+    if (flushScheduled_ || flushing_) return;
+    flushScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        flushScheduled_ = false;
+        Flush();
+    });
+}
+
+void Station::Flush() {
+    // A job that leads to another (a listener's command) adds it to this round.
+    if (flushing_) return;
+    flushing_ = true;
+    const bool any = !jobs_.empty();
+    while (!jobs_.empty()) {
+        const std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        job();
+    }
+    flushing_ = false;
+    if (!any) return;
+    // The rows are on disk now: the sender looks at once.
+    if (database_) database_->RowsRecorded();
+    UpdateStatus();
+}
+
+void Station::WritePart(PartRow row) {
+    if (row.complete && processCheck_) row.processSignals = processCheck_(row);
+    if (records_) records_->Add(row);
     if (printParts_) std::cout << HeadlessLine::For(row) << std::endl;
+    events_.partWritten.Emit(row);
 }
 
 void Station::NewPart() {
@@ -129,12 +159,6 @@ void Station::DiscardLastReading() {
     if (form_ && form_->DiscardLastReading()) return;
     Say(Tr("Nothing to discard: the part has no samples."));
 }
-
-const std::vector<QAction *> &Station::Actions() const { return commands_->Actions(); }
-
-QMenu *Station::PortMenu() const { return commands_->PortMenu(); }
-
-void Station::FillPortMenu() { commands_->FillPortMenu(); }
 
 void Station::Say(const QString &message) {
     if (!finished_ && form_) form_->Places().SetMessage(message);
@@ -194,6 +218,7 @@ void Station::SetLimits(const Limits &limits) {
 }
 
 void Station::FollowForm() {
+    // A few harmonics of 30 samples and a repaint asked for: the window's own work.
     if (formWindow_) formWindow_->ShowPart(FormAnalysis::DiametersMm(log_.Digits()));
 }
 
@@ -231,17 +256,31 @@ void Station::WritePartReport(bool automatic) {
                                             Tr("PDF documents (*.pdf)"));
         if (path.isEmpty()) return;
     }
+    // Filled now, from the part as it is; drawn and written later for a
+    // completed part, as its row.
     const PartReport report = ReportBuilder::Build(
         log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
-    if (const Failure failed = report.Write(path))
-        SayAbout(StatusPlaces::Subject::Report, Tr("Report not written: %1").arg(FailureWords::Text(failed)));
-    else SayAbout(StatusPlaces::Subject::Report, Tr("Report written: %1").arg(path), path);
+    if (!automatic) return SayReport(report.Write(path), path);
+    // Drawn and written on the reports' own thread, in order, after the
+    // part's row; the close waits for it.
+    Later([this, report, path] {
+        ++reportsWriting_;
+        reports_.start([this, report, path] {
+            const Failure failed = report.Write(path);
+            QMetaObject::invokeMethod(
+                this,
+                [this, failed, path] {
+                    --reportsWriting_;
+                    SayReport(failed, path);
+                },
+                Qt::QueuedConnection);
+        });
+    });
 }
 
-void Station::SetProcessStatus(const QString &words, bool signal) {
-    processStatus_ = words;
-    processSignal_ = signal && !words.isEmpty();
-    UpdateStatus();
+void Station::SayReport(const Failure &failed, const QString &path) {
+    if (failed) SayAbout(StatusPlaces::Subject::Report, Tr("Report not written: %1").arg(FailureWords::Text(failed)));
+    else SayAbout(StatusPlaces::Subject::Report, Tr("Report written: %1").arg(path), path);
 }
 
 void Station::UpdateStatus() {
@@ -262,7 +301,6 @@ void Station::UpdateStatus() {
         if (reasons.size() > 1) note += QStringLiteral(" \u00b7 …");
     }
     places.SetPartNote(note);
-    places.SetProcessMessage(processStatus_, processSignal_ ? StatusPlaces::Tone::Warning : StatusPlaces::Tone::Plain);
     QString records = notices_;
     if (records_ && records_->Error())
         records = records_->Unwritten().empty()
@@ -277,7 +315,10 @@ void Station::Finish() {
     if (finished_) return;
     finished_ = true;
     connections_.clear();
-    if (const std::optional<PartRow> row = log_.Finish(MeasurementEvents::Clock::now())) PartWritten(*row);
+    log_.Finish(MeasurementEvents::Clock::now());
+    // Nothing heard is lost: what waits for the hand-over is written now.
+    Flush();
+    reports_.waitForDone();
     form_ = nullptr;
     if (!records_) return;
     records_->Flush();

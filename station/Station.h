@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,23 +14,28 @@
 #include "Connection.h"
 #include "PartLog.h"
 #include "Records.h"
+#include "StationEvents.h"
 #include "StationSettings.h"
 #include "TForm1.h"
 
 class DatabaseLink;
 class FormWindow;
-class PortSource;
-class QAction;
-class QMenu;
 class Reconnector;
-class StationCommands;
 
 // Turns the measurement window into a measuring station: part after part,
 // each reading and each part written to the records, a part ID, a tolerance
 // and its verdict. It hears the window's events and keeps them in its part
-// log, offers its commands on the window (StationCommands), writes reports
+// log, carries out the commands (StationCommands offers them), writes reports
 // (ReportBuilder), follows the part in the form window and says what it
 // knows on the status line; the window's stored layout is not touched.
+//
+// While it hears an event the reader thread waits (the window's hand-over),
+// so it only takes note and says it on the status line (and in the form
+// window): the rows, the report of a completed part (drawn on a thread of
+// its own) and the part's line follow once the hand-over has returned (a
+// zero timer), in the order heard, and whatever waits is written when the
+// window closes or the station goes. Each part's row, once written, is told
+// on Events().partWritten.
 class Station : public QObject {
 public:
     // How it is put beside the window; the rest comes with the configuration.
@@ -38,8 +46,6 @@ public:
         QString version;
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
-        // Where the Port menu lists ports from; null: udev.
-        const PortSource *portSource = nullptr;
     };
 
     Station(TForm1 *form, const Configuration &configuration, const Options &options);
@@ -82,29 +88,34 @@ public:
     const StationSettings &Settings() const { return settings_; }
     // The name the port is opened by, as last told.
     std::string PortName() const { return port_.name.str(); }
-    const std::vector<QAction *> &Actions() const;
-    QMenu *PortMenu() const;
-    void FillPortMenu();
     // The form window, once Ctrl+H has shown it.
     FormWindow *FormView() const { return formWindow_; }
-    // The process's words for the last part: a run rule that fired (a
-    // signal, shown on amber; it stays until the next part completes) or a
-    // note (a report written); empty for none.
-    void SetProcessStatus(const QString &words, bool signal = true);
-    // Where the process signals of a complete part come from.
-    void SetProcessSignals(PartLog::ProcessSignals processSignals) {
-        log_.SetProcessSignals(std::move(processSignals));
-    }
+    // Samples of the part in progress (or of the part just completed).
+    int Samples() const { return static_cast<int>(log_.Digits().size()); }
+    // What the station tells after the hand-over: each part's row written.
+    StationEvents &Events() { return events_; }
+    // The process signals of a complete part's row (parts.csv's signals
+    // column, e.g. "roundness:R4"), asked just before the row is written. It
+    // answers from what it knows and changes nothing here.
+    using ProcessCheck = std::function<std::string(const PartRow &)>;
+    void SetProcessCheck(ProcessCheck check) { processCheck_ = std::move(check); }
+    // Writes now what waits for the hand-over to return (tests; the close).
+    void Flush();
+    bool Waiting() const { return !jobs_.empty() || reportsWriting_ > 0; }
 
 private:
     void Heard(const MeasurementEvents::Reading &reading);
     void Heard(const MeasurementEvents::Part &part);
     void Heard(const MeasurementEvents::Port &port);
-    void PartWritten(const PartRow &row);
+    // After the hand-over, in the order heard.
+    void Later(std::function<void()> job);
+    void WritePart(PartRow row);
     void UpdateStatus();
     void FollowForm();
-    // automatic: for a completed part, written only where the records go.
+    // automatic: for a completed part, written only where the records go,
+    // after the hand-over.
     void WritePartReport(bool automatic);
+    void SayReport(const Failure &failed, const QString &path);
 
     TForm1 *form_;  // null once it has closed
     StationSettings settings_;
@@ -116,11 +127,15 @@ private:
     std::unique_ptr<Records> records_;
     PartLog log_;
     Reconnector *reconnector_ = nullptr;
-    StationCommands *commands_ = nullptr;  // a child
-    FormWindow *formWindow_ = nullptr;     // owned by the measurement window
+    FormWindow *formWindow_ = nullptr;  // owned by the measurement window
     MeasurementEvents::Port port_;
-    QString processStatus_;
-    bool processSignal_ = false;
+    StationEvents events_;
+    ProcessCheck processCheck_;
+    std::deque<std::function<void()>> jobs_;
+    bool flushScheduled_ = false;
+    bool flushing_ = false;
+    QThreadPool reports_;  // one thread: the part reports, in order
+    int reportsWriting_ = 0;
     QString notices_;  // files of the records passed over, in words
     // Puts a message in its place on the status line, while the window is there.
     void SayAbout(StatusPlaces::Subject subject, const QString &text, const QString &path = {});

@@ -18,6 +18,7 @@
 #include "LimitsDialog.h"
 #include "PartIdRule.h"
 #include "PortList.h"
+#include "ProcessStation.h"
 #include "Station.h"
 #include "UdevPortSource.h"
 
@@ -25,8 +26,9 @@ namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("StationCommands", text); }
 }  // namespace
 
-StationCommands::StationCommands(Station &station, QWidget *window, const PortSource *portSource)
-    : QObject(&station), station_(station), window_(window), portSource_(portSource) {
+StationCommands::StationCommands(Station &station, ProcessStation *process, QWidget *window,
+                                 const PortSource *portSource)
+    : QObject(&station), station_(station), process_(process), window_(window), portSource_(portSource) {
     window_->setContextMenuPolicy(Qt::ActionsContextMenu);
     AddStationAction(Tr("New part"), "Ctrl+N", &Station::NewPart);
     AddStationAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
@@ -40,6 +42,13 @@ StationCommands::StationCommands(Station &station, QWidget *window, const PortSo
     AddStationAction(Tr("Part report (PDF)"), "Ctrl+P", &Station::WriteReport);
     AddSeparator();
     AddAction(Tr("About"), {}, &StationCommands::About);
+    if (process_) {
+        AddSeparator();
+        AddProcessAction(Tr("Process…"), QStringLiteral("Ctrl+R"), &ProcessStation::ShowWindow);
+        AddProcessAction(Tr("New baseline…"), {}, &ProcessStation::AskNewBaseline);
+        AddProcessAction(Tr("Process report (PDF)"), QStringLiteral("Ctrl+Shift+P"),
+                         &ProcessStation::WriteReportCommand);
+    }
     // The Port submenu follows Open records folder. Ports come and go: the
     // list is taken each time the menu opens.
     portMenu_ = new QMenu(Tr("Port"), window_);
@@ -84,6 +93,17 @@ QAction *StationCommands::AddAction(const QString &text, const QString &shortcut
 QAction *StationCommands::AddStationAction(const QString &text, const QString &shortcut, void (Station::*command)()) {
     QAction *action = NewAction(text, shortcut);
     connect(action, &QAction::triggered, this, [this, command] { (station_.*command)(); });
+    return action;
+}
+
+QAction *StationCommands::AddProcessAction(const QString &text, const QString &shortcut,
+                                           void (ProcessStation::*command)()) {
+    QAction *action = NewAction(text, shortcut);
+    // Without records there is no history to chart or to keep stages in.
+    action->setEnabled(station_.Recording());
+    connect(action, &QAction::triggered, this, [this, command] {
+        if (process_) (process_.data()->*command)();
+    });
     return action;
 }
 

@@ -7,17 +7,26 @@
 #include <vector>
 
 class PortSource;
+class ProcessStation;
 class QAction;
 class QWidget;
 class Station;
 
 // The station's commands as the operator reaches them: the context menu on
 // the window with its shortcuts, the Port submenu, and the dialogs that ask
-// for a part ID, the limits or a file. What a command does is the station's.
+// for a part ID, the limits or a file. What a command does is the station's
+// (or the process's). The whole menu is built here, in one order:
+//   New part, Discard last reading, Part ID…, Limits… |
+//   Save picture…, Open records folder, Port ▸ |
+//   Form of the part…, Part report (PDF) | About |
+//   Process…, New baseline…, Process report (PDF)   (with a process)
+// It knows the station; the station does not know it.
 class StationCommands : public QObject {
 public:
-    // portSource: where the Port menu lists ports from; null: udev.
-    StationCommands(Station &station, QWidget *window, const PortSource *portSource);
+    // A child of the station, gone with it. process: its commands close the
+    // menu (null: none); portSource: where the Port menu lists ports from
+    // (null: udev).
+    StationCommands(Station &station, ProcessStation *process, QWidget *window, const PortSource *portSource);
     ~StationCommands() override;
 
     void AskPartId();
@@ -36,9 +45,11 @@ private:
     QAction *NewAction(const QString &text, const QString &shortcut);
     QAction *AddAction(const QString &text, const QString &shortcut, void (StationCommands::*command)());
     QAction *AddStationAction(const QString &text, const QString &shortcut, void (Station::*command)());
+    QAction *AddProcessAction(const QString &text, const QString &shortcut, void (ProcessStation::*command)());
     QAction *AddSeparator();
 
     Station &station_;
+    QPointer<ProcessStation> process_;
     QWidget *window_;
     const PortSource *portSource_;
     std::vector<QAction *> actions_;

@@ -87,7 +87,7 @@
         <translation>已忽略公差：%1</translation>
     </message>
     <message>
-        <source>Size limit ignored: &apos;%1&apos; is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
+        <source>Size limit ignored: '%1' is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
         <translation>已忽略尺寸界限：「%1」不是介於 14.9000…14.9999 mm、以 0.0001 mm 為步距的直徑</translation>
     </message>
     <message>
@@ -138,7 +138,7 @@
         <translation>資料庫：略過無法讀取的一列：%1</translation>
     </message>
     <message>
-        <source>the database has schema version %1, newer than this program&apos;s %2; nothing is sent until the program is updated</source>
+        <source>the database has schema version %1, newer than this program's %2; nothing is sent until the program is updated</source>
         <translation>資料庫的結構描述版本為 %1，比本程式的 %2 新；在更新程式之前不會傳送任何資料</translation>
     </message>
     <message>
@@ -204,11 +204,11 @@
 <context>
     <name>FailureWords</name>
     <message>
-        <source>&apos;%1&apos; is not a number in mm</source>
+        <source>'%1' is not a number in mm</source>
         <translation>「%1」不是以毫米表示的數字</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; has more than 12 decimals</source>
+        <source>'%1' has more than 12 decimals</source>
         <translation>「%1」的小數超過 12 位</translation>
     </message>
     <message>
@@ -348,7 +348,7 @@
         <translation>最大直徑（mm）：</translation>
     </message>
     <message>
-        <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
+        <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge's steps of 0.0001 mm; a value on its limit passes.</source>
         <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
     </message>
 </context>
@@ -541,7 +541,7 @@
         <translation>無管制下限：中心線減 2.660 MR̄ 小於 0</translation>
     </message>
     <message>
-        <source>the tolerance changed within the stage: the last part&apos;s, %1 mm, is used</source>
+        <source>the tolerance changed within the stage: the last part's, %1 mm, is used</source>
         <translation>公差在此階段中有變更：採用最後一件的 %1 mm</translation>
     </message>
     <message>
@@ -561,7 +561,7 @@
         <translation>無 cpu：真圓度在工件間沒有變異</translation>
     </message>
     <message>
-        <source>the size limits changed within the stage: the last part&apos;s are used</source>
+        <source>the size limits changed within the stage: the last part's are used</source>
         <translation>尺寸界限在此階段中有變更：採用最後一件的界限</translation>
     </message>
     <message>
@@ -585,7 +585,7 @@
         <translation>無 pp、ppk：直徑沒有變異</translation>
     </message>
     <message>
-        <source>normal control limits: the base cannot be fitted by a Weibull distribution (it needs %1 values at or above the gauge&apos;s step)</source>
+        <source>normal control limits: the base cannot be fitted by a Weibull distribution (it needs %1 values at or above the gauge's step)</source>
         <translation>採用常態管制界限：基準無法擬合韋伯分布（需要 %1 個不小於量規步距的值）</translation>
     </message>
     <message>
@@ -593,16 +593,24 @@
         <translation>基準中超出其自身界限、待審查的點：%1；請將其排除於基準之外，或接受此基準</translation>
     </message>
     <message>
-        <source>%1 of %2 roundness values are below the gauge&apos;s step of 0.00005 mm; the Weibull fit takes them as left-censored there</source>
+        <source>%1 of %2 roundness values are below the gauge's step of 0.00005 mm; the Weibull fit takes them as left-censored there</source>
         <translation>%2 個真圓度值中有 %1 個低於量規步距 0.00005 mm；韋伯擬合將其視為在該處左設限</translation>
     </message>
     <message>
-        <source>no Weibull fit and no ppk: it needs %1 roundness values at or above the gauge&apos;s step of 0.00005 mm, there are %2</source>
+        <source>no Weibull fit and no ppk: it needs %1 roundness values at or above the gauge's step of 0.00005 mm, there are %2</source>
         <translation>無韋伯擬合，亦無 ppk：需要 %1 個不小於量規步距 0.00005 mm 的真圓度值，目前有 %2 個</translation>
     </message>
     <message>
-        <source>no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the gauge&apos;s step are all alike)</source>
+        <source>no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the gauge's step are all alike)</source>
         <translation>無韋伯擬合，亦無 ppk：概似函數沒有最大值（高於量規步距的真圓度值全部相同）</translation>
+    </message>
+    <message>
+        <source>%1 of %2 roundness values are 0 (below the gauge's resolution of 0.00005 mm); the Weibull fit takes them as 0.000025 mm</source>
+        <translation>%2 個真圓度值中有 %1 個為 0（低於量具解析度 0.00005 mm）；Weibull 擬合以 0.000025 mm 計</translation>
+    </message>
+    <message>
+        <source>no Weibull fit: it needs at least two different roundness values</source>
+        <translation>無 Weibull 擬合：至少需要兩個不同的真圓度值</translation>
     </message>
 </context>
 <context>
@@ -715,7 +723,7 @@
         <translation>製程報告：%1，階段 %2</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter&apos;s Cp, Cpk, Pp and Ppk are normal against the size limits.</source>
+        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter's Cp, Cpk, Pp and Ppk are normal against the size limits.</source>
         <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 由階段前 25 件完整工件求得後凍結；以 σ = MR̄ / 1.128 依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度以零為下界且偏斜，因此其 Ppk 取自以最大概似法擬合的二參數 Weibull 分布：(U − X50) / (X99.865 − X50)；旁列的 Ppu 與 Cpu 假設常態分布，直徑的 Cp、Cpk、Pp 與 Ppk 則以常態分布對照尺寸界限計算。</translation>
     </message>
 </context>
@@ -870,7 +878,7 @@ Reason (e.g. wheel dressed):</source>
         <translation>排除於基準之外</translation>
     </message>
     <message>
-        <source>Part %1 stays on the chart; the control limits are computed again without it, from the base&apos;s other parts and the next ones.
+        <source>Part %1 stays on the chart; the control limits are computed again without it, from the base's other parts and the next ones.
 Reason:</source>
         <translation>零件 %1 仍留在圖上；管制界限將不含此零件重新計算，改用基準中的其他零件與其後的零件。
 原因：</translation>
@@ -1039,6 +1047,18 @@ Settings: %3</source>
         <source>Limits…</source>
         <translation>界限…</translation>
     </message>
+    <message>
+        <source>Process…</source>
+        <translation>製程…</translation>
+    </message>
+    <message>
+        <source>New baseline…</source>
+        <translation>新基準…</translation>
+    </message>
+    <message>
+        <source>Process report (PDF)</source>
+        <translation>製程報告（PDF）</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -1055,15 +1075,15 @@ Settings: %3</source>
         <translation>已忽略設定 tolerance：%1；不使用公差</translation>
     </message>
     <message>
-        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false; false used</source>
+        <source>Setting %1 ignored: '%2' is neither true nor false; false used</source>
         <translation>已忽略設定 %1：「%2」既不是 true 也不是 false；使用 false</translation>
     </message>
     <message>
-        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path; %2 used</source>
+        <source>Setting records_folder ignored: '%1' is not an absolute path; %2 used</source>
         <translation>已忽略設定 records_folder：「%1」不是絕對路徑；使用 %2</translation>
     </message>
     <message>
-        <source>Setting port ignored: &apos;%1&apos; is not an absolute path; the stored port used</source>
+        <source>Setting port ignored: '%1' is not an absolute path; the stored port used</source>
         <translation>已忽略設定 port：「%1」不是絕對路徑；使用預存的連接埠</translation>
     </message>
     <message>
@@ -1121,27 +1141,27 @@ Settings: %3</source>
         <translation>：量規是否已拔除？</translation>
     </message>
     <message>
-        <source>The line looks garbled: check the gauge&apos;s speed and framing (%1)</source>
+        <source>The line looks garbled: check the gauge's speed and framing (%1)</source>
         <translation>序列埠資料似乎是亂碼：請檢查量規的傳輸速率與資料格式（%1）</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is not a number</source>
+        <source>'%1' is not a number</source>
         <translation>「%1」不是數字</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; has no decimal point</source>
+        <source>'%1' has no decimal point</source>
         <translation>「%1」沒有小數點</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; has fewer than four decimals</source>
+        <source>'%1' has fewer than four decimals</source>
         <translation>「%1」的小數少於四位</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is outside 14.9000…14.9999</source>
+        <source>'%1' is outside 14.9000…14.9999</source>
         <translation>「%1」超出 14.9000…14.9999</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is not a valid integer value</source>
+        <source>'%1' is not a valid integer value</source>
         <translation>「%1」不是有效的整數值</translation>
     </message>
     <message>
@@ -1156,44 +1176,44 @@ Settings: %3</source>
 <context>
     <name>TCommandLine</name>
     <message>
-        <source>option &apos;--port&apos; needs a device</source>
-        <translation>選項 &apos;--port&apos; 需要一個裝置</translation>
+        <source>option '--port' needs a device</source>
+        <translation>選項 '--port' 需要一個裝置</translation>
     </message>
     <message>
-        <source>option &apos;--snapshot&apos; needs a file name</source>
-        <translation>選項 &apos;--snapshot&apos; 需要一個檔名</translation>
+        <source>option '--snapshot' needs a file name</source>
+        <translation>選項 '--snapshot' 需要一個檔名</translation>
     </message>
     <message>
-        <source>option &apos;--records&apos; needs a folder</source>
-        <translation>選項 &apos;--records&apos; 需要一個資料夾</translation>
+        <source>option '--records' needs a folder</source>
+        <translation>選項 '--records' 需要一個資料夾</translation>
     </message>
     <message>
-        <source>option &apos;--tolerance&apos; needs a value in mm</source>
-        <translation>選項 &apos;--tolerance&apos; 需要一個以 mm 為單位的值</translation>
+        <source>option '--tolerance' needs a value in mm</source>
+        <translation>選項 '--tolerance' 需要一個以 mm 為單位的值</translation>
     </message>
     <message>
-        <source>option &apos;--tolerance&apos;: %1</source>
-        <translation>選項 &apos;--tolerance&apos;：%1</translation>
+        <source>option '--tolerance': %1</source>
+        <translation>選項 '--tolerance'：%1</translation>
     </message>
     <message>
-        <source>unknown option &apos;%1&apos;</source>
-        <translation>未知的選項 &apos;%1&apos;</translation>
+        <source>unknown option '%1'</source>
+        <translation>未知的選項 '%1'</translation>
     </message>
     <message>
-        <source>unexpected argument &apos;%1&apos;</source>
-        <translation>非預期的引數 &apos;%1&apos;</translation>
+        <source>unexpected argument '%1'</source>
+        <translation>非預期的引數 '%1'</translation>
     </message>
     <message>
-        <source>option &apos;--snapshot&apos; only works with &apos;--demo&apos;</source>
-        <translation>選項 &apos;--snapshot&apos; 只能與 &apos;--demo&apos; 一起使用</translation>
+        <source>option '--snapshot' only works with '--demo'</source>
+        <translation>選項 '--snapshot' 只能與 '--demo' 一起使用</translation>
     </message>
     <message>
-        <source>options &apos;--demo&apos; and &apos;--port&apos; exclude each other</source>
-        <translation>選項 &apos;--demo&apos; 與 &apos;--port&apos; 不能同時使用</translation>
+        <source>options '--demo' and '--port' exclude each other</source>
+        <translation>選項 '--demo' 與 '--port' 不能同時使用</translation>
     </message>
     <message>
-        <source>options &apos;--records&apos; and &apos;--no-records&apos; exclude each other</source>
-        <translation>選項 &apos;--records&apos; 與 &apos;--no-records&apos; 不能同時使用</translation>
+        <source>options '--records' and '--no-records' exclude each other</source>
+        <translation>選項 '--records' 與 '--no-records' 不能同時使用</translation>
     </message>
     <message>
         <source>Usage: %1 [OPTION]...
@@ -1207,36 +1227,36 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-                   30-sample part
+               30-sample part
 </source>
         <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-                   30 個樣本的零件
+               30 個樣本的零件
 </translation>
     </message>
     <message>
         <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-                   write the window to the PNG file FILE and exit
+               write the window to the PNG file FILE and exit
 </source>
         <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-                   將視窗寫入 PNG 檔案 FILE 並結束
+               將視窗寫入 PNG 檔案 FILE 並結束
 </translation>
     </message>
     <message>
         <source>  --strict         take only a number with a point and at least four decimals
-                   within 14.9000...14.9999 as a reading; say why another
-                   is turned down
+               within 14.9000...14.9999 as a reading; say why another
+               is turned down
 </source>
         <translation>  --strict         只接受帶小數點、至少四位小數且介於
-                   14.9000...14.9999 之間的數字作為讀數；其他讀數
-                   會說明拒收原因
+               14.9000...14.9999 之間的數字作為讀數；其他讀數
+               會說明拒收原因
 </translation>
     </message>
     <message>
         <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+               $XDG_DATA_HOME/roundness (~/.local/share/roundness)
 </source>
         <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-                   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+               $XDG_DATA_HOME/roundness（~/.local/share/roundness）
 </translation>
     </message>
     <message>
@@ -1247,18 +1267,18 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-                   MM (above 0, below 0.1); empty for none
+               MM (above 0, below 0.1); empty for none
 </source>
         <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-                   （大於 0、小於 0.1）；留空表示不判定
+               （大於 0、小於 0.1）；留空表示不判定
 </translation>
     </message>
     <message>
         <source>  --auto-next      start the next part with the first reading after a
-                   complete one
+               complete one
 </source>
         <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-                   下一個零件
+               下一個零件
 </translation>
     </message>
     <message>
@@ -1287,20 +1307,20 @@ display every finished part is printed as a line on standard output.
     </message>
     <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-                   /dev/serial/by-id/ name) for this run instead of the port
-                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+               /dev/serial/by-id/ name) for this run instead of the port
+               chosen in the window, or else the stored port COM2 (/dev/ttyS1)
 </source>
         <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-                   下的名稱）讀取量規，而非視窗中選定的序列埠，
-                   或預設的序列埠 COM2（/dev/ttyS1）
+               下的名稱）讀取量規，而非視窗中選定的序列埠，
+               或預設的序列埠 COM2（/dev/ttyS1）
 </translation>
     </message>
     <message>
         <source>  --list-ports     list the serial ports present, one a line: stable name,
-                   device, description; then exit
+               device, description; then exit
 </source>
         <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-                   然後結束
+               然後結束
 </translation>
     </message>
     <message>
@@ -1312,31 +1332,31 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>option &apos;--size-min&apos; needs a diameter in mm</source>
-        <translation>選項 &apos;--size-min&apos; 需要一個以 mm 為單位的直徑</translation>
+        <source>option '--size-min' needs a diameter in mm</source>
+        <translation>選項 '--size-min' 需要一個以 mm 為單位的直徑</translation>
     </message>
     <message>
-        <source>option &apos;--size-max&apos; needs a diameter in mm</source>
-        <translation>選項 &apos;--size-max&apos; 需要一個以 mm 為單位的直徑</translation>
+        <source>option '--size-max' needs a diameter in mm</source>
+        <translation>選項 '--size-max' 需要一個以 mm 為單位的直徑</translation>
     </message>
     <message>
-        <source>option &apos;--size-min&apos;: %1</source>
-        <translation>選項 &apos;--size-min&apos;：%1</translation>
+        <source>option '--size-min': %1</source>
+        <translation>選項 '--size-min'：%1</translation>
     </message>
     <message>
-        <source>option &apos;--size-max&apos;: %1</source>
-        <translation>選項 &apos;--size-max&apos;：%1</translation>
+        <source>option '--size-max': %1</source>
+        <translation>選項 '--size-max'：%1</translation>
     </message>
     <message>
-        <source>option &apos;--size-min&apos;: %1 mm is above the largest diameter</source>
-        <translation>選項 &apos;--size-min&apos;：%1 mm 大於最大直徑</translation>
+        <source>option '--size-min': %1 mm is above the largest diameter</source>
+        <translation>選項 '--size-min'：%1 mm 大於最大直徑</translation>
     </message>
     <message>
-        <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
-                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
+               below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
         <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-                   （14.9000...14.9999，步距 0.0001）；留空表示不判定
+               （14.9000...14.9999，步距 0.0001）；留空表示不判定
 </translation>
     </message>
     <message>
@@ -1349,7 +1369,7 @@ opened again as soon as it is back; the part in progress keeps its samples.
         <source>Settings (tolerance, size_min, size_max, auto_next, strict, report, records_folder,
 port) are read from $XDG_CONFIG_HOME/roundness/roundness.conf
 (~/.config/roundness/roundness.conf); the options above override them for one run
-and are not saved. With report=true each complete part&apos;s PDF report is written
+and are not saved. With report=true each complete part's PDF report is written
 to the records folder (none without records).
 Right-click the window for the commands: New part (Ctrl+N), Discard last
 reading (Ctrl+Z), Part ID (Ctrl+I), Limits (Ctrl+T), Save picture (Ctrl+S),
@@ -1365,27 +1385,27 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </translation>
     </message>
     <message>
-        <source>option &apos;--database&apos; needs a connection string or URI</source>
+        <source>option '--database' needs a connection string or URI</source>
         <translation>選項「--database」需要連線字串或 URI</translation>
     </message>
     <message>
-        <source>option &apos;--database&apos;: a password on the command line is seen by every user of the computer; put it in ~/.pgpass or a pg_service.conf entry</source>
+        <source>option '--database': a password on the command line is seen by every user of the computer; put it in ~/.pgpass or a pg_service.conf entry</source>
         <translation>選項「--database」：命令列上的密碼電腦的每位使用者都看得到；請放在 ~/.pgpass 或 pg_service.conf 的項目中</translation>
     </message>
     <message>
-        <source>option &apos;--database&apos;: %1</source>
+        <source>option '--database': %1</source>
         <translation>選項「--database」：%1</translation>
     </message>
     <message>
-        <source>options &apos;--database&apos; and &apos;--no-database&apos; exclude each other</source>
+        <source>options '--database' and '--no-database' exclude each other</source>
         <translation>選項「--database」與「--no-database」互相排斥</translation>
     </message>
     <message>
         <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-                   run (a libpq connection string or URI, never with a password)
+               run (a libpq connection string or URI, never with a password)
 </source>
         <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-                   （libpq 連線字串或 URI，不可含密碼）
+               （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1395,21 +1415,21 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </translation>
     </message>
     <message>
-        <source>  --database-schema  print the SQL that makes the database&apos;s tables, and exit
+        <source>  --database-schema  print the SQL that makes the database's tables, and exit
 </source>
         <translation>  --database-schema  印出建立資料庫資料表的 SQL，然後結束
 </translation>
     </message>
     <message>
-        <source>option &apos;--stage&apos; needs a stage number (1, 2, ...)</source>
+        <source>option '--stage' needs a stage number (1, 2, ...)</source>
         <translation>選項「--stage」需要階段編號（1、2、…）</translation>
     </message>
     <message>
-        <source>options &apos;--process-report&apos; and &apos;--no-records&apos; exclude each other</source>
+        <source>options '--process-report' and '--no-records' exclude each other</source>
         <translation>選項「--process-report」與「--no-records」互斥</translation>
     </message>
     <message>
-        <source>options &apos;--stage&apos; and &apos;--json&apos; only work with &apos;--process-report&apos;</source>
+        <source>options '--stage' and '--json' only work with '--process-report'</source>
         <translation>選項「--stage」與「--json」僅能與「--process-report」一起使用</translation>
     </message>
     <message>
@@ -1426,11 +1446,11 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     </message>
     <message>
         <source>  --process-report  print the process figures (control limits, run-rule
-                   signals, capability) of the last stage of the records and
-                   exit, without a port or a window
+               signals, capability) of the last stage of the records and
+               exit, without a port or a window
 </source>
         <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
-                   訊號、製程能力）後結束，不開啟連接埠或視窗
+               訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
     </message>
 </context>
@@ -1469,7 +1489,7 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is not a number in mm</source>
+        <source>'%1' is not a number in mm</source>
         <translation>「%1」不是以 mm 為單位的數字</translation>
     </message>
     <message>
@@ -1477,7 +1497,7 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>%1 超過 12 位小數</translation>
     </message>
     <message>
-        <source>%1 mm is finer than the gauge&apos;s step of 0.0001 mm</source>
+        <source>%1 mm is finer than the gauge's step of 0.0001 mm</source>
         <translation>%1 mm 比量規的 0.0001 mm 步距更細</translation>
     </message>
     <message>
@@ -1500,8 +1520,8 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>不是一般檔案</translation>
     </message>
     <message>
-        <source>cannot reach the display &apos;%1&apos;: no window system answers there (unset DISPLAY to run without a window)</source>
-        <translation>無法連線到顯示器 &apos;%1&apos;：該處沒有視窗系統回應（取消設定 DISPLAY 即可不開視窗執行）</translation>
+        <source>cannot reach the display '%1': no window system answers there (unset DISPLAY to run without a window)</source>
+        <translation>無法連線到顯示器 '%1'：該處沒有視窗系統回應（取消設定 DISPLAY 即可不開視窗執行）</translation>
     </message>
     <message>
         <source>the simulated gauge sent no complete part</source>

@@ -8,17 +8,19 @@
 
 #include <cerrno>
 #include <chrono>
-#include <optional>
 
+#include "Deadline.h"
 #include "TTermiosLineSettings.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using Clock = Deadline::Clock;
 
-timespec ToTimespec(Clock::duration d) {
-    if (d < Clock::duration::zero()) d = Clock::duration::zero();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
-    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+// ppoll's limit for a deadline: null for never.
+const timespec *Timeout(const Deadline &deadline, Clock::time_point now, timespec &wait) {
+    if (deadline.IsNever()) return nullptr;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.Left(now)).count();
+    wait = timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    return &wait;
 }
 }  // namespace
 
@@ -84,9 +86,10 @@ void TPosixSerialPort::SetupComm(unsigned long inQueue, unsigned long outQueue) 
 TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEvent &wake) {
     const TCommTimeouts t = timeouts_;
     const auto start = Clock::now();
-    std::optional<Clock::time_point> total;
+    Deadline total;
     if (t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0)
-        total = start + std::chrono::milliseconds(t.ReadTotalTimeoutMultiplier * size + t.ReadTotalTimeoutConstant);
+        total = Deadline::After(
+            start, std::chrono::milliseconds(t.ReadTotalTimeoutMultiplier * size + t.ReadTotalTimeoutConstant));
 
     std::size_t count = 0;
     Clock::time_point lastByte{};
@@ -94,19 +97,16 @@ TReadResult TPosixSerialPort::Read(char *buffer, std::size_t size, const TWakeEv
     // wake us at once again: the rest of this read waits as if nothing came.
     bool refused = false;
     for (;;) {
-        std::optional<Clock::time_point> deadline = total;
-        if (count > 0 && t.ReadIntervalTimeout != 0) {
-            const auto gapEnd = lastByte + std::chrono::milliseconds(t.ReadIntervalTimeout);
-            if (!deadline || gapEnd < *deadline) deadline = gapEnd;
-        }
-        auto now = Clock::now();
-        if (refused && !deadline) deadline = now + std::chrono::seconds(1);
-        if (deadline && now >= *deadline) return {TReadResult::Status::Completed, count};
+        Deadline deadline = total;
+        if (count > 0 && t.ReadIntervalTimeout != 0)
+            deadline = deadline.Earlier(Deadline::After(lastByte, std::chrono::milliseconds(t.ReadIntervalTimeout)));
+        const auto now = Clock::now();
+        if (refused && deadline.IsNever()) deadline = Deadline::After(now, std::chrono::seconds(1));
+        if (deadline.Passed(now)) return {TReadResult::Status::Completed, count};
 
         pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {fd_, POLLIN, 0}};
         timespec wait{};
-        if (deadline) wait = ToTimespec(*deadline - now);
-        const int ready = ppoll(fds, refused ? 1 : 2, deadline ? &wait : nullptr, nullptr);
+        const int ready = ppoll(fds, refused ? 1 : 2, Timeout(deadline, now, wait), nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -163,13 +163,13 @@ TWriteResult TPosixSerialPort::Write(const char *data, std::size_t size) {
 
 TWriteResult TPosixSerialPort::WaitWrite(unsigned long timeoutMs) {
     std::lock_guard lock(writeMutex_);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline = Deadline::In(std::chrono::milliseconds(timeoutMs));
     while (!unwritten_.empty()) {
         const auto now = Clock::now();
-        if (now >= deadline) return {TWriteResult::Status::TimedOut};
+        if (deadline.Passed(now)) return {TWriteResult::Status::TimedOut};
         pollfd p{fd_, POLLOUT, 0};
-        timespec wait = ToTimespec(deadline - now);
-        const int ready = ppoll(&p, 1, &wait, nullptr);
+        timespec wait{};
+        const int ready = ppoll(&p, 1, Timeout(deadline, now, wait), nullptr);
         if (ready < 0) {
             if (errno == EINTR) continue;
             Fail(errno);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "Deadline.h"
 #include "ESerialError.h"
 #include "SysUtils.h"
 
@@ -29,16 +30,14 @@ void TWakeEvent::Reset() {
 }
 
 bool TWakeEvent::Wait(unsigned long timeoutMs) const {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline end = Deadline::In(std::chrono::milliseconds(timeoutMs));
     for (;;) {
-        const auto now = Clock::now();
-        const long long left = now >= end ? 0 : std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        const int left = end.LeftMs();
         pollfd p{fd_, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
+        const int ready = poll(&p, 1, left);
         if (ready > 0) return (p.revents & POLLIN) != 0;
         if (ready < 0 && errno != EINTR) return false;
-        if (ready == 0 && (left == 0 || Clock::now() >= end)) return false;
+        if (ready == 0 && (left == 0 || end.Passed())) return false;
     }
 }
 

@@ -95,11 +95,13 @@ TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
     window.resize(1100, 820);
     window.show();
     window.ShowParts(200.5, 240.5);
+    // The rules are run by the process's owner, once a part; the window draws what they found.
+    ProcessMonitor monitor(ProcessRecords::Load(dir.Path()));
     ProcessPart part;
     part.part = 241;
     part.roundness = 900;  // far above: R1
     part.diameter = 149200000;
-    window.PartCompleted(part);
+    window.PartCompleted(part, monitor.Add(part));
     // The end was in view: it still is, with the new part marked.
     EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 241.5);
     EXPECT_EQ(window.Individuals().ShownPoints(), 40);  // parts 202 ... 241
@@ -111,9 +113,10 @@ TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
     window.RefreshFigures();
     EXPECT_EQ(window.Data().Figures(window.Data().StageList().back()).n, 61);
     window.StageBegun({3, 242, "2026-12-15T13:00:00.000+01:00", "new batch"});
+    monitor.NewStage(3, 242);
     part.part = 242;
     part.roundness = 170;
-    window.PartCompleted(part);
+    window.PartCompleted(part, monitor.Add(part));
     EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 242.5);
 }
 

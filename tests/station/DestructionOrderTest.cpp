@@ -2,6 +2,9 @@
 #include <cctype>
 #include <regex>
 
+#include "DatabaseLink.h"
+#include "DemoSnapshot.h"
+#include "ProcessStation.h"
 #include "Reconnector.h"
 #include "StationFixture.h"
 
@@ -9,13 +12,18 @@ namespace {
 
 using gauge_sim::GaugeSimulator;
 
-enum class Piece { Window, Station, Reconnector };
+// Every listener of the window's events, and the station's: the station
+// carries its database link (whose sender is running), the process owner
+// hears the station's parts written.
+enum class Piece { Window, Station, Reconnector, Process, Snapshot };
 
 const char *Name(Piece piece) {
     switch (piece) {
         case Piece::Window: return "window";
         case Piece::Station: return "station";
         case Piece::Reconnector: return "reconnector";
+        case Piece::Process: return "process";
+        case Piece::Snapshot: return "snapshot";
     }
     return "?";
 }
@@ -34,23 +42,31 @@ std::string Describe(const testing::TestParamInfo<Order> &info) {
     return name;
 }
 
-std::vector<Order> AllOrders() {
-    std::vector<Piece> pieces = {Piece::Window, Piece::Reconnector, Piece::Station};
-    std::sort(pieces.begin(), pieces.end());
+// Each piece first and last, and each two in both orders: the turns of
+// one order and of its reverse (ten, not all 120).
+std::vector<Order> Orders() {
+    std::vector<Piece> pieces = {Piece::Window, Piece::Station, Piece::Reconnector, Piece::Process, Piece::Snapshot};
     std::vector<Order> orders;
-    do orders.push_back({pieces});
-    while (std::next_permutation(pieces.begin(), pieces.end()));
+    for (int direction = 0; direction < 2; ++direction) {
+        for (std::size_t turn = 0; turn < pieces.size(); ++turn) {
+            orders.push_back({pieces});
+            std::rotate(pieces.begin(), pieces.begin() + 1, pieces.end());
+        }
+        std::reverse(pieces.begin(), pieces.end());
+    }
     return orders;
 }
 
-// The window, its station and its reconnector listen to one another only
-// through the window's events: whichever goes first, while readings flow,
-// the others go on safely and the part in progress reaches the records.
+// The window, its station and every other listener hear one another only
+// through events: whichever goes first, while readings flow, the others go
+// on safely and the part in progress reaches the records.
 class DestructionOrderTest : public StationFixture, public testing::WithParamInterface<Order> {
 protected:
     void TearDown() override {
         gauge.StopStreaming();
         Application->DestroyForms();
+        snapshot.reset();
+        process.reset();
         station.reset();
         reconnector.reset();
         StationFixture::TearDown();
@@ -61,10 +77,14 @@ protected:
             case Piece::Window: Application->DestroyForms(); break;
             case Piece::Station: station.reset(); break;
             case Piece::Reconnector: reconnector.reset(); break;
+            case Piece::Process: process.reset(); break;
+            case Piece::Snapshot: snapshot.reset(); break;
         }
     }
 
     std::unique_ptr<Reconnector> reconnector;
+    std::unique_ptr<ProcessStation> process;
+    std::unique_ptr<DemoSnapshot> snapshot;
 };
 
 // The accepted rows of part 1 in readings.csv, and the samples column of its
@@ -85,8 +105,14 @@ std::vector<std::string> PartRows(const std::vector<std::string> &parts) {
 }  // namespace
 
 TEST_P(DestructionOrderTest, ThePartInProgressIsWrittenWhateverGoesFirst) {
+    // A server that is not there: the link's sender tries, waits and tries again.
+    options.database = "host=" + (dir / "no-server").string() + " dbname=roundness";
     Open();
+    ASSERT_NE(station->Database(), nullptr);
+    ASSERT_TRUE(station->Database()->Active());
     reconnector = std::make_unique<Reconnector>(Form1);
+    process = std::make_unique<ProcessStation>(Form1, *station);
+    snapshot = std::make_unique<DemoSnapshot>(Form1, (dir / "demo.png").string(), std::chrono::minutes(10), [](int) {});
     CountReadings();
     // One sample in five readings, again and again: readings keep coming
     // while the pieces go, and the part stays in progress for seconds.
@@ -117,4 +143,4 @@ TEST_P(DestructionOrderTest, ThePartInProgressIsWrittenWhateverGoesFirst) {
     EXPECT_EQ(match[2], samples == TMeasurement::MaxSamples ? "yes" : "no");
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, DestructionOrderTest, testing::ValuesIn(AllOrders()), Describe);
+INSTANTIATE_TEST_SUITE_P(Orders, DestructionOrderTest, testing::ValuesIn(Orders()), Describe);

@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(Form1->ReopenPort()) << Status();
         reconnector = std::make_unique<Reconnector>(Form1);
         options.reconnector = reconnector.get();
-        station = std::make_unique<Station>(Form1, configuration, options);
+        NewStation();
         CountReadings();
     }
 
@@ -148,18 +148,18 @@ TEST_F(ReconnectTest, ThePortMenuListsThePortsPresentAndOpensTheChosenOneAtOnce)
     GaugeSimulator second;
     TablePortSource source;
     source.devices = {{gauge.DevicePath(), {}, false, "", "Gauge Co", "RG1", "0042"}};
-    options.portSource = &source;
+    portSource = &source;
     OpenBehindLink();
-    QMenu *menu = station->PortMenu();
+    QMenu *menu = commands->PortMenu();
     ASSERT_NE(menu, nullptr);
-    station->FillPortMenu();
+    commands->FillPortMenu();
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), gauge.DevicePath() + " · Gauge Co RG1 0042");
     EXPECT_TRUE(menu->actions()[0]->isChecked()) << "the port open now, by its link";
 
     // Plugged in while the program runs: there the next time the menu opens.
     source.devices.push_back({second.DevicePath(), {}, false, "", "", "", ""});
-    station->FillPortMenu();
+    commands->FillPortMenu();
     ASSERT_EQ(menu->actions().size(), 2);
     QAction *other =
         menu->actions()[0]->text().toStdString() == second.DevicePath() ? menu->actions()[0] : menu->actions()[1];
@@ -181,11 +181,11 @@ TEST_F(ReconnectTest, AChosenPortThatCannotBeOpenedIsWaitedFor) {
     TablePortSource source;
     const fs::path later = dir / "usb-Later-if00-port0";
     source.devices = {{later.string(), {}, false, "", "", "", ""}};
-    options.portSource = &source;
+    portSource = &source;
     OpenBehindLink();
-    station->FillPortMenu();
-    ASSERT_EQ(station->PortMenu()->actions().size(), 1);
-    station->PortMenu()->actions()[0]->trigger();
+    commands->FillPortMenu();
+    ASSERT_EQ(commands->PortMenu()->actions().size(), 1);
+    commands->PortMenu()->actions()[0]->trigger();
     EXPECT_TRUE(reconnector->Waiting());
     EXPECT_EQ(PortStatus().rfind(later.string() + " (missing) 9600 7E2 waiting: Comport Unavailable.", 0), 0u)
         << Status();

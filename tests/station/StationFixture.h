@@ -10,6 +10,7 @@
 #include "Form1Fixture.h"
 #include "GaugeSimulator.h"
 #include "Station.h"
+#include "StationCommands.h"
 #include "TempFolder.h"
 
 // The window as the program makes it, with a station whose records and
@@ -30,7 +31,12 @@ protected:
         Configure();
         OpenWindow(gauge.DevicePath());
         ASSERT_TRUE(Form1->ComThread1->Connected()) << Status();
+        NewStation();
+    }
+    // The station beside the window, with its context menu.
+    void NewStation() {
         station = std::make_unique<Station>(Form1, configuration, options);
+        commands = new StationCommands(*station, nullptr, Form1->Widget(), portSource);
     }
     // The configuration as the program resolves it; the window made next gets its part.
     void Configure() {
@@ -38,11 +44,15 @@ protected:
         TForm1::Configured = configuration.window;
     }
 
-    // Sends readings at once and waits until the window has handled them.
+    // Sends readings at once and waits until the window has handled them and
+    // the station has written what they made.
     void Send(const std::string &bytes, int readingsAfter) {
         gauge.Send(bytes);
-        ASSERT_TRUE(PumpUntil([&] { return handled >= readingsAfter; })) << handled << " of " << readingsAfter;
+        ASSERT_TRUE(PumpUntil([&] { return handled >= readingsAfter && Written(); }))
+            << handled << " of " << readingsAfter;
     }
+    // Nothing waits to be written after the hand-over.
+    bool Written() const { return !station || !station->Waiting(); }
     // Readings in groups of eight (72 bytes), each group taken before the
     // next: a read never fills its 80 bytes, so no reading is cut between
     // two reads and each keeps its CR LF in the records.
@@ -87,6 +97,10 @@ protected:
     Station::Options options;
     gauge_sim::GaugeSimulator gauge;
     std::unique_ptr<Station> station;
+    // The context menu, a child of the station.
+    StationCommands *commands = nullptr;
+    // Where the Port menu lists ports from; null: udev.
+    const PortSource *portSource = nullptr;
     int handled = 0;
     Connection counting;
 };

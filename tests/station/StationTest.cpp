@@ -196,3 +196,55 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     station->NewPart();
     EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";
 }
+
+// The reader waits for the window only: while a reading or a part is being
+// handled nothing is written yet; the part's row is on disk when it is told
+// written, its report follows it, and whatever still waits when the window
+// closes is written then, the last reading too.
+TEST_F(StationTest, RowsAndReportsAreWrittenAfterTheHandOverInOrderAndNothingIsLostAtClose) {
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "roundness.conf") << "report=true\n";
+    given.autoNext = true;
+    Open();
+    CountReadings();
+    const auto readingsCsv = dir / "records" / "readings.csv", partsCsv = dir / "records" / "parts.csv";
+    const auto pdf = dir / "records" / "part-1.pdf";
+    const auto rowsIn = [&](const std::filesystem::path &file) {
+        return std::filesystem::exists(file) ? Lines(Read(file)).size() : 0u;
+    };
+    std::vector<std::string> inHandOver;
+    Connection readings = Form1->Events.readings.Connect([&](const MeasurementEvents::Reading &reading) {
+        // The header and the rows of the readings before this one, at most.
+        if (rowsIn(readingsCsv) > static_cast<std::size_t>(reading.index))
+            inHandOver.push_back("reading " + std::to_string(reading.index) + " was written in the hand-over");
+    });
+    const Connection parts = Form1->Events.parts.Connect([&](const MeasurementEvents::Part &part) {
+        if (part.change == MeasurementEvents::Part::Change::Completed && (rowsIn(partsCsv) > 1 || exists(pdf)))
+            inHandOver.push_back("the part's row or report was written in the hand-over");
+    });
+    std::string whenWritten;
+    const Connection written = station->Events().partWritten.Connect([&](const PartRow &row) {
+        const std::vector<std::string> lines = Lines(Read(partsCsv));
+        whenWritten = "part " + std::to_string(row.part) + ", last row " + lines.back().substr(0, 2) + ", report " +
+                      (exists(pdf) ? "before" : "after");
+    });
+    SendEach("14.9250\r\n", 30);
+    EXPECT_EQ(whenWritten, "part 1, last row 1,, report after");
+    EXPECT_TRUE(exists(pdf));
+    EXPECT_EQ(inHandOver, std::vector<std::string>{});
+    readings.Disconnect();
+
+    // Three readings of part 2, and the window closes as soon as it has
+    // handled them, before the station's turn comes.
+    gauge.Send("14.9250\r\n14.9250\r\n14.9260\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return handled >= 33; })) << handled;
+    Application->DestroyForms();
+    const std::vector<std::string> rows = Lines(Read(readingsCsv));
+    ASSERT_EQ(rows.size(), 34u);
+    EXPECT_EQ(rows.back().substr(0, 2), "2,") << rows.back();
+    EXPECT_NE(rows.back().find(",3,18,14.9260"), std::string::npos) << rows.back();
+    const std::vector<std::string> partRows = Lines(Read(partsCsv));
+    ASSERT_EQ(partRows.size(), 3u);
+    EXPECT_EQ(partRows[2].substr(0, 2), "2,");
+    EXPECT_NE(partRows[2].find(",3,no,"), std::string::npos) << "part 2 left with its 3 samples: " << partRows[2];
+}

@@ -170,7 +170,7 @@ TEST_F(StationVerdictTest, CtrlTAsksForTheThreeLimitsAndTheNextPartIsJudgedByThe
     Open();
     CountReadings();
     QAction *limits = nullptr;
-    for (QAction *action : station->Actions())
+    for (QAction *action : commands->Actions())
         if (action->shortcut() == QKeySequence("Ctrl+T")) limits = action;
     ASSERT_NE(limits, nullptr);
     QString shown;
