@@ -27,6 +27,7 @@
 #include "Reconnector.h"
 #include "Configuration.h"
 #include "Schema.h"
+#include "ProgramVersion.h"
 #include "Station.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
@@ -34,10 +35,6 @@
 #include "TForm1.h"
 #include "UdevPortSource.h"
 #include "Translations.h"
-
-#ifndef ROUNDNESS_VERSION
-#define ROUNDNESS_VERSION "0"
-#endif
 
 namespace {
 
@@ -206,7 +203,7 @@ int main(int argc, char *argv[]) {
                 std::cout << TCommandLine::Usage(program);
                 return 0;
             });
-        case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
+        case TCommandLine::Action::Version: std::cout << program << " " << Gauge::kProgramVersion << '\n'; return 0;
         case TCommandLine::Action::ListPorts: return ListPorts(program);
         case TCommandLine::Action::ProcessReport:
             return SayBeforeQt(argc, argv, [&] {
@@ -292,7 +289,6 @@ int main(int argc, char *argv[]) {
         stationOptions.database = options.database;
         stationOptions.noDatabase = options.noDatabase;
         stationOptions.printParts = headless;
-        stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);

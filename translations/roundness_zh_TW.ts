@@ -208,10 +208,6 @@
         <translation>「%1」不是以毫米表示的數字</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; has more than 12 decimals</source>
-        <translation>「%1」的小數超過 12 位</translation>
-    </message>
-    <message>
         <source>the tolerance must be above 0 and below 0.1 mm, not %1</source>
         <translation>公差必須大於 0 且小於 0.1 mm，而不是 %1</translation>
     </message>
@@ -262,6 +258,10 @@
     <message>
         <source>there is no stage %1</source>
         <translation>沒有階段 %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
+        <translation>「%1」超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
     </message>
 </context>
 <context>
@@ -727,6 +727,10 @@ Reason (e.g. wheel dressed):</source>
         <source>Process report written to %1</source>
         <translation>製程報告已寫入 %1</translation>
     </message>
+    <message>
+        <source>stage %1 is the last number the records hold</source>
+        <translation>階段 %1 已是紀錄所能容納的最後編號</translation>
+    </message>
 </context>
 <context>
     <name>ProcessTexts</name>
@@ -859,6 +863,10 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>Settings not saved: %1</source>
         <translation>設定未儲存：%1</translation>
+    </message>
+    <message>
+        <source>Records not kept: part %1 is the last number the records hold; choose another records folder</source>
+        <translation>未保存紀錄：零件 %1 已是紀錄所能容納的最後編號；請選擇其他紀錄資料夾</translation>
     </message>
 </context>
 <context>
@@ -1393,10 +1401,6 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>「%1」不是以 mm 為單位的數字</translation>
     </message>
     <message>
-        <source>%1 has more than 12 decimals</source>
-        <translation>%1 超過 12 位小數</translation>
-    </message>
-    <message>
         <source>%1 mm is finer than the gauge&apos;s step of 0.0001 mm</source>
         <translation>%1 mm 比量規的 0.0001 mm 步距更細</translation>
     </message>
@@ -1411,6 +1415,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     <message>
         <source>%1 mm is above the largest diameter</source>
         <translation>%1 mm 大於最大直徑</translation>
+    </message>
+    <message>
+        <source>%1 mm has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
+        <translation>%1 mm 超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
     </message>
 </context>
 <context>
