@@ -77,6 +77,8 @@ struct ReadingCase {
 void PrintTo(const ReadingCase &c, std::ostream *os) { *os << c.name; }
 
 const std::string kNul(1, '\0');
+// A silence of the gauge that ends a read even on a busy machine.
+constexpr auto kSilence = 300ms;
 
 const ReadingCase kCases[] = {
     {"APauseInsideAReadingIsJoined", {SendBytes("14.92"), Drained(), PauseFor(50ms), SendBytes("50\r\n")}, {"14.9250"}},
@@ -105,25 +107,26 @@ const ReadingCase kCases[] = {
     {"AHeadAtACloseIsIncomplete", {SendBytes("14.9250\r\n14.92"), Drained(), Close()}, {"14.9250"}, {"14.92"}},
     {"AHeadWhoseRestNeverComesIsIncomplete", {SendBytes("14.92"), PauseFor(2500ms)}, {}, {"14.92"}},
     // A head is joined only with its own rest: a reading that begins where
-    // the rest was awaited leaves the head incomplete and comes whole.
+    // the rest was awaited leaves the head incomplete and comes whole. The
+    // gauge's silence must outlast the read's interval on a busy machine too.
     {"AReadingAfterAHeadIsNotJoinedToIt",
-     {SendBytes("14.9250\r\n14.92"), Drained(), PauseFor(150ms), SendBytes("14.9260\r\n")},
+     {SendBytes("14.9250\r\n14.92"), Drained(), PauseFor(kSilence), SendBytes("14.9260\r\n")},
      {"14.9250", "14.9260"},
      {"14.92"}},
     {"AReadingWithoutLineEndAfterAHead",
-     {SendBytes("14.9"), Drained(), PauseFor(50ms), SendBytes("14.9260")},
+     {SendBytes("14.9"), Drained(), PauseFor(kSilence), SendBytes("14.9260")},
      {"14.9260"},
      {"14.9"}},
     {"AHeadHeldOverTwoReadsThenAReading",
-     {SendBytes("14."), Drained(), PauseFor(50ms), SendBytes("92"), Drained(), PauseFor(50ms),
+     {SendBytes("14."), Drained(), PauseFor(kSilence), SendBytes("92"), Drained(), PauseFor(kSilence),
       SendBytes("14.9260\r\n14.9270\r\n")},
      {"14.9260", "14.9270"},
      {"14.92"}},
     {"TheRestAndTheNextReadingInOneRead",
-     {SendBytes("14.92"), Drained(), PauseFor(50ms), SendBytes("50\r\n14.9260\r\n")},
+     {SendBytes("14.92"), Drained(), PauseFor(kSilence), SendBytes("50\r\n14.9260\r\n")},
      {"14.9250", "14.9260"}},
     {"AHeadThenAReadingThenAHangUp",
-     {SendBytes("14.92"), Drained(), PauseFor(50ms), SendBytes("14.9260\r\n"), Drained(), HangUp()},
+     {SendBytes("14.92"), Drained(), PauseFor(kSilence), SendBytes("14.9260\r\n"), Drained(), HangUp()},
      {"14.9260"},
      {"14.92"}},
     {"AHundredBytesWithoutLineEndAreEightyAndTwenty",

@@ -196,3 +196,13 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     station->NewPart();
     EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";
 }
+
+TEST_F(StationTest, APartNumberBeyondTheLastInTheRecordsEndsTheNumbersInWords) {
+    std::filesystem::create_directories(dir / "records");
+    std::ofstream(dir / "records" / "parts.csv")
+        << Records::PartsHeader() << "\n9223372036854775807,,a,b,c,1,no,,,,,,\n";
+    Open();
+    EXPECT_EQ(station->PartNumber(), PartRow::kLargestPart) << "never wrapped to a negative";
+    EXPECT_NE(Status().find("Records not kept: part 9007199254740991 is the last number"), std::string::npos)
+        << Status();
+}
