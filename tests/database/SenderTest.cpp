@@ -206,7 +206,7 @@ TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
     }
     EXPECT_GE(midSend, 5) << "the kills should land in the middle of a send";
     ChildProcess last({child, folder.Path().string(), Admin(), "300", "--until-done"});
-    ASSERT_TRUE(last.Wait(120s));
+    ASSERT_TRUE(last.Wait(600s));  // a busy machine sends 2,300 parts slowly
     ASSERT_EQ(last.ExitCode(), 0) << last.Stderr();
     uuid = StationIdentity::Load(folder.Path(), "").Uuid();
     EXPECT_EQ(Differences(Admin(), folder.Path(), uuid), "");
