@@ -17,4 +17,9 @@ public:
     static std::size_t AfterLastLineEnd(std::string_view text);
     // True when text, which holds no line end, is the head of a reading.
     static bool Is(std::string_view text);
+    // True when next, the bytes that came after the head, begins a reading of
+    // its own: joined, the head's line would hold a second reading's point
+    // before its line end ("14.92" then "14.9260"). The head is then no part
+    // of what came, and is an incomplete reading.
+    static bool StartsAnother(std::string_view head, std::string_view next);
 };

@@ -101,12 +101,23 @@ void TComport::ReadLoop() {
             if (e.Code() == EAGAIN && !Terminated()) {
                 // A driver with nothing to give after all: wait as after a
                 // read to which nothing came, not at once again.
-                if (!received.empty()) Take(held_ + received, held_.size(), false);
+                if (!received.empty()) Join(received, false);
                 const Deadline wait = held_.empty() ? Deadline::In(total_) : heldUntil_;
                 if (!wait.Passed()) ReadOverlapped->hEvent->Wait(static_cast<unsigned long>(wait.LeftMs()));
                 continue;
             }
             std::string text = held_ + received;
+            if (ReadingHead::StartsAnother(held_, received)) {
+                // The head is no part of what came: incomplete on its own.
+                if (Terminated()) {
+                    remainderHead_ = held_;
+                } else {
+                    std::string head;
+                    head.swap(held_);
+                    Deliver(head, true, received);
+                }
+                text = received;
+            }
             held_.clear();
             if (Terminated()) {
                 FRemainder = AnsiString(std::move(text));
@@ -129,17 +140,34 @@ void TComport::ReadLoop() {
         // Only a stop signals the event, and it stays signalled: what had
         // arrived is left for the owner to hand over.
         if (Terminated() || r.status == TReadResult::Status::Woken) {
+            if (ReadingHead::StartsAnother(held_, received)) {
+                remainderHead_ = held_;
+                held_.clear();
+            }
             FRemainder = AnsiString(held_ + received);
             held_.clear();
             break;
         }
         if (received.empty()) continue;
-        Take(held_ + received, held_.size(), r.count == ReadSize);
+        Join(received, r.count == ReadSize);
     }
     if (!held_.empty()) {
         FRemainder = AnsiString(std::move(held_));
         held_.clear();
     }
+}
+
+void TComport::Join(const std::string &received, bool filled) {
+    if (ReadingHead::StartsAnother(held_, received)) {
+        // A new reading came where the head's rest was awaited: the head is
+        // an incomplete reading, and what came is taken as it is.
+        std::string head;
+        head.swap(held_);
+        Deliver(head, true, received);
+        Take(received, 0, filled);
+        return;
+    }
+    Take(held_ + received, held_.size(), filled);
 }
 
 void TComport::Take(std::string text, std::size_t heldSize, bool filled) {
@@ -165,13 +193,18 @@ void TComport::GiveUpHeld() {
     Deliver(text, ReadingHead::Is(text));
 }
 
-void TComport::Deliver(const std::string &text, bool incomplete) {
+void TComport::Deliver(const std::string &text, bool incomplete, const std::string &following) {
     Packet = AnsiString(text);
     PacketIncomplete = incomplete;
     try {
         Synchronize([this] { DeliverPacket(); });
     } catch (const ESyncRefused &) {
-        FRemainder = AnsiString(text + held_);
+        if (incomplete) {
+            remainderHead_ = text;
+            FRemainder = AnsiString(following + held_);
+        } else {
+            FRemainder = AnsiString(text + held_);
+        }
         held_.clear();
         Packet = AnsiString();
         throw;
@@ -193,6 +226,13 @@ void TComport::DeliverPacket() {
 void TComport::HandOverRemainder() {
     const std::string text = FRemainder.str();
     FRemainder = AnsiString();
+    if (!remainderHead_.empty()) {
+        Packet = AnsiString(std::move(remainderHead_));
+        remainderHead_.clear();
+        PacketIncomplete = true;
+        DeliverPacket();
+        Packet = AnsiString();
+    }
     if (text.empty()) return;
     std::size_t cut = ReadingHead::AfterLastLineEnd(text);
     const bool incomplete = ReadingHead::Is(std::string_view(text).substr(cut));

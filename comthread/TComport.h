@@ -20,7 +20,9 @@ namespace ComThread {
 // A reading is never cut: when a read ends inside a reading (the gauge or an
 // adapter paused, or the read filled its buffer), the reading's head is kept
 // and joined with the next read, for up to the read's total timeout. A head
-// whose rest did not come by then goes to OnIncomplete. Every byte a read
+// whose rest did not come by then goes to OnIncomplete, and so does a head
+// followed by the start of another reading (ReadingHead::StartsAnother),
+// which is then taken as it came. Every byte a read
 // returns is part of the packet, a zero byte included.
 class TComport : public TThread {
 public:
@@ -61,8 +63,12 @@ private:
     void ReadLoop();
     void DeliverPacket();
     // Hands text to OnPacket (or to OnIncomplete); a delivery refused by the
-    // closing owner leaves it with what is kept, as the remainder.
-    void Deliver(const std::string &text, bool incomplete = false);
+    // closing owner leaves it, what follows it and what is kept as the
+    // remainder.
+    void Deliver(const std::string &text, bool incomplete = false, const std::string &following = {});
+    // Joins what a read brought to the kept head, unless it begins a reading
+    // of its own: then the head goes to OnIncomplete first.
+    void Join(const std::string &received, bool filled);
     // Hands the text up to its last line end over, and keeps the rest when it
     // is still on the way; text begins with the heldSize bytes kept before.
     void Take(std::string text, std::size_t heldSize, bool filled);
@@ -87,6 +93,9 @@ private:
     std::string held_;
     // When the kept head's rest is given up: a read's total timeout after it came.
     Deadline heldUntil_;
+    // A head that a reading after it showed incomplete, when the reader was
+    // stopped before it could be handed over: it goes before the remainder.
+    std::string remainderHead_;
     TCommTimeouts timeouts_;
     Deadline::Clock::duration total_{};
 };

@@ -45,8 +45,9 @@ QString VerdictTexts::Why(const Limits::Refusal &refusal) {
         case Limits::Problem::None: return {};
         case Limits::Problem::NotANumber: return Tr("'%1' is not a number in mm").arg(text);
         case Limits::Problem::TooManyDecimals:
-            return roundness ? Tr("%1 has more than 12 decimals").arg(text)
-                             : Tr("%1 mm is finer than the gauge's step of 0.0001 mm").arg(text);
+            return roundness
+                       ? Tr("%1 mm has more than 5 decimals: the records keep a roundness to 0.00001 mm").arg(text)
+                       : Tr("%1 mm is finer than the gauge's step of 0.0001 mm").arg(text);
         case Limits::Problem::OutOfRange:
             return roundness ? Tr("%1 mm is not above 0 and below 0.1 mm").arg(text)
                              : Tr("%1 mm is outside what the gauge reads, 14.9000 to 14.9999 mm").arg(text);

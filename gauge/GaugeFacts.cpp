@@ -29,7 +29,8 @@ bool ParseDecimal(std::string_view text, int decimals, long long &scaled) {
     long long value = 0;
     int digitsSeen = 0, fraction = 0;
     bool point = false;
-    constexpr long long kLimit = std::numeric_limits<long long>::max() / 10;
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kLimit = kMax / 10;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.' && !point) {
@@ -38,7 +39,8 @@ bool ParseDecimal(std::string_view text, int decimals, long long &scaled) {
         }
         if (c < '0' || c > '9') return false;
         if (point && ++fraction > decimals) return false;
-        if (value > kLimit) return false;
+        // A value beyond what n holds is refused, never wrapped.
+        if (value > kLimit || (value == kLimit && c - '0' > kMax % 10)) return false;
         value = value * 10 + (c - '0');
         ++digitsSeen;
     }

@@ -27,7 +27,8 @@ long double RadiusMm(int digits);
 std::string Fixed(long long n, int decimals);
 
 // Reads a plain decimal ("14.9250", "0.00250", "-1.5", ".003") as n / 10^decimals
-// exactly; false for anything else, or for more decimals than given.
+// exactly; false for anything else, for more decimals than given, or for a
+// value whose n a long long cannot hold.
 bool ParseDecimal(std::string_view text, int decimals, long long &scaled);
 
 }  // namespace Gauge

@@ -28,6 +28,7 @@
 #include "Configuration.h"
 #include "DemoSnapshot.h"
 #include "Schema.h"
+#include "ProgramVersion.h"
 #include "Station.h"
 #include "StationCommands.h"
 #include "QtSanitizerSuppressions.h"
@@ -36,10 +37,6 @@
 #include "TForm1.h"
 #include "UdevPortSource.h"
 #include "Translations.h"
-
-#ifndef ROUNDNESS_VERSION
-#define ROUNDNESS_VERSION "0"
-#endif
 
 namespace {
 
@@ -154,7 +151,7 @@ int main(int argc, char *argv[]) {
                 std::cout << TCommandLine::Usage(program);
                 return 0;
             });
-        case TCommandLine::Action::Version: std::cout << program << " " << ROUNDNESS_VERSION << '\n'; return 0;
+        case TCommandLine::Action::Version: std::cout << program << " " << Gauge::kProgramVersion << '\n'; return 0;
         case TCommandLine::Action::ListPorts: return ListPorts(program);
         case TCommandLine::Action::ProcessReport:
             return SayBeforeQt(argc, argv, [&] {
@@ -240,7 +237,6 @@ int main(int argc, char *argv[]) {
         stationOptions.database = options.database;
         stationOptions.noDatabase = options.noDatabase;
         stationOptions.printParts = headless;
-        stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
         // The context menu, the station's and the process's commands in their order.

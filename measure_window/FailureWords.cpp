@@ -29,7 +29,9 @@ Source SourceOf(Failure::Code code) {
         case Code::ToleranceNotANumber:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' is not a number in mm")};
         case Code::ToleranceTooManyDecimals:
-            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "'%1' has more than 12 decimals")};
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "'%1' has more than 5 decimals: the records keep a roundness to 0.00001 mm")};
         case Code::ToleranceOutOfRange:
             return {"FailureWords",
                     QT_TRANSLATE_NOOP("FailureWords", "the tolerance must be above 0 and below 0.1 mm, not %1")};

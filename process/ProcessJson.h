@@ -19,6 +19,9 @@ public:
     };
 
     static void Write(std::ostream &out, const Stage &stage, const StageAnalysis &analysis);
+    // A JSON string; bytes that are no UTF-8 (a Latin-1 reason, a torn
+    // character) become \ufffd each, so the output is valid whatever the
+    // records hold.
     static std::string String(const std::string &text);
     static std::string Number(std::optional<long double> value);
 };

@@ -12,6 +12,9 @@
 // before the program knew stages is stage 1, from the first part.
 class Stages {
 public:
+    // The largest stage number: what an int and the database's integer hold.
+    static constexpr int kLargestStage = 2'147'483'647;
+
     struct Stage {
         int number = 1;
         long firstPart = 1;

@@ -92,6 +92,30 @@ long CsvFile::LastNumberIn(std::string_view tail, bool atStart) {
     return largest;
 }
 
+long CsvFile::LastNumberOf(const std::filesystem::path &path, const std::vector<std::string> &headers) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return 0;
+    long largest = 0;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::size_t longest = 0;
+        for (const std::string &header : headers) longest = std::max(longest, header.size() + 1);
+        std::string first;
+        const std::size_t size = static_cast<std::size_t>(st.st_size);
+        if (ReadAt(fd, 0, std::min(size, longest), first)) {
+            const std::string line = first.substr(0, first.find('\n'));
+            const bool ours = first.find('\n') != std::string::npos &&
+                              std::find(headers.begin(), headers.end(), line) != headers.end();
+            const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
+            std::string tail;
+            if (ours && ReadAt(fd, from, static_cast<std::size_t>(st.st_size - from), tail))
+                largest = LastNumberIn(tail, from == 0);
+        }
+    }
+    close(fd);
+    return largest;
+}
+
 Failure CsvFile::Check() {
     Failure error = Open();
     Close();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Failure.h"
 
@@ -43,6 +44,10 @@ public:
     // quoted field, line breaks and all, is one field: no text in one can
     // pass for a part number.
     static long LastNumberIn(std::string_view tail, bool atStart);
+    // The largest part number in the tail of a file of ours: a regular file
+    // (never a link followed, never a FIFO waited for) whose first line is
+    // one of headers; 0 for any other.
+    static long LastNumberOf(const std::filesystem::path &path, const std::vector<std::string> &headers);
 
     // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or
     // a line end, with quotes doubled.

@@ -9,6 +9,11 @@
 
 // One part as parts.csv keeps it.
 struct PartRow {
+    // The largest part number: 2^53 - 1, the largest whole number every
+    // reader of the records keeps exactly (a JSON reader or a spreadsheet
+    // holds a number as a double). No part is numbered beyond it.
+    static constexpr long kLargestPart = 9'007'199'254'740'991L;
+
     long part = 0;
     std::string id;
     std::string started, finished;  // LocalTime::Iso

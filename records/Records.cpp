@@ -12,6 +12,24 @@ Records::Records(std::filesystem::path folder)
     // problem with the folder shows before the first reading.
     for (CsvFile *file : {&readings_, &parts_})
         if (Failure e = file->Check(); e && !error_) error_ = e;
+    // The files written now may not be the ones that hold the last part: a
+    // parts.csv of another version beside parts-2.csv, readings.csv removed.
+    highestAtStart_ = HighestPartIn(folder_);
+}
+
+long Records::HighestPartIn(const std::filesystem::path &folder) {
+    const std::vector<std::string> readings{ReadingsHeader()};
+    const std::vector<std::string> parts{PartsHeader(), PartsHeader110()};
+    long highest = 0;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".csv") != 0) continue;
+        if (name.starts_with("parts")) highest = std::max(highest, CsvFile::LastNumberOf(entry.path(), parts));
+        else if (name.starts_with("readings"))
+            highest = std::max(highest, CsvFile::LastNumberOf(entry.path(), readings));
+    }
+    return highest;
 }
 
 bool Records::TakeFolder() {
@@ -45,7 +63,9 @@ const char *Records::PartsHeader110() {
            "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30,ovality_mm,dominant_upr";
 }
 
-long Records::LastPartNumber() const { return std::max(readings_.LastNumber(), parts_.LastNumber()); }
+long Records::LastPartNumber() const {
+    return std::max({highestAtStart_, readings_.LastNumber(), parts_.LastNumber()});
+}
 
 void Records::Add(const ReadingRow &row) {
     pending_.push_back({&readings_, row.Line()});

@@ -32,7 +32,9 @@ public:
     // and signals. Readers take both; rows are written with the new one.
     static const char *PartsHeader110();
 
-    // The largest part number either file holds; 0 for new records.
+    // The largest part number in the records of ours in the folder (the tail
+    // of every parts*.csv and readings*.csv with one of our headers, as read
+    // at the start, and the files written since); 0 for new records.
     long LastPartNumber() const;
 
     void Add(const ReadingRow &row);
@@ -57,7 +59,11 @@ private:
     // The folder is taken before anything in it is read or written.
     bool TakeFolder();
 
+    // The largest part number of every records file of ours in the folder.
+    static long HighestPartIn(const std::filesystem::path &folder);
+
     Failure refused_;
+    long highestAtStart_ = 0;
     std::unique_ptr<FolderLock> lock_;
     CsvFile readings_;
     CsvFile parts_;

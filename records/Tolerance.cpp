@@ -3,7 +3,6 @@
 #include <cctype>
 
 namespace {
-constexpr int kMaxDecimals = 12;
 
 long long Power10(int n) {
     long long p = 1;
@@ -20,11 +19,14 @@ std::string Trimmed(const std::string &text) {
 }  // namespace
 
 Tolerance::Problem Tolerance::Read(const std::string &input, Tolerance &out) {
-    const std::string text = Trimmed(input);
+    std::string text = Trimmed(input);
     if (text.empty()) {
         out = Tolerance();
         return Problem::None;
     }
+    // Zeros at the end of the decimals say nothing: 0.002500 is 0.0025.
+    if (text.find_first_of(".,") != std::string::npos)
+        while (text.back() == '0') text.pop_back();
     long long whole = 0, fraction = 0;
     int decimals = 0, wholeDigits = 0;
     bool point = false;

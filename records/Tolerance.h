@@ -10,11 +10,16 @@ class Tolerance {
 public:
     Tolerance() = default;
 
+    // The records, the process view and the database keep a roundness to
+    // 0.00001 mm: a tolerance finer than that could not be judged by them.
+    static constexpr int kMaxDecimals = 5;
+
     // Why a text is no tolerance; the window words it in the user's language.
     enum class Problem { None, NotANumber, TooManyDecimals, OutOfRange };
 
     // Reads "0.0025", ".003" or "0,0025"; empty text is no tolerance. Anything
-    // else, including values that are not positive or not below 0.1 mm, is a
+    // else, including values that are not positive or not below 0.1 mm, or
+    // with more than kMaxDecimals decimals (zeros at the end aside), is a
     // problem and leaves out as it was.
     static Problem Read(const std::string &text, Tolerance &out);
     // The same, false with the reason as a failure code for anything else.

@@ -5,8 +5,16 @@
 namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("PartIdRule", text); }
 
+// The bidirectional marks, embeddings, overrides and isolates: invisible,
+// they would show an ID reversed or its neighbours moved on a report.
+bool Bidirectional(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
 bool Control(QChar c) {
-    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+           Bidirectional(c);
 }
 }  // namespace
 

@@ -4,7 +4,8 @@
 
 // A part ID is one line of text: typed, pasted or scanned. A scanner ends
 // its code with Enter, which ends the input; a line break inside the ID or
-// any other control character is refused, so no ID can break a record apart.
+// any other control character is refused, so no ID can break a record apart;
+// so is a bidirectional format character, so none reads reversed.
 class PartIdRule {
 public:
     // The ID as it is kept: the spaces around it and a trailing CR or LF

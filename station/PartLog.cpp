@@ -8,7 +8,15 @@
 #include "TMeasurement.h"
 
 PartLog::PartLog(Records *records, long firstPart, Words english)
-    : records_(records), english_(std::move(english)), part_(firstPart) {}
+    : records_(records), english_(std::move(english)), part_(firstPart) {
+    if (part_ > PartRow::kLargestPart) EndNumbers();
+}
+
+void PartLog::EndNumbers() {
+    numbersEnded_ = true;
+    part_ = PartRow::kLargestPart;
+    records_ = nullptr;
+}
 
 void PartLog::Add(const ReadingRow &row) {
     if (sink_.reading) sink_.reading(row);
@@ -49,7 +57,8 @@ std::optional<PartRow> PartLog::Hear(const MeasurementEvents::Part &part) {
             if (written_ || digits_.empty()) return std::nullopt;
             return Write(false, part.time);
         case Change::Started:
-            ++part_;
+            if (part_ >= PartRow::kLargestPart) EndNumbers();
+            else ++part_;
             partId_.clear();
             digits_.clear();
             started_.clear();
@@ -83,6 +92,8 @@ std::optional<PartRow> PartLog::Finish(MeasurementEvents::Clock::time_point now)
 }
 
 std::optional<PartRow> PartLog::Write(bool complete, MeasurementEvents::Clock::time_point when) {
+    // A part without a number of its own gets no row, report or line.
+    if (numbersEnded_) return std::nullopt;
     PartRow row;
     row.part = part_;
     row.id = partId_;

@@ -26,11 +26,14 @@ public:
     // English words for a failure, for the records' message column.
     using Words = std::function<std::string(const Failure &)>;
 
-    // records may be null (no records kept); the first part is firstPart.
+    // records may be null (no records kept); the first part is firstPart. A
+    // part after PartRow::kLargestPart has no number: nothing more is
+    // written (NumbersEnded).
     PartLog(Records *records, long firstPart, Words english);
 
     void Hear(const MeasurementEvents::Reading &reading);
-    // The part's row when this change wrote one (completed, or left with samples).
+    // The part's row when this change wrote one (completed, or left with
+    // samples; never once the numbers ended).
     std::optional<PartRow> Hear(const MeasurementEvents::Part &part);
     // The window is closing or the station goes first: the part in progress
     // is written as left, once. Its row when it wrote one.
@@ -53,6 +56,9 @@ public:
     void SetDevice(const std::string &device) { device_ = device; }
 
     long Part() const { return part_; }
+    // The part numbers reached PartRow::kLargestPart and a part after it
+    // began: its readings and rows are not written.
+    bool NumbersEnded() const { return numbersEnded_; }
     const std::string &PartId() const { return partId_; }
     const Limits &PartLimits() const { return limits_; }
     const Tolerance &PartTolerance() const { return limits_.Roundness(); }
@@ -72,10 +78,12 @@ public:
 private:
     std::optional<PartRow> Write(bool complete, MeasurementEvents::Clock::time_point when);
     void Add(const ReadingRow &row);
+    void EndNumbers();
 
     Records *records_;
     Words english_;
     long part_;
+    bool numbersEnded_ = false;
     std::string partId_;
     Limits limits_;
     std::string device_;

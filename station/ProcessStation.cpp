@@ -9,6 +9,7 @@
 #include "FailureWords.h"
 #include "LocalTime.h"
 #include "PartFigures.h"
+#include "Stages.h"
 #include "ProcessReportPdf.h"
 #include "ProcessTexts.h"
 #include "ProcessWindow.h"
@@ -130,6 +131,10 @@ void ProcessStation::ShowWindow() {
 
 bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     const ProcessMonitor &monitor = Monitor();
+    if (monitor.Stage() >= Stages::kLargestStage) {
+        error = Tr("stage %1 is the last number the records hold").arg(Stages::kLargestStage);
+        return false;
+    }
     // The next part: the one in progress once it has samples, else this one.
     const long number = station_ ? station_->PartNumber() : monitor.FirstPart();
     const long next = number + (station_ && station_->Samples() > 0 ? 1 : 0);

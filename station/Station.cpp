@@ -1,6 +1,7 @@
 #include "Station.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QThreadPool>
@@ -45,7 +46,8 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
       version_(options.version),
       recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
       records_(OpenRecords(configuration, recordsRefused_)),
-      log_(records_.get(), records_ ? records_->LastPartNumber() + 1 : 1,
+      // A forged or huge number in the records is taken no further than the last.
+      log_(records_.get(), records_ ? std::min(records_->LastPartNumber(), PartRow::kLargestPart) + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
       reconnector_(options.reconnector) {
     log_.SetLimits(configuration.limits);
@@ -302,7 +304,10 @@ void Station::UpdateStatus() {
     }
     places.SetPartNote(note);
     QString records = notices_;
-    if (records_ && records_->Error())
+    if (log_.NumbersEnded())
+        records = Tr("Records not kept: part %1 is the last number the records hold; choose another records folder")
+                      .arg(PartRow::kLargestPart);
+    else if (records_ && records_->Error())
         records = records_->Unwritten().empty()
                       ? Tr("Records not saved: %1").arg(FailureWords::Text(records_->Error()))
                       : Tr("Records not saved: %1; rows waiting: %2")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "Configuration.h"
 #include "Connection.h"
 #include "PartLog.h"
@@ -43,7 +44,7 @@ public:
         bool printParts = false;              // one line per part on standard output
         std::optional<std::string> database;  // --database CONNINFO
         bool noDatabase = false;              // --no-database
-        QString version;
+        QString version = QString::fromLatin1(Gauge::kProgramVersion);
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
     };

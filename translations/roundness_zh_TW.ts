@@ -263,6 +263,10 @@
         <source>there is no stage %1</source>
         <translation>沒有階段 %1</translation>
     </message>
+    <message>
+        <source>'%1' has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
+        <translation>「%1」超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
+    </message>
 </context>
 <context>
     <name>FormAnalysis</name>
@@ -767,6 +771,10 @@ Reason (e.g. wheel dressed):</source>
         <source>Process report written to %1</source>
         <translation>製程報告已寫入 %1</translation>
     </message>
+    <message>
+        <source>stage %1 is the last number the records hold</source>
+        <translation>階段 %1 已是紀錄所能容納的最後編號</translation>
+    </message>
 </context>
 <context>
     <name>ProcessTexts</name>
@@ -947,6 +955,10 @@ Reason:</source>
     <message>
         <source>Settings not saved: %1</source>
         <translation>設定未儲存：%1</translation>
+    </message>
+    <message>
+        <source>Records not kept: part %1 is the last number the records hold; choose another records folder</source>
+        <translation>未保存紀錄：零件 %1 已是紀錄所能容納的最後編號；請選擇其他紀錄資料夾</translation>
     </message>
 </context>
 <context>
@@ -1227,36 +1239,36 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-               30-sample part
+           30-sample part
 </source>
         <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-               30 個樣本的零件
+           30 個樣本的零件
 </translation>
     </message>
     <message>
         <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-               write the window to the PNG file FILE and exit
+           write the window to the PNG file FILE and exit
 </source>
         <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-               將視窗寫入 PNG 檔案 FILE 並結束
+           將視窗寫入 PNG 檔案 FILE 並結束
 </translation>
     </message>
     <message>
         <source>  --strict         take only a number with a point and at least four decimals
-               within 14.9000...14.9999 as a reading; say why another
-               is turned down
+           within 14.9000...14.9999 as a reading; say why another
+           is turned down
 </source>
         <translation>  --strict         只接受帶小數點、至少四位小數且介於
-               14.9000...14.9999 之間的數字作為讀數；其他讀數
-               會說明拒收原因
+           14.9000...14.9999 之間的數字作為讀數；其他讀數
+           會說明拒收原因
 </translation>
     </message>
     <message>
         <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-               $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+           $XDG_DATA_HOME/roundness (~/.local/share/roundness)
 </source>
         <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-               $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+           $XDG_DATA_HOME/roundness（~/.local/share/roundness）
 </translation>
     </message>
     <message>
@@ -1267,18 +1279,18 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-               MM (above 0, below 0.1); empty for none
+           MM (above 0, below 0.1); empty for none
 </source>
         <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-               （大於 0、小於 0.1）；留空表示不判定
+           （大於 0、小於 0.1）；留空表示不判定
 </translation>
     </message>
     <message>
         <source>  --auto-next      start the next part with the first reading after a
-               complete one
+           complete one
 </source>
         <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-               下一個零件
+           下一個零件
 </translation>
     </message>
     <message>
@@ -1307,20 +1319,20 @@ display every finished part is printed as a line on standard output.
     </message>
     <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-               /dev/serial/by-id/ name) for this run instead of the port
-               chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+           /dev/serial/by-id/ name) for this run instead of the port
+           chosen in the window, or else the stored port COM2 (/dev/ttyS1)
 </source>
         <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-               下的名稱）讀取量規，而非視窗中選定的序列埠，
-               或預設的序列埠 COM2（/dev/ttyS1）
+           下的名稱）讀取量規，而非視窗中選定的序列埠，
+           或預設的序列埠 COM2（/dev/ttyS1）
 </translation>
     </message>
     <message>
         <source>  --list-ports     list the serial ports present, one a line: stable name,
-               device, description; then exit
+           device, description; then exit
 </source>
         <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-               然後結束
+           然後結束
 </translation>
     </message>
     <message>
@@ -1353,10 +1365,10 @@ opened again as soon as it is back; the part in progress keeps its samples.
     </message>
     <message>
         <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
-               below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+           below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
         <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-               （14.9000...14.9999，步距 0.0001）；留空表示不判定
+           （14.9000...14.9999，步距 0.0001）；留空表示不判定
 </translation>
     </message>
     <message>
@@ -1402,10 +1414,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     </message>
     <message>
         <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-               run (a libpq connection string or URI, never with a password)
+           run (a libpq connection string or URI, never with a password)
 </source>
         <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-               （libpq 連線字串或 URI，不可含密碼）
+           （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1442,6 +1454,99 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <source>  --json           with --process-report: one JSON object, numbers in mm
 </source>
         <translation>  --json           搭配 --process-report：輸出一個 JSON 物件，數值以 mm 為單位
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+           signals, capability) of the last stage of the records and
+           exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+           訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+               30-sample part
+</source>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+               30 個樣本的零件
+</translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+               write the window to the PNG file FILE and exit
+</source>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+               將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+               within 14.9000...14.9999 as a reading; say why another
+               is turned down
+</source>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+               14.9000...14.9999 之間的數字作為讀數；其他讀數
+               會說明拒收原因
+</translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+               $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+               $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+               MM (above 0, below 0.1); empty for none
+</source>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+               （大於 0、小於 0.1）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+               complete one
+</source>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+               下一個零件
+</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+               /dev/serial/by-id/ name) for this run instead of the port
+               chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+               下的名稱）讀取量規，而非視窗中選定的序列埠，
+               或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+               device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+               然後結束
+</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
+               below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+               （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+               run (a libpq connection string or URI, never with a password)
+</source>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+               （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1511,6 +1616,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     <message>
         <source>%1 mm is above the largest diameter</source>
         <translation>%1 mm 大於最大直徑</translation>
+    </message>
+    <message>
+        <source>%1 mm has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
+        <translation>%1 mm 超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// A timeout that makes one empty read last some three minutes (80 bytes at
+// 2001 ms each plus 20 s): a close that waited for the read would take that
+// long, one that wakes it takes far less than kPrompt even on a busy machine.
+constexpr unsigned long kLongTimeout = 20000;
+constexpr auto kPrompt = 20s;
+
 // The component with the gauge window's settings, reading a simulated gauge.
 class TComThreadPtyTest : public ::testing::Test {
 protected:
@@ -62,31 +68,35 @@ TEST_F(TComThreadPtyTest, ABurstOfHundredBytesArrivesAsEightyAndTwenty) {
     EXPECT_EQ(packets[1].size(), 20u);
 }
 
-TEST_F(TComThreadPtyTest, ReadingsFiftyMillisecondsApartAreTwoPackets) {
+// A pause well over the read's interval of 21 ms, long enough that a busy
+// machine still wakes the reader within it.
+TEST_F(TComThreadPtyTest, ReadingsAPauseApartAreTwoPackets) {
     com.ComInit();
     gauge.SetCharTime(GaugeLine::CharTime());
-    gauge.StartStreaming({"14.9250\r\n", "14.9123\r\n"}, 60ms, false);
+    gauge.StartStreaming({"14.9250\r\n", "14.9123\r\n"}, 400ms, false);
     ASSERT_TRUE(dispatcher.PumpUntil([&] { return packets.size() == 2; }, 10s));
     EXPECT_EQ(packets[0], "14.9250\r\n");
     EXPECT_EQ(packets[1], "14.9123\r\n");
 }
 
 TEST_F(TComThreadPtyTest, ComCloseDuringAPendingReadReturnsPromptly) {
+    com.SetTimeout(kLongTimeout);
     com.ComInit();
-    dispatcher.PumpFor(50ms);  // the reader is now waiting in a read
+    ASSERT_TRUE(dispatcher.PumpUntil([&] { return com.Reading(); }, 10s));
     const auto took = CloseAndCheck();
-    EXPECT_LT(took, 1500ms) << "well under one empty-read period of 1880 ms";
+    EXPECT_LT(took, kPrompt) << "far under one empty-read period of three minutes";
     EXPECT_TRUE(packets.empty());
 }
 
 TEST_F(TComThreadPtyTest, ComCloseWhileTheGaugeStreamsEndsWithoutLaterHandlerCalls) {
+    com.SetTimeout(kLongTimeout);
     com.ComInit();
     gauge.StartStreaming({"14.9250\r\n"}, 5ms, true);
     ASSERT_TRUE(dispatcher.PumpUntil([&] { return packets.size() >= 3; }, 10s));
     // Leave a delivery queued but not run: ComClose must withdraw it.
     std::this_thread::sleep_for(30ms);
     const auto took = CloseAndCheck();
-    EXPECT_LT(took, 1500ms);
+    EXPECT_LT(took, kPrompt);
     gauge.StopStreaming();
 }
 
@@ -107,7 +117,7 @@ TEST_F(TComThreadPtyTest, AHandlerThatRaisesIsCalledOnceAndEndsTheReader) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(com.ErrorText().str(), "'25\r' is not a valid integer value");
-    EXPECT_LT(CloseAndCheck(), 1500ms);
+    EXPECT_LT(CloseAndCheck(), kPrompt);
 }
 
 TEST_F(TComThreadPtyTest, AHangUpEndsTheReaderWithReadErrorEio) {
@@ -116,7 +126,7 @@ TEST_F(TComThreadPtyTest, AHangUpEndsTheReaderWithReadErrorEio) {
     ASSERT_TRUE(dispatcher.PumpUntil([&] { return !com.Reading(); }, 10s));
     dispatcher.ProcessPending();
     EXPECT_EQ(com.ErrorText().str(), "Read Error: 5");
-    EXPECT_LT(CloseAndCheck(), 1500ms);
+    EXPECT_LT(CloseAndCheck(), kPrompt);
 }
 
 TEST_F(TComThreadPtyTest, APortOpenInAnotherComponentIsUnavailable) {

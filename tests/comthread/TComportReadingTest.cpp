@@ -77,6 +77,8 @@ struct ReadingCase {
 void PrintTo(const ReadingCase &c, std::ostream *os) { *os << c.name; }
 
 const std::string kNul(1, '\0');
+// A silence of the gauge that ends a read even on a busy machine.
+constexpr auto kSilence = 300ms;
 
 const ReadingCase kCases[] = {
     {"APauseInsideAReadingIsJoined", {SendBytes("14.92"), Drained(), PauseFor(50ms), SendBytes("50\r\n")}, {"14.9250"}},
@@ -104,6 +106,29 @@ const ReadingCase kCases[] = {
     {"AReadingWithoutLineEndIsHandledAtOnce", {SendBytes("14.9250"), Drained(), PauseFor(50ms), Close()}, {"14.9250"}},
     {"AHeadAtACloseIsIncomplete", {SendBytes("14.9250\r\n14.92"), Drained(), Close()}, {"14.9250"}, {"14.92"}},
     {"AHeadWhoseRestNeverComesIsIncomplete", {SendBytes("14.92"), PauseFor(2500ms)}, {}, {"14.92"}},
+    // A head is joined only with its own rest: a reading that begins where
+    // the rest was awaited leaves the head incomplete and comes whole. The
+    // gauge's silence must outlast the read's interval on a busy machine too.
+    {"AReadingAfterAHeadIsNotJoinedToIt",
+     {SendBytes("14.9250\r\n14.92"), Drained(), PauseFor(kSilence), SendBytes("14.9260\r\n")},
+     {"14.9250", "14.9260"},
+     {"14.92"}},
+    {"AReadingWithoutLineEndAfterAHead",
+     {SendBytes("14.9"), Drained(), PauseFor(kSilence), SendBytes("14.9260")},
+     {"14.9260"},
+     {"14.9"}},
+    {"AHeadHeldOverTwoReadsThenAReading",
+     {SendBytes("14."), Drained(), PauseFor(kSilence), SendBytes("92"), Drained(), PauseFor(kSilence),
+      SendBytes("14.9260\r\n14.9270\r\n")},
+     {"14.9260", "14.9270"},
+     {"14.92"}},
+    {"TheRestAndTheNextReadingInOneRead",
+     {SendBytes("14.92"), Drained(), PauseFor(kSilence), SendBytes("50\r\n14.9260\r\n")},
+     {"14.9250", "14.9260"}},
+    {"AHeadThenAReadingThenAHangUp",
+     {SendBytes("14.92"), Drained(), PauseFor(kSilence), SendBytes("14.9260\r\n"), Drained(), HangUp()},
+     {"14.9260"},
+     {"14.92"}},
     {"AHundredBytesWithoutLineEndAreEightyAndTwenty",
      {SendBytes(std::string(100, '7'))},
      {std::string(80, '7'), std::string(20, '7')}},
@@ -206,6 +231,27 @@ TEST(ReadingHead, IsTheBeginningOfAReadingOnly) {
     for (const Case &c : cases) EXPECT_EQ(ReadingHead::Is(c.text), c.head) << Shown(std::string(c.text));
     EXPECT_EQ(ReadingHead::AfterLastLineEnd("14.9250\r\n14.9"), 9u);
     EXPECT_EQ(ReadingHead::AfterLastLineEnd("14.9"), 0u);
+}
+
+TEST(ReadingHead, AnotherReadingStartsWhereTheJoinedLineWouldHoldASecondPoint) {
+    struct Case {
+        std::string_view head, next;
+        bool another;
+    } cases[] = {
+        {"14.92", "14.9260\r\n", true},
+        {"14.92", "14.9260", true},
+        {"14.", "14.9260\r\n", true},
+        {"14.92", "50\r\n14.9260\r\n", false},  // the rest first, the next reading after its line end
+        {"14", ".9004\r\n", false},
+        {"14", "14.9260\r\n", false},  // one point: nothing tells the two apart
+        {"1", "4.92.60\r\n", true},
+        {"14.92", "\r\n", false},
+        {"14.9250", "14.9260\r\n", false},  // no head: nothing is joined to it
+        {"", "14.9260\r\n", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadingHead::StartsAnother(c.head, c.next), c.another)
+            << Shown(std::string(c.head)) << " + " << Shown(std::string(c.next));
 }
 
 // A pty cannot be made to answer EAGAIN for ever: a fake port does.

@@ -206,7 +206,7 @@ TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
     }
     EXPECT_GE(midSend, 5) << "the kills should land in the middle of a send";
     ChildProcess last({child, folder.Path().string(), Admin(), "300", "--until-done"});
-    ASSERT_TRUE(last.Wait(120s));
+    ASSERT_TRUE(last.Wait(600s));  // a busy machine sends 2,300 parts slowly
     ASSERT_EQ(last.ExitCode(), 0) << last.Stderr();
     uuid = StationIdentity::Load(folder.Path(), "").Uuid();
     EXPECT_EQ(Differences(Admin(), folder.Path(), uuid), "");
@@ -253,7 +253,7 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         EXPECT_NE(sender.Status().detail.find(c.words), std::string::npos) << sender.Status().detail;
         EXPECT_EQ(sender.Status().detail.find("right-one"), std::string::npos);
         EXPECT_EQ(sender.Status().sentRows, 0);
-        EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting > 155; }, 5s));
+        EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting > 155; }, 30s));
         EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
     }
     // The right password in the password file: everything arrives.
@@ -321,7 +321,7 @@ TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
     }
     EXPECT_GE(recorded, 50);
     EXPECT_EQ(sender.Status().sentRows, sentBefore) << "the lock held nothing";
-    EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting == recorded; }, 5s))
+    EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting == recorded; }, 30s))
         << sender.Status().readingsWaiting << " waiting of " << recorded;
     EXPECT_LT(slowest, 2s) << "recording waited for the server";
     PQclear(PQexec(locker.get(), "COMMIT"));

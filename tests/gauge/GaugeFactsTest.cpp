@@ -32,11 +32,29 @@ TEST(GaugeFacts, ParseDecimalIsExactOrRefuses) {
         long long scaled;
     };
     const Case cases[] = {
-        {"14.9250", 4, true, 149250}, {"0.00250", 5, true, 250}, {".003", 5, true, 300},
-        {"-1.5", 1, true, -15},       {"+2", 2, true, 200},      {"3.", 1, true, 30},
-        {"14.92501", 4, false, 0},    {"", 4, false, 0},         {"-", 4, false, 0},
-        {".", 4, false, 0},           {"1.2.3", 4, false, 0},    {"1e3", 4, false, 0},
-        {" 1", 4, false, 0},          {"1,5", 1, false, 0},      {"99999999999999999999", 0, false, 0},
+        {"14.9250", 4, true, 149250},
+        {"0.00250", 5, true, 250},
+        {".003", 5, true, 300},
+        {"-1.5", 1, true, -15},
+        {"+2", 2, true, 200},
+        {"3.", 1, true, 30},
+        {"14.92501", 4, false, 0},
+        {"", 4, false, 0},
+        {"-", 4, false, 0},
+        {".", 4, false, 0},
+        {"1.2.3", 4, false, 0},
+        {"1e3", 4, false, 0},
+        {" 1", 4, false, 0},
+        {"1,5", 1, false, 0},
+        {"99999999999999999999", 0, false, 0},
+        // At and beyond what a long long holds: refused, never wrapped to a negative.
+        {"92233720368547.75807", 5, true, 9223372036854775807LL},
+        {"92233720368547.75808", 5, false, 0},
+        {"92233720368547.75809", 5, false, 0},
+        {"-92233720368547.75807", 5, true, -9223372036854775807LL},
+        {"922337203685477.5807", 5, false, 0},  // the scaling overflows
+        {"9223372036854775807", 0, true, 9223372036854775807LL},
+        {"9223372036854775808", 0, false, 0},
     };
     for (const Case &c : cases) {
         long long scaled = 0;

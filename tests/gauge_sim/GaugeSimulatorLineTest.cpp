@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 5s;  // only ever waited out when a test fails
+constexpr auto kPatience = 30s;  // only ever waited out when a test fails
 
 std::string AllByteValues() {
     std::string bytes;

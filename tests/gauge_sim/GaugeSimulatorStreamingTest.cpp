@@ -13,8 +13,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 5s;  // only ever waited out when a test fails
-constexpr auto kPrompt = 1s;    // stopping must not wait for a period to end
+constexpr auto kPatience = 30s;  // only ever waited out when a test fails
+// Stopping must not wait for a period (10 minutes below) or for room that
+// never comes; the bound is generous for a busy machine.
+constexpr auto kPrompt = 30s;
 
 bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

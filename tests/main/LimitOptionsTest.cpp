@@ -61,6 +61,29 @@ TEST(LimitOptionsTest, ReadsDiametersInGaugeStepsOrSaysWhyNot) {
     EXPECT_NE(TCommandLine::Usage("roundness").find("--size-max MM"), std::string::npos);
 }
 
+// A tolerance holds the decimals the records keep (5) and no more; a
+// diameter the gauge's 4, at and beyond each bound.
+TEST(LimitOptionsTest, ValuesAtAndBeyondWhatTheRecordsKeep) {
+    const std::pair<std::vector<std::string>, const char *> cases[] = {
+        {{"--tolerance", "0.00001"}, ""},
+        {{"--tolerance", "0.000010"}, ""},
+        {{"--tolerance", "0.0000000125"},
+         "option '--tolerance': '0.0000000125' has more than 5 decimals: the records keep a roundness to 0.00001 mm"},
+        {{"--tolerance", "0.000015"},
+         "option '--tolerance': '0.000015' has more than 5 decimals: the records keep a roundness to 0.00001 mm"},
+        {{"--size-min", "14.9000"}, ""},
+        {{"--size-min", "14.90001"}, "option '--size-min': 14.90001 mm is finer than the gauge's step of 0.0001 mm"},
+        {{"--size-max", "92233720368547.75809"},
+         "option '--size-max': 92233720368547.75809 mm is finer than the gauge's step of 0.0001 mm"},
+        {{"--size-max", "922337203685477.5809"},
+         "option '--size-max': 922337203685477.5809 mm is outside what the gauge reads, 14.9000 to 14.9999 mm"},
+    };
+    for (const auto &[arguments, error] : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        EXPECT_EQ(TCommandLine::Parse(arguments).error, error);
+    }
+}
+
 // The program without a display: the limits given on the command line judge
 // the part, and its line says what failed.
 TEST(LimitOptionsProgramTest, TheHeadlessLineSaysWhichDiameterIsOutAndWhere) {

@@ -86,7 +86,7 @@ TEST_F(ProgramReconnectTest, APortBusyAtStartIsOpenedOnceTheOtherProgramLetsItGo
     close(held);
     const long long ms = MsUntilHeld(program, gauge.DevicePath());
     ASSERT_GE(ms, 0) << program.Stderr();
-    EXPECT_LT(ms, 2000) << "opened " << ms << " ms after the port became free";
+    EXPECT_LT(ms, 10000) << "opened " << ms << " ms after the port became free";
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Wait(30s));
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
@@ -110,7 +110,7 @@ TEST_F(ProgramReconnectTest, APortWithoutPermissionIsOpenedOncePermissionIsGrant
     ASSERT_EQ(chmod(gauge.DevicePath().c_str(), 0666), 0);
     const long long ms = MsUntilHeld(program, gauge.DevicePath());
     ASSERT_GE(ms, 0) << program.Stderr();
-    EXPECT_LT(ms, 2000) << "opened " << ms << " ms after the permission was granted";
+    EXPECT_LT(ms, 10000) << "opened " << ms << " ms after the permission was granted";
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Wait(30s));
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ProgramVersion.h"
 #include "ChildProcess.h"
 #include "TempFolder.h"
 
@@ -36,7 +37,7 @@ void PrintTo(const OptionCase &c, std::ostream *os) { *os << c.name; }
 
 const OptionCase kOptions[] = {
     {"Help", {"--help"}, 0, true, {"Usage: roundness", "--port DEVICE", "--demo", "--snapshot FILE", "--strict"}},
-    {"Version", {"--version"}, 0, true, {"roundness 1."}},
+    {"Version", {"--version"}, 0, true, {std::string("roundness ") + Gauge::kProgramVersion + "\n"}},
     {"UnknownOption", {"--bogus"}, 2, false, {"roundness: unknown option '--bogus'", "Usage: roundness"}},
     {"SnapshotWithoutDemo", {"--snapshot", "x.png"}, 2, false, {"only works with '--demo'", "Usage:"}},
 };

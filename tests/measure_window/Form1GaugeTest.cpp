@@ -186,8 +186,8 @@ TEST_F(Form1GaugeTest, ALineEndAfterAPauseIsNoReading) {
     OpenWindow(gauge.DevicePath());
     SpyOnPackets();
     gauge.Send("14.9250");
+    // The reading was handed over: the line end comes after a pause.
     ASSERT_TRUE(PumpUntil([&] { return calls == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     gauge.Send("\r\n");
     ASSERT_TRUE(PumpUntil([&] { return calls == 2; })) << "the line end came in a packet of its own";
     EXPECT_EQ(Form1->Measurement.SampleCount, 1);

@@ -79,6 +79,18 @@ std::vector<SequenceCase> Cases() {
                          strict,
                          {SendBytes("14.9250"), kDrain, Pause(50), SendBytes("\r\n14.9260\r\n")},
                          {{"14.9250", "accepted 14.9250"}, {"14.9260", "accepted 14.9260"}}});
+        // The gauge sent 14.9250, then a head, then after its silence a whole
+        // reading: the head is incomplete, never joined into 14.9214.
+        cases.push_back(
+            {name("AReadingAfterAHead"),
+             strict,
+             {SendBytes("14.9250\r\n14.92"), kDrain, Pause(300), SendBytes("14.9260\r\n")},
+             {{"14.9250", "accepted 14.9250"}, {"14.92", "incomplete reading"}, {"14.9260", "accepted 14.9260"}}});
+        cases.push_back(
+            {name("AHeadThenAReadingThenItsRest"),
+             strict,
+             {SendBytes("14."), kDrain, Pause(300), SendBytes("14.92"), kDrain, Pause(50), SendBytes("70\r\n")},
+             {{"14.", "incomplete reading"}, {"14.9270", "accepted 14.9270"}}});
         cases.push_back({name("AHeadWhoseRestNeverComes"),
                          strict,
                          {SendBytes("14.9250\r\n14.9")},

@@ -210,7 +210,10 @@ TEST_P(Form1StatusTest, SaysWhatHappenedInWords) {
         std::lock_guard lock(script->mutex);
         return script->reads.empty();
     });
-    PumpFor(100);
+    // The reader's end, if it ends, is told after its last packet: waited
+    // for (the button's figure comes later, so that case lets the loop run).
+    if (c.button4) PumpFor(100);
+    else PumpUntil([&] { return Status() == c.expected; });
     if (c.button4) {
         Form1->Button4->Click();
         const TMeasurement &m = Form1->Measurement;
@@ -250,7 +253,7 @@ TEST_F(Form1StatusWords, ALongPathIsShortenedInTheMiddle) {
 
     // A wider window shows more of it again.
     Form1->SetClientWidth(3000);
-    PumpFor(20);
+    PumpUntil([&] { return label->text().toStdString() == full; });
     EXPECT_EQ(label->text().toStdString(), full);
 }
 

@@ -136,3 +136,30 @@ TEST_F(ProcessReportProgramTest, WordsForWhatCannotBeReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever bytes the records hold (a reason in Latin-1, a torn character),
+// --json is valid UTF-8 and valid JSON: Python's strict decoder takes it.
+TEST_F(ProcessReportProgramTest, JsonIsValidUtf8WhateverTheRecordsHold) {
+    WriteDrift(30);
+    ASSERT_FALSE(Stages::Add(dir_ / "records", {2, 26, "2026-12-15T10:00:00.000+01:00",
+                                                "Scheibe gewechselt, Gr\xF6\xDF"
+                                                "e 3 \xE2\x82 \xED\xA0\x80 \xE2\x82\xAC"}));
+    const Result r = Run({"--process-report", "--records", Records(), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"reason\": \"Scheibe gewechselt, Gr\\ufffd\\ufffde 3 \\ufffd\\ufffd \\ufffd\\ufffd\\ufffd "
+                         "\xE2\x82\xAC\""),
+              std::string::npos)
+        << r.out;
+    const std::filesystem::path json = dir_ / "report.json";
+    std::ofstream(json, std::ios::binary) << r.out;
+    ChildProcess python(
+        {"python3", "-c", "import json, sys; json.loads(open(sys.argv[1], 'rb').read().decode('utf-8', 'strict'))",
+         json.string()},
+        {});
+    ASSERT_TRUE(python.Wait(60s));
+    EXPECT_EQ(python.ExitCode(), 0) << python.Stderr();
+}
+
+}  // namespace

@@ -69,6 +69,14 @@ TEST(LimitsTest, ReadsAllThreeOrNoneAndNamesTheFieldItRefuses) {
         {"0.1", "14.9250", "14.9300", false, F::Roundness, P::OutOfRange, "0.1"},
         {"x", "", "", false, F::Roundness, P::NotANumber, "x"},
         {"0.0000000000001", "", "", false, F::Roundness, P::TooManyDecimals, "0.0000000000001"},
+        // At and beyond each bound: 5 decimals for a roundness, 4 and the
+        // gauge's range for a diameter.
+        {"0.00001", "14.9000", "14.9999", true, F::Roundness, P::None, ""},
+        {"0.0000000125", "", "", false, F::Roundness, P::TooManyDecimals, "0.0000000125"},
+        {"", "14.8999", "", false, F::SizeMin, P::OutOfRange, "14.8999"},
+        {"", "", "15.0000", false, F::SizeMax, P::OutOfRange, "15.0000"},
+        {"", "92233720368547.75809", "", false, F::SizeMin, P::TooManyDecimals, "92233720368547.75809"},
+        {"", "922337203685477.5809", "", false, F::SizeMin, P::OutOfRange, "922337203685477.5809"},
         {"", " 15.1 ", "", false, F::SizeMin, P::OutOfRange, "15.1"},
         {"", "", "14.93001", false, F::SizeMax, P::TooManyDecimals, "14.93001"},
         {"", "14.9301", "14.9300", false, F::SizeMin, P::MinAboveMax, "14.9301"},
@@ -114,7 +122,7 @@ TEST(PartVerdictTest, JudgesOnAndAroundEachLimitInGaugeSteps) {
         {"RoundnessOn", "0.0025", "", "", "PASS", "", "PASS"},
         {"RoundnessStepUnder", "0.00245", "", "", "FAIL", "roundness", "FAIL (roundness 0.00250 > 0.00245)"},
         {"RoundnessStepOver", "0.00255", "", "", "PASS", "", "PASS"},
-        {"RoundnessJustUnder", "0.002499", "", "", "FAIL", "roundness", "FAIL (roundness 0.00250 > 0.002499)"},
+        {"RoundnessJustUnder", "0.00249", "", "", "FAIL", "roundness", "FAIL (roundness 0.00250 > 0.00249)"},
         // Size only: the smallest diameter 14.9250 against its limit.
         {"MinOn", "", "14.9250", "", "PASS", "", "PASS"},
         {"MinStepOver", "", "14.9251", "", "FAIL", "size_min", "FAIL (diameter 14.9250 < 14.9251 at 90°)"},

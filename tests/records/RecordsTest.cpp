@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -136,6 +138,85 @@ TEST_F(RecordsTest, PartNumbersGoOnFromBothFiles) {
     Records again(dir_);
     EXPECT_EQ(again.LastPartNumber(), 4);
 }
+
+// Part numbers never repeat in a folder: the number goes on after the highest
+// part in every records file of ours there, whichever files are written now.
+struct FolderCase {
+    const char *name;
+    std::function<void(const fs::path &)> make;
+    long last;
+};
+void PrintTo(const FolderCase &c, std::ostream *os) { *os << c.name; }
+
+void Write(const fs::path &path, const std::string &header, std::initializer_list<long> parts) {
+    std::ofstream out(path, std::ios::binary);
+    out << header << "\n";
+    for (long part : parts) out << part << ",rest\n";
+}
+const std::string kParts = Records::PartsHeader();
+const std::string kParts110 = Records::PartsHeader110();
+const std::string kReadings = Records::ReadingsHeader();
+
+const FolderCase kFolders[] = {
+    {"AnOldPartsFileAloneWithoutReadings",
+     [](const fs::path &d) {
+         Write(d / "parts.csv", kParts110, {1, 2, 3});
+     },
+     3},
+    {"AnOldPartsFileBesideTheNewOne",
+     [](const fs::path &d) {
+         Write(d / "parts.csv", kParts110, {1, 2, 9});
+         Write(d / "parts-2.csv", kParts, {4});
+     },
+     9},
+    {"ReadingsOfALaterFileAhead",
+     [](const fs::path &d) {
+         Write(d / "readings.csv", kReadings, {1, 2});
+         Write(d / "readings-3.csv", kReadings, {6, 7});
+         Write(d / "parts.csv", kParts, {5});
+     },
+     7},
+    {"ACopyOfOurPartsUnderAnotherName", [](const fs::path &d) { Write(d / "parts-old.csv", kParts, {12}); }, 12},
+    {"AFileWithAnotherHeaderIsNotOurs",
+     [](const fs::path &d) {
+         Write(d / "parts.csv", kParts, {2});
+         Write(d / "parts-2.csv", "part,something,else", {500});
+         Write(d / "readings.txt", kReadings, {600});
+     },
+     2},
+    {"ALinkIsNotFollowed",
+     [](const fs::path &d) {
+         fs::create_directory(d / "elsewhere");
+         Write(d / "elsewhere" / "parts.csv", kParts, {70});
+         fs::create_symlink(d / "elsewhere" / "parts.csv", d / "parts-2.csv");
+     },
+     0},
+    {"AFifoIsNotWaitedFor",
+     [](const fs::path &d) {
+         ASSERT_EQ(mkfifo((d / "readings-2.csv").c_str(), 0644), 0);
+         Write(d / "readings.csv", kReadings, {8});
+     },
+     8},
+    {"ABigFileWithItsHighestAtTheEnd",
+     [](const fs::path &d) {
+         std::ofstream out(d / "readings.csv", std::ios::binary);
+         out << kReadings << "\n";
+         for (long part = 1; part <= 20000; ++part) out << part << ",2026-12-15T09:14:37+01:00,1,0,x,,accepted,\n";
+     },
+     20000},
+};
+
+class RecordsFolderTest : public RecordsTest, public testing::WithParamInterface<FolderCase> {};
+
+TEST_P(RecordsFolderTest, TheNextPartComesAfterTheHighestInAnyFileOfOurs) {
+    fs::create_directories(dir_);
+    GetParam().make(dir_);
+    Records records(dir_);
+    EXPECT_EQ(records.LastPartNumber(), GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RecordsFolderTest, testing::ValuesIn(kFolders),
+                         [](const testing::TestParamInfo<FolderCase> &p) { return std::string(p.param.name); });
 
 // A small tmpfs of the test's own: a disk that fills up, a folder that turns
 // read-only. Mounting needs root, which CI has.

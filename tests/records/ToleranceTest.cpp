@@ -25,7 +25,15 @@ TEST(ToleranceTest, ReadsPositiveDecimalsBelowATenth) {
         {"abc", false, "", Code::ToleranceNotANumber},
         {".", false, "", Code::ToleranceNotANumber},
         {"0.00.1", false, "", Code::ToleranceNotANumber},
+        // The records keep a roundness to 0.00001 mm: at that step and beyond.
+        {"0.00001", true, "0.00001"},
+        {"0,000010000", true, "0.00001"},
+        {"0.00002", true, "0.00002"},
+        {"0.000015", false, "", Code::ToleranceTooManyDecimals},
+        {"0.0000000125", false, "", Code::ToleranceTooManyDecimals},
         {"0.0000000000001", false, "", Code::ToleranceTooManyDecimals},
+        {"0.000001", false, "", Code::ToleranceTooManyDecimals},
+        {"0.000000", false, "", Code::ToleranceOutOfRange},
         {"12345678", false, "", Code::ToleranceNotANumber},
     };
     for (const Case &c : cases) {
@@ -44,8 +52,8 @@ TEST(ToleranceTest, ReadsPositiveDecimalsBelowATenth) {
 
 TEST(ToleranceTest, WritesAtLeastTheDecimalsOfTheRecords) {
     const std::pair<const char *, const char *> cases[] = {
-        {"0.0025", "0.00250"},          {"0.002500", "0.00250"}, {".003", "0.00300"},
-        {"0.000049999", "0.000049999"}, {"0.05", "0.05000"},     {"", ""},
+        {"0.0025", "0.00250"},  {"0.002500", "0.00250"}, {".003", "0.00300"},
+        {"0.00005", "0.00005"}, {"0.05", "0.05000"},     {"", ""},
     };
     for (const auto &[input, text] : cases) {
         Tolerance t;
@@ -60,7 +68,8 @@ TEST(ToleranceTest, JudgesExactlyInGaugeSteps) {
     ASSERT_TRUE(Tolerance::Parse("0.0025", t, error));
     EXPECT_TRUE(t.Passes(250));   // 0.00250 <= 0.0025
     EXPECT_FALSE(t.Passes(255));  // 0.00255
-    ASSERT_TRUE(Tolerance::Parse("0.000049999", t, error));
+    ASSERT_TRUE(Tolerance::Parse("0.00004", t, error));
+    EXPECT_TRUE(t.Passes(4));   // at the tolerance
     EXPECT_FALSE(t.Passes(5));  // one step 0.00005 is above it
     EXPECT_TRUE(t.Passes(0));
     EXPECT_TRUE(Tolerance().Passes(999999)) << "no tolerance judges nothing";

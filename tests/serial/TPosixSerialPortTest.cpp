@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -103,11 +104,22 @@ TEST_F(TPosixSerialPortTest, ASilentLineGivesAnEmptyReadAfterTheTotalTimeout) {
 TEST_F(TPosixSerialPortTest, TheTotalTimeoutEndsAReadThatKeepsTrickling) {
     SetTimeouts(0, 0, 60);  // no interval timeout: only the total ends it
     gauge.SetCharTime(5ms);
-    std::thread sender([&] { gauge.SendPaced(std::string(40, 'y')); });
-    const std::string got = ReadOnce(80);
-    EXPECT_GT(got.size(), 0u);
-    EXPECT_LT(got.size(), 40u);
+    // A character every 5 ms until the read has ended (20 s at most): the
+    // line never falls silent while the read waits, however slow the machine.
+    std::atomic<bool> readEnded{false}, trickling{true};
+    std::thread sender([&] {
+        for (int i = 0; i < 400 && !readEnded; ++i) gauge.SendPaced(std::string(10, 'y'));
+        trickling = false;
+    });
+    pollfd readable{port->Fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 10000), 1);
+    const std::string got = ReadOnce(4000);
+    const bool stillTrickling = trickling;
+    readEnded = true;
     sender.join();
+    EXPECT_TRUE(stillTrickling) << "the read ended only when the bytes stopped, after " << got.size();
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LT(got.size(), 4000u);
 }
 
 TEST_F(TPosixSerialPortTest, TheWakeEventEndsAReadAndStaysSignalled) {

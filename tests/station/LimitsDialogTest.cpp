@@ -33,6 +33,11 @@ TEST(LimitsDialogTest, ShowsTheLimitsAndTakesAllThreeOrSaysWhichItRefuses) {
          1},
         {"0.003", "", "14.93005", "Largest diameter: 14.93005 mm is finer than the gauge's step of 0.0001 mm", 2},
         {"abc", "", "", "Roundness tolerance: 'abc' is not a number in mm", 0},
+        // At and beyond the decimals the records keep.
+        {"0.00001", "14.9000", "14.9999", "", 0},
+        {"0.0000000125", "", "",
+         "Roundness tolerance: 0.0000000125 mm has more than 5 decimals: the records keep a roundness to 0.00001 mm",
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.roundness) + " | " + c.sizeMin + " | " + c.sizeMax);

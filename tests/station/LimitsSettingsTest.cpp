@@ -32,6 +32,9 @@ TEST_F(LimitsSettingsTest, ReadsSizeLimitsAndNamesTheOnesItIgnores) {
          "Setting size_max ignored: 14.93005 mm is finer than the gauge's step of 0.0001 mm"},
         {"size_min=14.9310\nsize_max=14.9300\n", "", "",
          "Settings size_min and size_max ignored: the smallest diameter is above the largest"},
+        {"tolerance=0.0000000125\nsize_min=14.9000\n", "14.9000", "",
+         "Setting tolerance ignored: '0.0000000125' has more than 5 decimals: the records keep a roundness to "
+         "0.00001 mm; no tolerance used"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

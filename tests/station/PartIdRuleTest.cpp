@@ -25,6 +25,18 @@ const IdCase kIds[] = {
     {"Escape", "A\x1b[31mB", "", "U+001B"},
     {"Nul", QString("A") + QChar(0) + "B", "", "U+0000"},
     {"Delete", "A\x7f", "", "U+007F"},
+    // Bidirectional format characters, at each end of their ranges.
+    {"RightToLeftOverride", QString("ID-") + QChar(0x202E) + "7-B", "", "U+202E"},
+    {"LeftToRightEmbedding", QString("ID") + QChar(0x202A), "", "U+202A"},
+    {"LeftToRightIsolate", QString("ID") + QChar(0x2066), "", "U+2066"},
+    {"PopDirectionalIsolate", QString("ID") + QChar(0x2069), "", "U+2069"},
+    {"LeftToRightMark", QString("ID") + QChar(0x200E), "", "U+200E"},
+    {"RightToLeftMark", QString("ID") + QChar(0x200F), "", "U+200F"},
+    {"ArabicLetterMark", QString("ID") + QChar(0x061C), "", "U+061C"},
+    // Beside the ranges: text.
+    {"HebrewAndArabicLetters", QString::fromUtf8("ID-\u05D0\u0627"), QString::fromUtf8("ID-\u05D0\u0627")},
+    {"ParagraphSeparatorJustBeforeThem", QString("ID") + QChar(0x2029) + "7", "", "one line"},
+    {"NarrowNoBreakSpaceAfterTheOverrides", QString("ID") + QChar(0x202F) + "7", QString("ID") + QChar(0x202F) + "7"},
 };
 
 class PartIds : public testing::TestWithParam<IdCase> {};

@@ -179,4 +179,58 @@ TEST_F(PartLogTest, DiscardingFromACompletePartReopensItAndItsNextSampleComplete
     EXPECT_EQ(parts[1][12], "PASS");
 }
 
+// The part numbers end at the largest every reader keeps exactly: the part
+// numbered so is written, a part after it is neither numbered nor written.
+TEST(PartLogNumbers, StopAtTheLargestPartWithoutWrappingOrRepeating) {
+    struct Case {
+        const char *name;
+        long first;
+        long written;  // the part written first; 0: none
+        bool endedAtStart;
+    } cases[] = {
+        {"OneBelowTheLast", PartRow::kLargestPart - 1, PartRow::kLargestPart - 1, false},
+        {"TheLast", PartRow::kLargestPart, PartRow::kLargestPart, false},
+        {"BeyondTheLast", PartRow::kLargestPart + 1, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder{"roundness-part-numbers"};
+        Records records{folder.Path()};
+        PartLog log{&records, c.first, [](const Failure &) { return std::string("why"); }};
+        EXPECT_EQ(log.NumbersEnded(), c.endedAtStart);
+        EXPECT_LE(log.Part(), PartRow::kLargestPart);
+        std::vector<int> digits;
+        long tick = 0;
+        auto complete = [&] {
+            digits.assign(30, 250);
+            for (int i = 1; i <= 30; ++i) {
+                Reading r;
+                r.time = MeasurementEvents::Clock::time_point(std::chrono::seconds(++tick));
+                r.outcome = Reading::Outcome::Accepted;
+                r.index = i;
+                r.digits = 250;
+                r.text = "14.9250\r\n";
+                log.Hear(r);
+            }
+            return log.Hear(
+                Part{MeasurementEvents::Clock::time_point(std::chrono::seconds(++tick)), Change::Completed, digits});
+        };
+        // Parts until the numbers end, and two after.
+        std::vector<long> written;
+        for (int part = 0; part < 4; ++part) {
+            if (const auto row = complete()) written.push_back(row->part);
+            log.Hear(Part{MeasurementEvents::Clock::time_point(std::chrono::seconds(++tick)), Change::Started, {}});
+        }
+        EXPECT_TRUE(log.NumbersEnded());
+        EXPECT_EQ(log.Part(), PartRow::kLargestPart);
+        std::vector<long> expected;
+        for (long p = c.written; p != 0 && p <= PartRow::kLargestPart; ++p) expected.push_back(p);
+        EXPECT_EQ(written, expected);
+        const auto parts = Rows(folder.Path() / "parts.csv");
+        EXPECT_EQ(parts.size(), expected.size());
+        EXPECT_EQ(Rows(folder.Path() / "readings.csv").size(), 30 * expected.size())
+            << "no reading of a part unnumbered";
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ProcessReportCommand.h"
 #include "ProcessStation.h"
 #include "Records.h"
+#include "Stages.h"
 #include "StationFixture.h"
 
 namespace {
@@ -97,6 +98,25 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     EXPECT_EQ(process->Monitor().Stage(), 2);
     EXPECT_EQ(process->Monitor().FirstPart(), 34);
     EXPECT_EQ(process->Monitor().Parts(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProcessStationTest, NoStageAfterTheLastNumberTheRecordsHold) {
+    std::filesystem::create_directories(dir / "records");
+    std::ofstream(dir / "records" / "stages.csv") << Stages::Header() << "\n"
+                                                  << Stages::kLargestStage - 1 << ",1,2026-12-15T09:00:00+00:00,a\n";
+    Open();
+    process = std::make_unique<ProcessStation>(Form1, *station);
+    ASSERT_EQ(process->Monitor().Stage(), Stages::kLargestStage - 1);
+    QString error;
+    ASSERT_TRUE(process->NewBaseline("the last", error)) << error.toStdString();
+    EXPECT_EQ(process->Monitor().Stage(), Stages::kLargestStage);
+    EXPECT_FALSE(process->NewBaseline("one more", error)) << "never wrapped to a negative stage";
+    EXPECT_EQ(error.toStdString(), "stage 2147483647 is the last number the records hold");
+    EXPECT_EQ(process->Monitor().Stage(), Stages::kLargestStage);
 }
 
 }  // namespace

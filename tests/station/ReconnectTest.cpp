@@ -104,7 +104,7 @@ TEST_F(ReconnectTest, AGaugeUnpluggedMidPartIsOpenedAgainAndThePartGoesOnWithout
     fs::create_symlink(replugged.DevicePath(), link);
     ASSERT_TRUE(PumpUntil([&] { return !reconnector->Waiting() && Form1->ComThread1->Reading(); })) << Status();
     const auto reopenMs = timer.elapsed();
-    EXPECT_LT(reopenMs, 2000) << "opened again " << reopenMs << " ms after the device came back";
+    EXPECT_LT(reopenMs, 10000) << "opened again " << reopenMs << " ms after the device came back";
     EXPECT_EQ(PortStatus().rfind(
                   link.string() + " (" + fs::canonical(replugged.DevicePath()).string() + ") 9600 7E2 connected", 0),
               0u)

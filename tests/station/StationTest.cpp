@@ -248,3 +248,13 @@ TEST_F(StationTest, RowsAndReportsAreWrittenAfterTheHandOverInOrderAndNothingIsL
     EXPECT_EQ(partRows[2].substr(0, 2), "2,");
     EXPECT_NE(partRows[2].find(",3,no,"), std::string::npos) << "part 2 left with its 3 samples: " << partRows[2];
 }
+
+TEST_F(StationTest, APartNumberBeyondTheLastInTheRecordsEndsTheNumbersInWords) {
+    std::filesystem::create_directories(dir / "records");
+    std::ofstream(dir / "records" / "parts.csv")
+        << Records::PartsHeader() << "\n9223372036854775807,,a,b,c,1,no,,,,,,\n";
+    Open();
+    EXPECT_EQ(station->PartNumber(), PartRow::kLargestPart) << "never wrapped to a negative";
+    EXPECT_NE(Status().find("Records not kept: part 9007199254740991 is the last number"), std::string::npos)
+        << Status();
+}

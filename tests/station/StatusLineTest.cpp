@@ -113,7 +113,7 @@ TEST_F(StatusLineTest, AReportOrSettingsThatCannotBeWrittenAreNamedOnceWithTheSy
     EXPECT_EQ(count(files, ": ·"), 0) << "each with the system's reason: " << files;
 }
 
-TEST_F(StatusLineTest, ALongIdIsShortenedInTheMiddleAndAnOverrideIsShownEscaped) {
+TEST_F(StatusLineTest, ALongIdIsShortenedInTheMiddleAndAnOverrideIsRefused) {
     given.tolerance = "0.01";
     Open();
     CountReadings();
@@ -131,10 +131,10 @@ TEST_F(StatusLineTest, ALongIdIsShortenedInTheMiddleAndAnOverrideIsShownEscaped)
     EXPECT_FALSE(ShownText(StatusPlaces::PortPlace).isEmpty()) << "the port keeps a place";
     ExpectFitted();
 
-    // A right-to-left override in an ID is shown, not obeyed.
+    // A right-to-left override in an ID is refused in words; the ID stays.
     station->SetPartId(QString::fromUtf8("A\u202E321-B"));
-    EXPECT_EQ(ShownText(StatusPlaces::PartPlace), "Part 1 · A\\u202E321-B · PASS");
-    EXPECT_EQ(Place(StatusPlaces::PartPlace), "Part 1 · A\\u202E321-B · PASS");
+    EXPECT_EQ(Place(StatusPlaces::PartPlace), "Part 1 · " + id.toStdString() + " · PASS");
+    EXPECT_NE(Status().find("A part ID takes no control characters (U+202E)."), std::string::npos) << Status();
     ExpectFitted();
 }
 
