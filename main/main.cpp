@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,9 @@
 #include "TApplication.h"
 #include "TCommandLine.h"
 #include "TForm1.h"
+#include "NonBlockingOutput.h"
+#include "TerminationSignals.h"
+#include "StatusPlaces.h"
 #include "UdevPortSource.h"
 #include "Translations.h"
 
@@ -228,6 +233,11 @@ int main(int argc, char *argv[]) {
             });
         case TCommandLine::Action::Run: break;
     }
+    // A stop signal that comes before the window's loop watches for it waits
+    // until it does, and ends the run as any other: status 0, the part written.
+    TerminationSignals::HoldUntilWatched();
+    // A reader that went away makes a write fail (EPIPE), which is handled.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const bool headless = !HasDisplay();
     if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -257,6 +267,10 @@ int main(int argc, char *argv[]) {
     given.sizeMax = options.sizeMax;
 
     int exitCode = 0;
+    // Without a display, standard output (the part lines) and standard error
+    // (the messages) never hold up the measuring; they outlive the window
+    // and the station, which print until they go.
+    std::unique_ptr<NonBlockingOutput> out, errors;
     std::unique_ptr<gauge_sim::GaugeSimulator> gauge;
     try {
         if (options.demo) {
@@ -285,26 +299,49 @@ int main(int argc, char *argv[]) {
         TForm1::Configured = configuration.window;
         Application->CreateForm(Form1);
         // Without a display the status line's messages go to standard error.
-        if (headless) Form1->Places().EchoTo(StatusPlaces::ToStandardError);
+        if (headless) {
+            out = std::make_unique<NonBlockingOutput>(STDOUT_FILENO);
+            errors = std::make_unique<NonBlockingOutput>(STDERR_FILENO);
+            errors->SetDroppedWords([](std::uint64_t lines) {
+                const QString words = QCoreApplication::translate(
+                    "main", "Messages dropped, as standard error could not take them in time: %1");
+                return StatusPlaces::StampedLine(words.arg(lines)).toLocal8Bit().toStdString();
+            });
+            out->SetDroppedWords([&errors](std::uint64_t lines) {
+                const QString words = QCoreApplication::translate(
+                    "main", "Part lines dropped, as standard output could not take them in time: %1");
+                errors->Write(StatusPlaces::StampedLine(words.arg(lines)).toLocal8Bit().toStdString());
+                return std::string();
+            });
+            // Whoever read the part lines has gone: the run ends as on a stop
+            // signal, the part in progress written.
+            out->OnBroken([] {
+                if (Application->MainForm()) Application->MainForm()->Close();
+                if (!Application->Terminated()) Application->Terminate();
+            });
+            Form1->Places().EchoTo([&errors](const QString &message) {
+                errors->Write(StatusPlaces::StampedLine(message).toLocal8Bit().toStdString());
+            });
+        }
         Reconnector reconnector(Form1);
         Station::Options stationOptions;
         stationOptions.reconnector = &reconnector;
         stationOptions.database = options.database;
         stationOptions.noDatabase = options.noDatabase;
         stationOptions.printParts = headless;
+        if (headless) {
+            stationOptions.print = [&out](const std::string &line) { out->Write(line + "\n"); };
+            stationOptions.printError = [&errors](const std::string &line) { errors->Write(line + "\n"); };
+        }
         stationOptions.version = ROUNDNESS_VERSION;
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         std::unique_ptr<Snapshot> snapshotter;
         if (!snapshot.empty()) snapshotter = std::make_unique<Snapshot>(Form1, snapshot, exitCode);
-        // Without a window nobody would see that nothing is recorded.
+        // Without a window nobody would see that nothing is recorded: the
+        // station has said why on standard error (once, stamped); the run ends.
         if (headless && !station.RecordsRefused().isEmpty()) {
-            std::cerr << program << ": "
-                      << QCoreApplication::translate("main", "no records kept: %1")
-                             .arg(station.RecordsRefused())
-                             .toStdString()
-                      << '\n';
             exitCode = 1;
         } else {
             Application->Run();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ public:
         Reconnector *reconnector = nullptr;
         // Where the Port menu lists ports from; null: udev.
         const PortSource *portSource = nullptr;
+        // Where printed lines go (each without its end); empty: standard
+        // output and standard error as they are.
+        std::function<void(const std::string &)> print;
+        std::function<void(const std::string &)> printError;
     };
 
     Station(TForm1 *form, const Configuration &configuration, const Options &options);
@@ -50,6 +55,8 @@ public:
     void DiscardLastReading();
     void ShowForm();
     void WriteReport();
+    // The window as a PNG picture in file; the outcome on the status line.
+    void SavePicture(const QString &file);
     // Closes the port and opens the one by this name at once; remembers it.
     void ChoosePort(const QString &name);
     void SetPartId(const QString &id);
@@ -105,10 +112,14 @@ private:
     void FollowForm();
     // automatic: for a completed part, written only where the records go.
     void WritePartReport(bool automatic);
+    void Print(const std::string &line);
+    void PrintError(const std::string &line);
 
     TForm1 *form_;  // null once it has closed
     StationSettings settings_;
     bool printParts_ = false;
+    std::function<void(const std::string &)> print_;
+    std::function<void(const std::string &)> printError_;
     bool reportEveryPart_ = false;
     QString version_;
     QString recordsFolder_;

@@ -236,10 +236,6 @@
         <translation>%1 不是一般檔案：資料列改寫入 %2</translation>
     </message>
     <message>
-        <source>%1 is in use by another station: %2</source>
-        <translation>%1 正由另一個工作站使用：%2</translation>
-    </message>
-    <message>
         <source>%1 is larger than 1 MB</source>
         <translation>%1 大於 1 MB</translation>
     </message>
@@ -262,6 +258,22 @@
     <message>
         <source>there is no stage %1</source>
         <translation>沒有階段 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file: left alone</source>
+        <translation>%1 不是一般檔案：未予更動</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station</source>
+        <translation>%1 正由另一個工作站使用</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station: process %2 (%3)</source>
+        <translation>%1 正由另一個工作站使用：行程 %2（%3）</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station: process %2</source>
+        <translation>%1 正由另一個工作站使用：行程 %2</translation>
     </message>
 </context>
 <context>
@@ -860,6 +872,18 @@ Reason (e.g. wheel dressed):</source>
         <source>Settings not saved: %1</source>
         <translation>設定未儲存：%1</translation>
     </message>
+    <message>
+        <source>Picture not saved: %1 cannot be written</source>
+        <translation>圖片未儲存：無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>Picture not saved: %1</source>
+        <translation>圖片未儲存：%1</translation>
+    </message>
+    <message>
+        <source>Picture saved: %1</source>
+        <translation>圖片已儲存：%1</translation>
+    </message>
 </context>
 <context>
     <name>StationCommands</name>
@@ -922,14 +946,6 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>PNG images (*.png)</source>
         <translation>PNG 圖片 (*.png)</translation>
-    </message>
-    <message>
-        <source>Picture saved: %1</source>
-        <translation>圖片已儲存：%1</translation>
-    </message>
-    <message>
-        <source>Picture not saved: %1 cannot be written</source>
-        <translation>圖片未儲存：無法寫入 %1</translation>
     </message>
     <message>
         <source>No file manager opened %1</source>
@@ -1032,6 +1048,10 @@ Settings: %3</source>
     <message>
         <source>Part %1</source>
         <translation>零件 %1</translation>
+    </message>
+    <message>
+        <source>Part complete: reading ignored — New part (Ctrl+N)</source>
+        <translation>零件已完成：讀數已忽略 — 新零件（Ctrl+N）</translation>
     </message>
 </context>
 <context>
@@ -1266,25 +1286,6 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>Settings (tolerance, size_min, size_max, auto_next, strict, report, records_folder,
-port) are read from $XDG_CONFIG_HOME/roundness/roundness.conf
-(~/.config/roundness/roundness.conf); the options above override them for one run
-and are not saved. With report=true each complete part&apos;s PDF report is written
-to the records folder (none without records).
-Right-click the window for the commands: New part (Ctrl+N), Discard last
-reading (Ctrl+Z), Part ID (Ctrl+I), Limits (Ctrl+T), Save picture (Ctrl+S),
-Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).
-</source>
-        <translation>設定（tolerance、size_min、size_max、auto_next、strict、report、records_folder、
-port）讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
-（~/.config/roundness/roundness.conf）；上列選項僅在本次執行時覆蓋設定，不會儲存。
-report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保存紀錄時不寫入）。
-在視窗上按右鍵使用指令：新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、
-零件編號（Ctrl+I）、界限（Ctrl+T）、儲存圖片（Ctrl+S）、
-序列埠、零件形狀（Ctrl+H）與零件報告（Ctrl+P）。
-</translation>
-    </message>
-    <message>
         <source>option &apos;--database&apos; needs a connection string or URI</source>
         <translation>選項「--database」需要連線字串或 URI</translation>
     </message>
@@ -1353,6 +1354,63 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
                    訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
     </message>
+    <message>
+        <source>Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf
+(~/.config/roundness/roundness.conf), one key=value a line; the options above
+override them for one run and are not saved:
+</source>
+        <translation>設定讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
+（~/.config/roundness/roundness.conf），每行一個 key=value；上列選項
+僅在本次執行時覆蓋設定，且不會儲存：
+</translation>
+    </message>
+    <message>
+        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
+  size_min=MM      the smallest diameter that passes (saved by Limits)
+  size_max=MM      the largest diameter that passes (saved by Limits)
+  auto_next=true   start the next part with the first reading after a complete one
+  strict=true      as --strict for every run
+  report=true      write each complete part&apos;s PDF report to the records folder
+  records_folder=DIR  where the records go
+  port=DEVICE      the port the Port menu chose
+  database=CONNINFO  the factory&apos;s PostgreSQL database (no password here)
+  station=NAME     this station&apos;s name in the database (else the host name)
+</source>
+        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
+  size_min=MM      合格的最小直徑（由「界限」儲存）
+  size_max=MM      合格的最大直徑（由「界限」儲存）
+  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
+  strict=true      每次執行皆如同 --strict
+  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
+  records_folder=DIR  紀錄存放的資料夾
+  port=DEVICE      「序列埠」選單所選的序列埠
+  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
+  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+</translation>
+    </message>
+    <message>
+        <source>Right-click the window for the commands (shortcuts work at any time):
+  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
+  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
+  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
+  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+</source>
+        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
+  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
+  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
+  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
+  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+</translation>
+    </message>
+    <message>
+        <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
+starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
+part in progress written.
+</source>
+        <translation>零件完成後的讀數會記錄為已忽略：新零件（Ctrl+N）開始下一個零件。
+SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的零件。
+</translation>
+    </message>
 </context>
 <context>
     <name>VerdictTexts</name>
@@ -1412,6 +1470,30 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <source>%1 mm is above the largest diameter</source>
         <translation>%1 mm 大於最大直徑</translation>
     </message>
+    <message>
+        <source>PASS</source>
+        <translation>合格</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>不合格</translation>
+    </message>
+    <message>
+        <source>roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>size min</source>
+        <translation>最小尺寸</translation>
+    </message>
+    <message>
+        <source>size max</source>
+        <translation>最大尺寸</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1444,8 +1526,12 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>找不到序列埠。</translation>
     </message>
     <message>
-        <source>no records kept: %1</source>
-        <translation>未保存紀錄：%1</translation>
+        <source>Messages dropped, as standard error could not take them in time: %1</source>
+        <translation>標準錯誤輸出未能及時接收，已捨棄的訊息：%1</translation>
+    </message>
+    <message>
+        <source>Part lines dropped, as standard output could not take them in time: %1</source>
+        <translation>標準輸出未能及時接收，已捨棄的零件行：%1</translation>
     </message>
 </context>
 </TS>

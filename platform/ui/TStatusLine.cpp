@@ -57,9 +57,13 @@ void TStatusLine::SetPlace(int index, const Place &place) {
     Place shown = place;
     shown.text = Escaped(place.text);
     shown.shorten = Escaped(place.shorten);
+    shown.keep = static_cast<int>(Escaped(place.text.left(place.keep)).size());
+    QStringList tips;
+    for (const QString &line : place.tooltip.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) tips << Escaped(line);
+    shown.tooltip = tips.join(QLatin1Char('\n'));
     Place &now = places_.at(index);
     if (now.text == shown.text && now.shorten == shown.shorten && now.mayCut == shown.mayCut &&
-        now.background == shown.background)
+        now.background == shown.background && now.tooltip == shown.tooltip && now.keep == shown.keep)
         return;
     now = shown;
     QLabel *label = labels_.at(index);
@@ -71,7 +75,7 @@ void TStatusLine::SetPlace(int index, const Place &place) {
     } else {
         label->setPalette(QPalette());
     }
-    label->setToolTip(shown.text);
+    label->setToolTip(shown.tooltip.isEmpty() ? shown.text : shown.tooltip);
     QStringList whole;
     for (const Place &p : places_)
         if (!p.text.isEmpty()) whole << p.text;
@@ -79,8 +83,13 @@ void TStatusLine::SetPlace(int index, const Place &place) {
     ShowFitted();
 }
 
+void TStatusLine::SetGiveWay(std::vector<int> order) {
+    giveWay_ = std::move(order);
+    ShowFitted();
+}
+
 void TStatusLine::SetText(const AnsiString &text, const AnsiString &part) {
-    SetPlace(0, {TQtText::ToQString(text), TQtText::ToQString(part), true, std::nullopt});
+    SetPlace(0, {TQtText::ToQString(text), TQtText::ToQString(part), true, std::nullopt, {}, 0});
 }
 
 void TStatusLine::ShowFitted() {
@@ -122,8 +131,15 @@ void TStatusLine::ShowFitted() {
         for (int i : shown) width[i] -= static_cast<int>((take * (width[i] - least[i]) + spare - 1) / spare);
     }
     const int smallest = metrics.horizontalAdvance(QStringLiteral("MMMM")) + pad;
-    for (auto it = shown.rbegin(); it != shown.rend() && total() > room; ++it)
-        if (places_[*it].mayCut) width[*it] = std::max(std::min(smallest, width[*it]), width[*it] - (total() - room));
+    std::vector<int> order = giveWay_;
+    if (order.empty()) order.assign(shown.rbegin(), shown.rend());
+    for (int i : order) {
+        if (total() <= room) break;
+        if (i < 0 || i >= count || places_[i].text.isEmpty() || !places_[i].mayCut) continue;
+        const Place &p = places_[i];
+        const int kept = p.keep > 0 ? metrics.horizontalAdvance(p.text.left(p.keep) + QChar(0x2026)) + pad : smallest;
+        width[i] = std::max(std::min(kept, width[i]), width[i] - (total() - room));
+    }
     // What is left over goes to the last place, so the line is one panel wide.
     if (total() < room) width[shown.back()] += room - total();
 
