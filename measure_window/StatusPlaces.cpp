@@ -163,8 +163,12 @@ QString StatusPlaces::RoundnessText(const std::vector<int> &digits, char decimal
 }
 
 void StatusPlaces::ShowRoundness(const std::vector<int> &digits, char decimalSeparator) {
-    SetMessage(digits.empty() ? Tr("No samples yet: roundness needs at least one reading.")
-                              : RoundnessText(digits, decimalSeparator));
+    if (digits.empty()) {
+        SetMessage(Tr("No samples yet: roundness needs at least one reading."));
+        return;
+    }
+    message_ = {RoundnessText(digits, decimalSeparator), Tone::Plain, {}, false, true};
+    Show(MessagePlace);
 }
 
 void StatusPlaces::SetPart(long number, const QString &id, const QString &verdict, Tone tone) {
@@ -251,9 +255,9 @@ void StatusPlaces::Show(Place place) {
             if (!process_.text.isEmpty()) words << process_.text;
             shown.text = words.join(" · ");
             shown.shorten = message_.piece;
-            // The part's figure or message stays; a process message after it gives way.
+            // The roundness stays whole; words after it, or a message, give way.
             shown.mayCut = true;
-            shown.keep = static_cast<int>(message_.text.size());
+            shown.keep = message_.figure ? static_cast<int>(message_.text.size()) : 0;
             shown.background =
                 Background(Weight(message_.tone) >= Weight(process_.tone) ? message_.tone : process_.tone);
             break;

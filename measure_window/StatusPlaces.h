@@ -80,6 +80,8 @@ private:
         QString piece;
         // Shown but not echoed: the part's line on standard output says it.
         bool quiet = false;
+        // A figure (the roundness): never cut when the line is too narrow.
+        bool figure = false;
     };
     void Heard(const MeasurementEvents::Reading &reading);
     void Heard(const MeasurementEvents::Part &part);

@@ -137,7 +137,11 @@ void TStatusLine::ShowFitted() {
         if (total() <= room) break;
         if (i < 0 || i >= count || places_[i].text.isEmpty() || !places_[i].mayCut) continue;
         const Place &p = places_[i];
-        const int kept = p.keep > 0 ? metrics.horizontalAdvance(p.text.left(p.keep) + QChar(0x2026)) + pad : smallest;
+        // What it keeps, its piece shortened as far as it may be, and an ellipsis.
+        QString keptText = p.text.left(p.keep);
+        if (!p.shorten.isEmpty() && keptText.contains(p.shorten))
+            keptText.replace(p.shorten, p.shorten.left(kKeptChars) + QChar(0x2026));
+        const int kept = p.keep > 0 ? metrics.horizontalAdvance(keptText + QChar(0x2026)) + pad + 1 : smallest;
         width[i] = std::max(std::min(kept, width[i]), width[i] - (total() - room));
     }
     // What is left over goes to the last place, so the line is one panel wide.
@@ -149,15 +153,28 @@ void TStatusLine::ShowFitted() {
         QString text = p.text;
         const int inner = width[i] - pad;
         if (width[i] < natural[i]) {
+            // The part kept whole and the rest, which may be cut at its end.
+            QString kept = p.text.left(p.keep);
+            QString rest = p.text.mid(p.keep);
             if (!p.shorten.isEmpty() && p.text.contains(p.shorten)) {
-                QString rest = p.text;
-                rest.remove(p.shorten);
+                QString others = p.text;
+                others.remove(p.shorten);
                 const int occurrences = static_cast<int>(p.text.count(p.shorten));
                 const int each = std::max(metrics.horizontalAdvance(p.shorten.left(kKeptChars) + QChar(0x2026)),
-                                          (inner - metrics.horizontalAdvance(rest)) / occurrences);
-                text.replace(p.shorten, metrics.elidedText(p.shorten, Qt::ElideMiddle, each));
+                                          (inner - metrics.horizontalAdvance(others)) / occurrences);
+                const QString shortened = metrics.elidedText(p.shorten, Qt::ElideMiddle, each);
+                kept.replace(p.shorten, shortened);
+                rest.replace(p.shorten, shortened);
             }
-            if (metrics.horizontalAdvance(text) > inner) text = metrics.elidedText(text, Qt::ElideRight, inner);
+            text = kept + rest;
+            if (metrics.horizontalAdvance(text) > inner) {
+                // Qt's elision cuts between whole characters and ends with an ellipsis.
+                const QString cut =
+                    metrics.elidedText(rest, Qt::ElideRight, std::max(0, inner - metrics.horizontalAdvance(kept)));
+                text = kept + (cut.isEmpty() && !rest.isEmpty() ? QString(QChar(0x2026)) : cut);
+                if (kept.isEmpty() && metrics.horizontalAdvance(text) > inner)
+                    text = metrics.elidedText(text, Qt::ElideRight, inner);
+            }
         }
         labels_[i]->setText(text);
         labels_[i]->setGeometry(x, 0, width[i], Height());

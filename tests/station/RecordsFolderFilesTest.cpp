@@ -86,56 +86,56 @@ protected:
 struct FileCase {
     const char *file;
     // Does the work that touches the file; returns what the station said.
-    std::function<std::string(RecordsFolderFilesTest &, const fs::path &records)> work;
+    std::function<std::string(const fs::path &records)> work;
     bool named = true;  // the station names the file (the temporary is never used by its fixed name)
 };
 
 TEST_F(RecordsFolderFilesTest, NothingIsWrittenThroughOrWaitedOnAndTheFileIsNamed) {
     const std::vector<FileCase> cases = {
         {"part-1.pdf",
-         [](RecordsFolderFilesTest &t, const fs::path &) {
-             t.MeasurePart();  // report=true: the complete part's report
+         [this](const fs::path &) {
+             MeasurePart();  // report=true: the complete part's report
              return Status();
          }},
         {"process-stage-1.pdf",
-         [](RecordsFolderFilesTest &t, const fs::path &) {
-             t.process = std::make_unique<ProcessStation>(Form1, *t.station);
-             t.MeasurePart();
+         [this](const fs::path &) {
+             process = std::make_unique<ProcessStation>(Form1, *station);
+             MeasurePart();
              QString error;
-             EXPECT_TRUE(t.process->WriteReport(error).isEmpty());
+             EXPECT_TRUE(process->WriteReport(error).isEmpty());
              return error.toStdString();
          }},
         {"part-1.png",
-         [](RecordsFolderFilesTest &t, const fs::path &records) {
-             t.station->SavePicture(QString::fromStdString((records / "part-1.png").string()));
+         [this](const fs::path &records) {
+             station->SavePicture(QString::fromStdString((records / "part-1.png").string()));
              return Status();
          }},
         {"stages.csv",
-         [](RecordsFolderFilesTest &t, const fs::path &records) {
+         [this](const fs::path &records) {
              // The process reads the stages while the part completes.
-             t.process = std::make_unique<ProcessStation>(Form1, *t.station);
-             t.MeasurePart();
+             process = std::make_unique<ProcessStation>(Form1, *station);
+             MeasurePart();
              QString error;
-             EXPECT_TRUE(t.process->NewBaseline("wheel dressed", error)) << error.toStdString();
+             EXPECT_TRUE(process->NewBaseline("wheel dressed", error)) << error.toStdString();
              EXPECT_NE(Read(records / "stages-2.csv").find("wheel dressed"), std::string::npos);
              return Status();
          }},
         {"station-uuid",
-         [](RecordsFolderFilesTest &t, const fs::path &) {
+         [this](const fs::path &) {
              // The identity is read before any server is asked.
-             EXPECT_NE(t.station->Database(), nullptr);
-             return t.station->Database() ? t.station->Database()->Problem().toStdString() + " | " + Status()
-                                          : std::string();
+             EXPECT_NE(station->Database(), nullptr);
+             return station->Database() ? station->Database()->Problem().toStdString() + " | " + Status()
+                                        : std::string();
          }},
         {"database-progress",
-         [](RecordsFolderFilesTest &, const fs::path &records) {
+         [this](const fs::path &records) {
              OutboxProgress progress = OutboxProgress::Load(records);
              EXPECT_EQ(progress.Get("parts.csv").offset, 0u);
              progress.Set("parts.csv", {100, 3});
              return progress.Save(records);
          }},
         {"database-progress.tmp",
-         [](RecordsFolderFilesTest &, const fs::path &records) {
+         [this](const fs::path &records) {
              OutboxProgress progress;
              progress.Set("parts.csv", {100, 3});
              const std::string said = progress.Save(records);
@@ -172,11 +172,16 @@ TEST_F(RecordsFolderFilesTest, NothingIsWrittenThroughOrWaitedOnAndTheFileIsName
             {
                 FifoWatchdog watchdog(kind == Kind::Fifo ? at : base / "no-fifo");
                 Open();
-                said = c.work(*this, records);
+                said = c.work(records);
                 EXPECT_FALSE(watchdog.Fired()) << "the work waited on the FIFO";
             }
-            if (c.named)
+            if (c.named) {
                 EXPECT_NE(said.find(std::string(c.file) + " is not a regular file"), std::string::npos) << said;
+            }
+            // Never said to be written where it was not.
+            EXPECT_EQ(said.find("Report written: " + at.string()), std::string::npos) << said;
+            EXPECT_EQ(said.find("Process report written to " + at.string()), std::string::npos) << said;
+            EXPECT_EQ(said.find("Picture saved: " + at.string()), std::string::npos) << said;
             EXPECT_EQ(Read(records / "victim.csv"), kept);
             EXPECT_EQ(Read(base / "outside.txt"), kept);
             struct stat st {};

@@ -33,7 +33,13 @@ protected:
                                  (c >= QChar(0x2066) && c <= QChar(0x2069)) || c == QChar(0x200E) || c == QChar(0x200F))
                         << text.toStdString();
         }
-        EXPECT_LE(right, Form1->ClientWidth());
+        QStringList shown;
+        for (int i = 0; i < Form1->StatusLine->Places(); ++i)
+            if (!Form1->StatusLine->Label(i)->isHidden())
+                shown << QString("%1 [%2]")
+                             .arg(Form1->StatusLine->Label(i)->text())
+                             .arg(Form1->StatusLine->Label(i)->width());
+        EXPECT_LE(right, Form1->ClientWidth()) << shown.join(" | ").toStdString();
     }
 
     // 29 readings of 14.9250 and one of 14.9436: roundness 0.00930 mm.
@@ -185,7 +191,7 @@ TEST_F(StatusLineTest, ThreeFailedChecksAndAProcessSignalLeaveThePortInView) {
             << ShownText(StatusPlaces::MessagePlace).toStdString();
         const QString port = ShownText(StatusPlaces::PortPlace);
         EXPECT_TRUE(port.endsWith(" 9600 7E2 " + tr("StatusPlaces", "connected"))) << port.toStdString();
-        EXPECT_TRUE(Shown(StatusPlaces::PortPlace)->isVisible());
+        EXPECT_FALSE(Shown(StatusPlaces::PortPlace)->isHidden());
         EXPECT_LE(Shown(StatusPlaces::PortPlace)->geometry().right(), Form1->ClientWidth());
         // The process words gave way, shortened with an ellipsis; whole in the tooltip.
         EXPECT_TRUE(ShownText(StatusPlaces::MessagePlace).endsWith(QChar(0x2026)))
@@ -208,9 +214,13 @@ TEST_F(StatusLineTest, ThreeFailedChecksAndAProcessSignalLeaveThePortInView) {
         for (int i = 0; i < 2; ++i) {
             Form1->Button4->Click();
             Send("14.9250\r\n", handled + 1);
-            EXPECT_EQ(ShownText(StatusPlaces::MessagePlace)
-                          .left(tr("StatusPlaces", "Part complete: reading ignored \u2014 New part (Ctrl+N)").size()),
-                      tr("StatusPlaces", "Part complete: reading ignored \u2014 New part (Ctrl+N)"));
+            // Shortened with the process words when the line is narrow; whole in the tooltip.
+            const QString ignored = tr("StatusPlaces", "Part complete: reading ignored \u2014 New part (Ctrl+N)");
+            EXPECT_TRUE(Shown(StatusPlaces::MessagePlace)->toolTip().startsWith(ignored))
+                << Shown(StatusPlaces::MessagePlace)->toolTip().toStdString();
+            const QString shown = ShownText(StatusPlaces::MessagePlace);
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && ignored.startsWith(shown.left(shown.size() - 1)))
+                << shown.toStdString();
         }
         ExpectFitted();
 
