@@ -36,13 +36,12 @@ Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::ve
         bool missing = false;
         const Failure failed = SafeFile::Read(folder / name, text, &missing);
         if (missing) break;
-        if (failed) {
-            if (problems)
-                problems->push_back(name + ": " +
-                                    (failed.code == Failure::Code::FileNotRegular ? "not a regular file, left alone"
-                                                                                  : failed.args.back()));
+        if (failed.code == Failure::Code::FileNotRegular) {
+            if (problems) problems->push_back(name + ": not a regular file, left alone");
             continue;
         }
+        // A folder that cannot be read has no stages to give.
+        if (failed) break;
         CsvReader reader(text);
         CsvReader::Record record;
         if (text.compare(0, std::string(Header()).size() + 1, std::string(Header()) + "\n") != 0) continue;
