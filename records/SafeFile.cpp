@@ -106,7 +106,7 @@ Failure SafeFile::Replace(const std::filesystem::path &path, std::string_view by
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::string pattern = (folder / (path.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return Failed(folder, errno);
+    if (fd < 0) return Failed(path, errno);  // named by the file that was not written
     const std::filesystem::path temporary = pattern;
     fchmod(fd, 0644);
     if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
