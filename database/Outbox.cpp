@@ -13,6 +13,7 @@
 #include "CsvReader.h"
 #include "GaugeFacts.h"
 #include "Records.h"
+#include "SafeFile.h"
 #include "Schema.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +30,12 @@ constexpr std::size_t kStageFields = 4;
 // mapping past a file's new end would fault.
 std::string ReadAt(const fs::path &path, std::uint64_t offset, std::size_t length) {
     std::string bytes(length, '\0');
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+    // Only a regular file of ours: a FIFO would stop the sender, a link
+    // would send another file.
+    Failure failure;
+    SafeFile file = SafeFile::Open(path, O_RDONLY, failure);
+    if (failure) return {};
+    const int fd = file.Descriptor();
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
@@ -38,7 +43,6 @@ std::string ReadAt(const fs::path &path, std::uint64_t offset, std::size_t lengt
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    close(fd);
     bytes.resize(done);
     return bytes;
 }
@@ -48,7 +52,8 @@ constexpr std::size_t kChunkBytes = 8u << 20;
 
 std::uint64_t FileSize(const fs::path &path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    // Not followed: a link or anything but a regular file holds no rows of ours.
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 std::string_view FirstLine(std::string_view text) {

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -41,11 +41,15 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-std::string ReadUuid(const fs::path &path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return Trimmed(s.str());
+// The file's text; one that is not a regular file (a link, a FIFO, a
+// directory) is left alone and named.
+std::string ReadUuid(const fs::path &path, bool &missing) {
+    std::string text;
+    const Failure failed = SafeFile::Read(path, text, &missing);
+    if (failed.code == Failure::Code::FileNotRegular)
+        throw std::runtime_error(path.string() + " is not a regular file: left alone");
+    if (failed) throw std::runtime_error(failed.args.at(0) + ": " + failed.args.at(1));
+    return Trimmed(text);
 }
 
 void Fail(const fs::path &path, int error) { throw std::runtime_error(path.string() + ": " + strerror(error)); }
@@ -70,8 +74,9 @@ StationIdentity StationIdentity::Load(const fs::path &folder, std::string name) 
     StationIdentity identity;
     identity.name_ = name.empty() ? HostName() : std::move(name);
     const fs::path path = folder / FileName();
-    std::string uuid = ReadUuid(path);
-    if (uuid.empty() && !fs::exists(path)) {
+    bool missing = false;
+    std::string uuid = ReadUuid(path, missing);
+    if (missing) {
         // Written whole and synced under another name, then linked into
         // place: a second program starting at once finds one UUID or the other's.
         std::string pattern = (folder / (std::string(FileName()) + ".XXXXXX")).string();
@@ -97,7 +102,7 @@ StationIdentity StationIdentity::Load(const fs::path &folder, std::string name) 
             fsync(dir);
             close(dir);
         }
-        uuid = ReadUuid(path);
+        uuid = ReadUuid(path, missing);
     }
     if (!IsUuid(uuid)) throw std::runtime_error(path.string() + " does not hold a UUID: '" + uuid.substr(0, 40) + "'");
     identity.uuid_ = uuid;

@@ -6,10 +6,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <algorithm>
 #include <optional>
 
+#include "SafeFile.h"
 #include "DiameterProfilePlot.h"
 #include "FormAnalysis.h"
 #include "FormTexts.h"
@@ -123,9 +124,12 @@ Failure PartReport::Write(const QString &path) const {
     const FormAnalysis form(FormAnalysis::DiametersMm(digits));
     const PartFigures figures(digits);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
+    // Drawn into memory and put in place by SafeFile: a PDF writer on the
+    // file itself would write through a link at the report's name.
+    if (SafeFile::NotRegular(path.toStdString())) return Failure(Failure::Code::FileNotRegular, {path.toStdString()});
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
 
     {
         QPdfWriter writer(&file);
@@ -282,7 +286,8 @@ Failure PartReport::Write(const QString &path) const {
 
         if (!painter.end()) return Failure(Failure::Code::ReportCannotFinish, {path.toStdString()});
     }
-    if (!file.commit())
-        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
+    file.close();
+    if (Failure failed = SafeFile::Replace(path.toStdString(), std::string_view(bytes.constData(), bytes.size())))
+        return failed;
     return {};
 }

@@ -1,6 +1,7 @@
 #include "VerdictTexts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 QString Tr(const char *source) { return QCoreApplication::translate("VerdictTexts", source); }
@@ -23,6 +24,30 @@ QString VerdictTexts::Status(const PartVerdict &verdict) {
     QString text = Q(verdict.Verdict());
     for (const PartVerdict::Reason &reason : verdict.Reasons()) text += QStringLiteral(" \u00b7 ") + Reason(reason);
     return text;
+}
+
+QString VerdictTexts::Verdict(const std::string &verdict) {
+    if (verdict == "PASS") return Tr("PASS");
+    if (verdict == "FAIL") return Tr("FAIL");
+    return Q(verdict);
+}
+
+QString VerdictTexts::Checks(const PartVerdict &verdict) {
+    QStringList checks;
+    for (const PartVerdict::Reason &reason : verdict.Reasons()) {
+        switch (reason.check) {
+            case PartVerdict::Check::Roundness: checks << Tr("roundness"); break;
+            case PartVerdict::Check::SizeMin: checks << Tr("size min"); break;
+            case PartVerdict::Check::SizeMax: checks << Tr("size max"); break;
+        }
+    }
+    return checks.join(Tr(", "));
+}
+
+QString VerdictTexts::Reasons(const PartVerdict &verdict) {
+    QStringList lines;
+    for (const PartVerdict::Reason &reason : verdict.Reasons()) lines << Reason(reason);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString VerdictTexts::Incomplete() { return Tr("INCOMPLETE"); }

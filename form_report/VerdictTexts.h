@@ -15,6 +15,13 @@ public:
     static QString Reason(const PartVerdict::Reason &reason);
     // The status line's: "PASS", "FAIL · diameter 14.9312 mm above 14.9300 at 42°", or empty.
     static QString Status(const PartVerdict &verdict);
+    // PASS or FAIL in the user's language, for the screen (the records keep
+    // them as they are); anything else as it is.
+    static QString Verdict(const std::string &verdict);
+    // The checks that failed, short: "roundness, size min, size max".
+    static QString Checks(const PartVerdict &verdict);
+    // Each reason in full, one a line.
+    static QString Reasons(const PartVerdict &verdict);
     // What a part not yet complete shows in place of a verdict.
     static QString Incomplete();
     // Why a limit was refused, naming the field: "Smallest diameter: …".

@@ -199,12 +199,26 @@ std::string TCommandLine::Usage(const std::string &program) {
            Tr("A port that goes away or cannot be opened (missing, busy, no permission) is\n"
               "opened again as soon as it is back; the part in progress keeps its samples.\n") +
            "\n" +
-           Tr("Settings (tolerance, size_min, size_max, auto_next, strict, report, records_folder,\n"
-              "port) are read from $XDG_CONFIG_HOME/roundness/roundness.conf\n"
-              "(~/.config/roundness/roundness.conf); the options above override them for one run\n"
-              "and are not saved. With report=true each complete part's PDF report is written\n"
-              "to the records folder (none without records).\n"
-              "Right-click the window for the commands: New part (Ctrl+N), Discard last\n"
-              "reading (Ctrl+Z), Part ID (Ctrl+I), Limits (Ctrl+T), Save picture (Ctrl+S),\n"
-              "Port, Form of the part (Ctrl+H) and Part report (Ctrl+P).\n");
+           Tr("Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf\n"
+              "(~/.config/roundness/roundness.conf), one key=value a line; the options above\n"
+              "override them for one run and are not saved:\n") +
+           Tr("  tolerance=MM     the roundness that passes (the Limits dialog saves it)\n"
+              "  size_min=MM      the smallest diameter that passes (saved by Limits)\n"
+              "  size_max=MM      the largest diameter that passes (saved by Limits)\n"
+              "  auto_next=true   start the next part with the first reading after a complete one\n"
+              "  strict=true      as --strict for every run\n"
+              "  report=true      write each complete part's PDF report to the records folder\n"
+              "  records_folder=DIR  where the records go\n"
+              "  port=DEVICE      the port the Port menu chose\n"
+              "  database=CONNINFO  the factory's PostgreSQL database (no password here)\n"
+              "  station=NAME     this station's name in the database (else the host name)\n") +
+           "\n" +
+           Tr("Right-click the window for the commands (shortcuts work at any time):\n"
+              "  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),\n"
+              "  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,\n"
+              "  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,\n"
+              "  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).\n") +
+           Tr("A reading after a complete part is recorded as ignored: New part (Ctrl+N)\n"
+              "starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the\n"
+              "part in progress written.\n");
 }

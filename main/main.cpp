@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,9 @@
 #include "TApplication.h"
 #include "TCommandLine.h"
 #include "TForm1.h"
+#include "NonBlockingOutput.h"
+#include "TerminationSignals.h"
+#include "StatusPlaces.h"
 #include "UdevPortSource.h"
 #include "Translations.h"
 
@@ -173,6 +178,11 @@ int main(int argc, char *argv[]) {
             });
         case TCommandLine::Action::Run: break;
     }
+    // A stop signal that comes before the window's loop watches for it waits
+    // until it does, and ends the run as any other: status 0, the part written.
+    TerminationSignals::HoldUntilWatched();
+    // A reader that went away makes a write fail (EPIPE), which is handled.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const bool headless = !HasDisplay();
     if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -202,6 +212,10 @@ int main(int argc, char *argv[]) {
     given.sizeMax = options.sizeMax;
 
     int exitCode = 0;
+    // Without a display, standard output (the part lines) and standard error
+    // (the messages) never hold up the measuring; they outlive the window
+    // and the station, which print until they go.
+    std::unique_ptr<NonBlockingOutput> out, errors;
     std::unique_ptr<gauge_sim::GaugeSimulator> gauge;
     try {
         if (options.demo) {
@@ -230,13 +244,40 @@ int main(int argc, char *argv[]) {
         TForm1::Configured = configuration.window;
         Application->CreateForm(Form1);
         // Without a display the status line's messages go to standard error.
-        if (headless) Form1->Places().EchoTo(StatusPlaces::ToStandardError);
+        if (headless) {
+            out = std::make_unique<NonBlockingOutput>(STDOUT_FILENO);
+            errors = std::make_unique<NonBlockingOutput>(STDERR_FILENO);
+            errors->SetDroppedWords([](std::uint64_t lines) {
+                const QString words = QCoreApplication::translate(
+                    "main", "Messages dropped, as standard error could not take them in time: %1");
+                return StatusPlaces::StampedLine(words.arg(lines)).toLocal8Bit().toStdString();
+            });
+            out->SetDroppedWords([&errors](std::uint64_t lines) {
+                const QString words = QCoreApplication::translate(
+                    "main", "Part lines dropped, as standard output could not take them in time: %1");
+                errors->Write(StatusPlaces::StampedLine(words.arg(lines)).toLocal8Bit().toStdString());
+                return std::string();
+            });
+            // Whoever read the part lines has gone: the run ends as on a stop
+            // signal, the part in progress written.
+            out->OnBroken([] {
+                if (Application->MainForm()) Application->MainForm()->Close();
+                if (!Application->Terminated()) Application->Terminate();
+            });
+            Form1->Places().EchoTo([&errors](const QString &message) {
+                errors->Write(StatusPlaces::StampedLine(message).toLocal8Bit().toStdString());
+            });
+        }
         Reconnector reconnector(Form1);
         Station::Options stationOptions;
         stationOptions.reconnector = &reconnector;
         stationOptions.database = options.database;
         stationOptions.noDatabase = options.noDatabase;
         stationOptions.printParts = headless;
+        if (headless) {
+            stationOptions.print = [&out](const std::string &line) { out->Write(line + "\n"); };
+            stationOptions.printError = [&errors](const std::string &line) { errors->Write(line + "\n"); };
+        }
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
         // The context menu, the station's and the process's commands in their order.
@@ -248,13 +289,9 @@ int main(int argc, char *argv[]) {
                 exitCode = status;
                 Application->Terminate();
             });
-        // Without a window nobody would see that nothing is recorded.
+        // Without a window nobody would see that nothing is recorded: the
+        // station has said why on standard error (once, stamped); the run ends.
         if (headless && !station.RecordsRefused().isEmpty()) {
-            std::cerr << program << ": "
-                      << QCoreApplication::translate("main", "no records kept: %1")
-                             .arg(station.RecordsRefused())
-                             .toStdString()
-                      << '\n';
             exitCode = 1;
         } else {
             Application->Run();

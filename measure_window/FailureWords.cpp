@@ -40,8 +40,10 @@ Source SourceOf(Failure::Code code) {
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 has another header: rows go to %2")};
         case Code::RecordsNotRegular:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is not a regular file: rows go to %2")};
+        case Code::FileNotRegular:
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is not a regular file: left alone")};
         case Code::RecordsFolderInUse:
-            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is in use by another station: %2")};
+            return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is in use by another station")};
         case Code::PortsUdevUnreachable:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "udev cannot be reached")};
         case Code::PortsUdevCannotList:
@@ -63,11 +65,20 @@ Source SourceOf(Failure::Code code) {
 }  // namespace
 
 QString FailureWords::Words(const Failure &failure, bool translated) {
-    const Source source = SourceOf(failure.code);
+    Source source = SourceOf(failure.code);
+    Failure given = failure;
+    // The holder of a records folder, as far as it is known.
+    if (failure.code == Failure::Code::RecordsFolderInUse && failure.args.size() == 3) {
+        const bool pid = !failure.args[1].empty(), name = !failure.args[2].empty();
+        if (pid && name)
+            source.text = QT_TRANSLATE_NOOP("FailureWords", "%1 is in use by another station: process %2 (%3)");
+        else if (pid) source.text = QT_TRANSLATE_NOOP("FailureWords", "%1 is in use by another station: process %2");
+        given.args.resize(pid ? (name ? 3 : 2) : 1);
+    }
     QString text =
         translated ? QCoreApplication::translate(source.context, source.text) : QString::fromUtf8(source.text);
     QStringList args;
-    for (const std::string &arg : failure.args) args << QString::fromStdString(arg);
+    for (const std::string &arg : given.args) args << QString::fromStdString(arg);
     // One pass, so an argument that holds "%2" stays as it is.
     switch (args.size()) {
         case 0: return text;

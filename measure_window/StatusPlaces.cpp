@@ -45,6 +45,9 @@ StatusPlaces::StatusPlaces(MeasurementEvents &events, TStatusLine *line) : line_
     connections_.push_back(events.parts.Connect([this](const auto &part) { Heard(part); }));
     connections_.push_back(events.port.Connect([this](const auto &port) { Heard(port); }));
     connections_.push_back(events.closed.Connect([this](const auto &) { connections_.clear(); }));
+    // When the line is too narrow: first the words after the part's message,
+    // then the files; never the verdict, the figure or the port's state.
+    if (line_) line_->SetGiveWay({MessagePlace, FilePlace});
     Heard(events.PortNow());
 }
 
@@ -72,8 +75,13 @@ void StatusPlaces::Heard(const MeasurementEvents::Reading &reading) {
                         Tone::Plain, piece};
             break;
         }
-        // Beyond the last sample: the part is still complete, and says so.
-        case Outcome::Ignored: return;
+        // Beyond the last sample: the part is complete and the reading is
+        // recorded as ignored; said each time one comes, where the operator
+        // looks, with the way on.
+        case Outcome::Ignored:
+            message_ = {Tr("Part complete: reading ignored \u2014 New part (Ctrl+N)"), Tone::Warning, {}};
+            echoedMessage_.clear();
+            break;
     }
     Show(MessagePlace);
 }
@@ -117,7 +125,6 @@ void StatusPlaces::Heard(const MeasurementEvents::Port &port) {
 QString StatusPlaces::PortText(const MeasurementEvents::Port &port, QString *shorten) {
     using State = MeasurementEvents::Port::State;
     const QString name = Q(port.name);
-    if (shorten) *shorten = name;
     QString text = name;
     if (port.state == State::Waiting) {
         // What the name resolves to now, not when it was last opened.
@@ -132,6 +139,8 @@ QString StatusPlaces::PortText(const MeasurementEvents::Port &port, QString *sho
     } else if (!port.device.IsEmpty()) {
         text += " (" + Q(port.device) + ")";
     }
+    // The name and the device may be shortened, never the speed or the state.
+    if (shorten) *shorten = text;
     text += " " + Q(port.lineSettings) + " ";
     if (port.state == State::Connected) {
         text += Tr("connected");
@@ -154,8 +163,12 @@ QString StatusPlaces::RoundnessText(const std::vector<int> &digits, char decimal
 }
 
 void StatusPlaces::ShowRoundness(const std::vector<int> &digits, char decimalSeparator) {
-    SetMessage(digits.empty() ? Tr("No samples yet: roundness needs at least one reading.")
-                              : RoundnessText(digits, decimalSeparator));
+    if (digits.empty()) {
+        SetMessage(Tr("No samples yet: roundness needs at least one reading."));
+        return;
+    }
+    message_ = {RoundnessText(digits, decimalSeparator), Tone::Plain, {}, false, true};
+    Show(MessagePlace);
 }
 
 void StatusPlaces::SetPart(long number, const QString &id, const QString &verdict, Tone tone) {
@@ -167,8 +180,9 @@ void StatusPlaces::SetPart(long number, const QString &id, const QString &verdic
     Show(PartPlace);
 }
 
-void StatusPlaces::SetPartNote(const QString &note) {
+void StatusPlaces::SetPartNote(const QString &note, const QString &detail) {
     note_ = note;
+    noteDetail_ = detail;
     Show(PartPlace);
 }
 
@@ -199,10 +213,12 @@ void StatusPlaces::EchoTo(std::function<void(const QString &)> echo) {
     for (Place place : {MessagePlace, PortPlace, FilePlace}) Show(place);
 }
 
+QString StatusPlaces::StampedLine(const QString &message) {
+    return QDateTime::currentDateTime().toString(Qt::ISODate) + " roundness: " + TStatusLine::Escaped(message) + '\n';
+}
+
 void StatusPlaces::ToStandardError(const QString &message) {
-    const QString line =
-        QDateTime::currentDateTime().toString(Qt::ISODate) + " roundness: " + TStatusLine::Escaped(message) + '\n';
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fputs(StampedLine(message).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -224,6 +240,11 @@ void StatusPlaces::Show(Place place) {
             shown.text = words.join(" · ");
             shown.shorten = id_;
             shown.background = Background(verdictTone_);
+            // The verdict is never cut; the tooltip has each reason in full.
+            if (!noteDetail_.isEmpty()) {
+                words.removeLast();
+                shown.tooltip = words.join(" · ") + '\n' + noteDetail_;
+            }
             break;
         }
         case MessagePlace: {
@@ -234,6 +255,9 @@ void StatusPlaces::Show(Place place) {
             if (!process_.text.isEmpty()) words << process_.text;
             shown.text = words.join(" · ");
             shown.shorten = message_.piece;
+            // The roundness stays whole; words after it, or a message, give way.
+            shown.mayCut = true;
+            shown.keep = message_.figure ? static_cast<int>(message_.text.size()) : 0;
             shown.background =
                 Background(Weight(message_.tone) >= Weight(process_.tone) ? message_.tone : process_.tone);
             break;
@@ -241,7 +265,8 @@ void StatusPlaces::Show(Place place) {
         case PortPlace:
             if (!portConnected_ || portTroubled_) Echo(echoedPort_, port_);
             if (echo_ && !portConnected_) portTroubled_ = true;
-            shown = {port_, portPiece_, true, std::nullopt};
+            // The name and device may be shortened in the middle; the state stays.
+            shown = {port_, portPiece_, false, std::nullopt, {}, 0};
             break;
         case FilePlace: {
             QStringList words;

@@ -38,8 +38,9 @@ public:
 
     // The part place: "Part 12 · <ID> · PASS", the verdict in its tone.
     void SetPart(long number, const QString &id, const QString &verdict, Tone tone);
-    // Words after the verdict (why it is so); empty clears them.
-    void SetPartNote(const QString &note);
+    // Words after the verdict (why it is so, short) and the same in full
+    // for the tooltip, one line each; empty clears them.
+    void SetPartNote(const QString &note, const QString &detail = {});
     // A message about the current part or a command (a figure, "Nothing to
     // discard"); the next reading or command replaces it. piece, when given,
     // may be shortened in the middle (a reading's text).
@@ -64,6 +65,8 @@ public:
     void EchoTo(std::function<void(const QString &)> echo);
     // One line on standard error: "2026-12-15T09:14:37 roundness: <message>".
     static void ToStandardError(const QString &message);
+    // That line, with its line end, escaped as the status line shows it.
+    static QString StampedLine(const QString &message);
 
     // The words of the port's state as the port place shows them.
     static QString PortText(const MeasurementEvents::Port &port, QString *shorten = nullptr);
@@ -77,6 +80,8 @@ private:
         QString piece;
         // Shown but not echoed: the part's line on standard output says it.
         bool quiet = false;
+        // A figure (the roundness): never cut when the line is too narrow.
+        bool figure = false;
     };
     void Heard(const MeasurementEvents::Reading &reading);
     void Heard(const MeasurementEvents::Part &part);
@@ -89,7 +94,7 @@ private:
     QString lineSettings_;
     // The part place.
     long number_ = 0;
-    QString id_, verdict_, note_;
+    QString id_, verdict_, note_, noteDetail_;
     Tone verdictTone_ = Tone::Plain;
     bool partShown_ = false;
     // The message place.

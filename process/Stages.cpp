@@ -1,12 +1,11 @@
 #include "Stages.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "CsvFile.h"
 #include "CsvReader.h"
 #include "LocalTime.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -31,11 +30,18 @@ Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::ve
     // As CsvFile writes them: stages.csv, or stages-2.csv ... past a file with another header.
     for (int n = 1;; ++n) {
         const std::string name = n == 1 ? "stages.csv" : "stages-" + std::to_string(n) + ".csv";
-        std::ifstream in(folder / name, std::ios::binary);
-        if (!in) break;
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        const std::string text = buffer.str();
+        // A FIFO, a link or a directory at the name is left alone (CsvFile
+        // wrote the stages past it); reading it could block or read another file.
+        std::string text;
+        bool missing = false;
+        const Failure failed = SafeFile::Read(folder / name, text, &missing);
+        if (missing) break;
+        if (failed.code == Failure::Code::FileNotRegular) {
+            if (problems) problems->push_back(name + ": not a regular file, left alone");
+            continue;
+        }
+        // A folder that cannot be read has no stages to give.
+        if (failed) break;
         CsvReader reader(text);
         CsvReader::Record record;
         if (text.compare(0, std::string(Header()).size() + 1, std::string(Header()) + "\n") != 0) continue;
@@ -60,10 +66,12 @@ Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::ve
     return stages;
 }
 
-Failure Stages::Add(const std::filesystem::path &folder, const Stage &stage) {
+Failure Stages::Add(const std::filesystem::path &folder, const Stage &stage, Failure *notice) {
     CsvFile file(folder, "stages", Header());
-    return file.Append(std::to_string(stage.number) + "," + std::to_string(stage.firstPart) + "," +
-                       CsvFile::Quote(stage.started) + "," + CsvFile::Text(stage.reason));
+    const Failure failed = file.Append(std::to_string(stage.number) + "," + std::to_string(stage.firstPart) + "," +
+                                       CsvFile::Quote(stage.started) + "," + CsvFile::Text(stage.reason));
+    if (notice) *notice = file.Notice();
+    return failed;
 }
 
 const Stages::Stage *Stages::Find(int number) const {

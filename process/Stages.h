@@ -30,7 +30,8 @@ public:
                        std::vector<std::string> *problems = nullptr);
     // Writes a new stage, starting at `firstPart`, after the last one: no
     // failure, or what kept it from the disk.
-    static Failure Add(const std::filesystem::path &folder, const Stage &stage);
+    // notice: set when a file was passed over (RecordsNotRegular, RecordsOtherHeader).
+    static Failure Add(const std::filesystem::path &folder, const Stage &stage, Failure *notice = nullptr);
 
     // Takes up a stage written since the file was read.
     void Add(const Stage &stage) { stages_.push_back(stage); }

@@ -4,8 +4,9 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "SafeFile.h"
 #include "CapabilityPanel.h"
 #include "ProcessChartView.h"
 #include "ProcessTexts.h"
@@ -80,9 +81,12 @@ Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
             chosenDiameter = &diameter.StageList()[i];
         }
     if (!chosen) return Failure(Failure::Code::ReportNoStage, {std::to_string(stage)});
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
+    // Drawn into memory and put in place by SafeFile: a PDF writer on the
+    // file itself would write through a link at the report's name.
+    if (SafeFile::NotRegular(path.toStdString())) return Failure(Failure::Code::FileNotRegular, {path.toStdString()});
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -97,7 +101,8 @@ Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
         pdf.newPage();
         Page(painter, area, diameter, *chosenDiameter);
     }
-    if (!file.commit())
-        return Failure(Failure::Code::FileFailed, {path.toStdString(), file.errorString().toStdString()});
+    file.close();
+    if (Failure failed = SafeFile::Replace(path.toStdString(), std::string_view(bytes.constData(), bytes.size())))
+        return failed;
     return {};
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "CsvReader.h"
+#include "SafeFile.h"
 
 namespace {
 // Part numbers are read from the file's tail: rows go out in order, so the
@@ -167,26 +168,18 @@ Failure CsvFile::Open() {
         // Only a regular file is a record: a FIFO, a directory, a device or a
         // link in its place is left alone, and never opened through (a FIFO
         // would block, a link would write wherever it points).
-        struct stat st {};
-        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Failure failure;
+        SafeFile file = SafeFile::Open(path, O_RDWR | O_CREAT | O_APPEND, failure);
+        if (failure.code == Failure::Code::FileNotRegular) {
             notice_ = Failure(Failure::Code::RecordsNotRegular, {path.filename().string(), next()});
             continue;
         }
-        const int fd =
-            open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
-        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO)) {
-            notice_ = Failure(Failure::Code::RecordsNotRegular, {path.filename().string(), next()});
-            continue;
-        }
-        if (fd < 0) return Fail(path.string(), errno);
-        fd_ = fd;
-        path_ = path;
-        if (fstat(fd_, &st) != 0) return Fail(path.string(), errno);
-        if (!S_ISREG(st.st_mode)) {
-            notice_ = Failure(Failure::Code::RecordsNotRegular, {path.filename().string(), next()});
+        if (failure) {
             Close();
-            continue;
+            return failure;
         }
+        fd_ = file.Release();
+        path_ = path;
         bool ours = true;
         int error = 0;
         {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace {
 std::string Trimmed(std::string text) {
@@ -15,16 +16,17 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-// "process 4711 (roundness)" from what the holder wrote.
-std::string Holder(int fd) {
+// The holder's process number and program name from what it wrote; both
+// empty when it wrote nothing one can read. Words are the Qt layer's.
+std::vector<std::string> Holder(int fd) {
     char text[32] = {};
     const ssize_t n = pread(fd, text, sizeof text - 1, 0);
     std::string pid = n > 0 ? Trimmed(std::string(text, static_cast<std::size_t>(n))) : std::string();
-    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return "another process";
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return {"", ""};
     std::string name;
     std::ifstream comm("/proc/" + pid + "/comm");
     std::getline(comm, name);
-    return "process " + pid + (name.empty() ? "" : " (" + name + ")");
+    return {pid, name};
 }
 
 // Says who holds the folder; an empty text names nobody.
@@ -65,7 +67,7 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path &folder
     if (locked != 0) {
         const int why = errno;
         busy = why == EWOULDBLOCK;
-        error = busy ? Failure(Failure::Code::RecordsFolderInUse, {folder.string(), Holder(fd)})
+        error = busy ? Failure(Failure::Code::RecordsFolderInUse, {folder.string(), Holder(fd)[0], Holder(fd)[1]})
                      : Failure(Failure::Code::FileFailed, {path.string(), std::strerror(why)});
         close(fd);
         return nullptr;

@@ -40,6 +40,8 @@ LimitsDialog::LimitsDialog(const Limits &limits, QWidget *parent) : QDialog(pare
     layout->addWidget(hint);
     layout->addWidget(problem_);
     layout->addWidget(buttons);
+    // Never smaller than its fields and words need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 QString LimitsDialog::Problem() const { return problem_->isHidden() ? QString() : problem_->text(); }
@@ -56,6 +58,11 @@ void LimitsDialog::accept() {
     }
     problem_->setText(VerdictTexts::Refusal(refusal));
     problem_->show();
+    // The dialog grows with the message: the fields keep their height.
+    layout()->activate();
+    const int needed =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalSizeHint().height();
+    if (height() < needed) resize(width(), needed);
     QLineEdit *field = refusal.field == Limits::Field::Roundness ? roundness_
                        : refusal.field == Limits::Field::SizeMin ? sizeMin_
                                                                  : sizeMax_;

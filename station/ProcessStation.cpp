@@ -139,14 +139,18 @@ bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     const long number = station_ ? station_->PartNumber() : monitor.FirstPart();
     const long next = number + (station_ && station_->Samples() > 0 ? 1 : 0);
     const Stages::Stage stage{monitor.Stage() + 1, next, LocalTime::Now(), reason.toStdString()};
-    if (const Failure failed = Stages::Add(folder_.toStdString(), stage)) {
+    Failure passedOver;
+    if (const Failure failed = Stages::Add(folder_.toStdString(), stage, &passedOver)) {
         error = FailureWords::Text(failed);
         return false;
     }
     monitor_->NewStage(stage.number, stage.firstPart);
     Records().AddStage(stage);
     if (window_) window_->StageBegun(stage);
-    Say(Tr("Process: stage %1 begins with part %2").arg(stage.number).arg(stage.firstPart), false);
+    QString words = Tr("Process: stage %1 begins with part %2").arg(stage.number).arg(stage.firstPart);
+    // A FIFO, link or directory at stages.csv is named, with where the stage went.
+    if (passedOver) words += QStringLiteral("; ") + FailureWords::Text(passedOver);
+    Say(words, false);
     return true;
 }
 

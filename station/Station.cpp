@@ -1,5 +1,8 @@
 #include "Station.h"
 
+#include <QBuffer>
+#include "SafeFile.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <QDir>
@@ -42,6 +45,8 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
     : form_(form),
       settings_(configuration.settings),
       printParts_(options.printParts),
+      print_(options.print),
+      printError_(options.printError),
       reportEveryPart_(configuration.reportEveryPart),
       version_(options.version),
       recordsFolder_(configuration.recordsFolder.value_or(configuration.settings.recordsFolder)),
@@ -85,9 +90,7 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
                                                                          .changed = [this] { UpdateStatus(); },
                                                                          .log =
                                                                              [this](const QString &line) {
-                                                                                 if (printParts_)
-                                                                                     std::cout << Utf8(line)
-                                                                                               << std::endl;
+                                                                                 if (printParts_) Print(Utf8(line));
                                                                              }});
     }
     UpdateStatus();
@@ -149,7 +152,7 @@ void Station::Flush() {
 void Station::WritePart(PartRow row) {
     if (row.complete && processCheck_) row.processSignals = processCheck_(row);
     if (records_) records_->Add(row);
-    if (printParts_) std::cout << HeadlessLine::For(row) << std::endl;
+    if (printParts_) Print(HeadlessLine::For(row));
     events_.partWritten.Emit(row);
 }
 
@@ -160,6 +163,31 @@ void Station::NewPart() {
 void Station::DiscardLastReading() {
     if (form_ && form_->DiscardLastReading()) return;
     Say(Tr("Nothing to discard: the part has no samples."));
+}
+
+void Station::SavePicture(const QString &file) {
+    if (!form_) return;
+    // Made in memory and put in place by SafeFile, never written through a
+    // link or into a FIFO at the chosen name.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!form_->Widget()->grab().save(&buffer, "PNG")) {
+        Say(Tr("Picture not saved: %1 cannot be written").arg(file));
+        return;
+    }
+    const Failure failed = SafeFile::Replace(file.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    Say(failed ? Tr("Picture not saved: %1").arg(FailureWords::Text(failed)) : Tr("Picture saved: %1").arg(file));
+}
+
+void Station::Print(const std::string &line) {
+    if (print_) print_(line);
+    else std::cout << line << std::endl;
+}
+
+void Station::PrintError(const std::string &line) {
+    if (printError_) printError_(line);
+    else std::cerr << line << '\n';
 }
 
 void Station::Say(const QString &message) {
@@ -292,17 +320,12 @@ void Station::UpdateStatus() {
                                     : verdict == "PASS" ? StatusPlaces::Tone::Pass
                                                         : StatusPlaces::Tone::Fail;
     StatusPlaces &places = form_->Places();
-    places.SetPart(log_.Part(), QString::fromStdString(log_.PartId()), verdict, tone);
-    // What failed follows the verdict ("diameter 14.9312 mm above 14.9300 at
-    // 42°"): the first check, so the port keeps its place; parts.csv, the
-    // report and the headless line name them all.
-    QString note;
-    if (!verdict.isEmpty() && !log_.Judgement().Reasons().empty()) {
-        const auto &reasons = log_.Judgement().Reasons();
-        note = VerdictTexts::Reason(reasons.front());
-        if (reasons.size() > 1) note += QStringLiteral(" \u00b7 …");
-    }
-    places.SetPartNote(note);
+    // PASS and FAIL in the user's words; every failed check after it, short,
+    // and in full with its figures in the tooltip.
+    places.SetPart(log_.Part(), QString::fromStdString(log_.PartId()), VerdictTexts::Verdict(log_.Verdict()), tone);
+    if (!verdict.isEmpty())
+        places.SetPartNote(VerdictTexts::Checks(log_.Judgement()), VerdictTexts::Reasons(log_.Judgement()));
+    else places.SetPartNote({});
     QString records = notices_;
     if (log_.NumbersEnded())
         records = Tr("Records not kept: part %1 is the last number the records hold; choose another records folder")
@@ -327,5 +350,5 @@ void Station::Finish() {
     form_ = nullptr;
     if (!records_) return;
     records_->Flush();
-    for (const std::string &row : records_->Unwritten()) std::cerr << "roundness: not saved: " << row << '\n';
+    for (const std::string &row : records_->Unwritten()) PrintError("roundness: not saved: " + row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QThreadPool>
 #include <deque>
@@ -47,6 +48,10 @@ public:
         QString version = QString::fromLatin1(Gauge::kProgramVersion);
         // Opens the port again when another is chosen; null: the window does.
         Reconnector *reconnector = nullptr;
+        // Where printed lines go (each without its end); empty: standard
+        // output and standard error as they are.
+        std::function<void(const std::string &)> print;
+        std::function<void(const std::string &)> printError;
     };
 
     Station(TForm1 *form, const Configuration &configuration, const Options &options);
@@ -57,6 +62,8 @@ public:
     void DiscardLastReading();
     void ShowForm();
     void WriteReport();
+    // The window as a PNG picture in file; the outcome on the status line.
+    void SavePicture(const QString &file);
     // Closes the port and opens the one by this name at once; remembers it.
     void ChoosePort(const QString &name);
     void SetPartId(const QString &id);
@@ -117,10 +124,14 @@ private:
     // after the hand-over.
     void WritePartReport(bool automatic);
     void SayReport(const Failure &failed, const QString &path);
+    void Print(const std::string &line);
+    void PrintError(const std::string &line);
 
     TForm1 *form_;  // null once it has closed
     StationSettings settings_;
     bool printParts_ = false;
+    std::function<void(const std::string &)> print_;
+    std::function<void(const std::string &)> printError_;
     bool reportEveryPart_ = false;
     QString version_;
     QString recordsFolder_;

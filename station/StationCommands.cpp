@@ -156,8 +156,7 @@ void StationCommands::SavePicture() {
     const QString suggested = station_.ReportFolder() + QString("/part-%1.png").arg(station_.PartNumber());
     const QString file = QFileDialog::getSaveFileName(window_, Tr("Save picture"), suggested, Tr("PNG images (*.png)"));
     if (file.isEmpty()) return;
-    station_.Say(window_->grab().save(file, "PNG") ? Tr("Picture saved: %1").arg(file)
-                                                   : Tr("Picture not saved: %1 cannot be written").arg(file));
+    station_.SavePicture(file);
 }
 
 void StationCommands::OpenRecordsFolder() {

@@ -267,6 +267,22 @@
         <source>'%1' has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
         <translation>「%1」超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file: left alone</source>
+        <translation>%1 不是一般檔案：未予更動</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station</source>
+        <translation>%1 正由另一個工作站使用</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station: process %2 (%3)</source>
+        <translation>%1 正由另一個工作站使用：行程 %2（%3）</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another station: process %2</source>
+        <translation>%1 正由另一個工作站使用：行程 %2</translation>
+    </message>
 </context>
 <context>
     <name>FormAnalysis</name>
@@ -960,6 +976,18 @@ Reason:</source>
         <source>Records not kept: part %1 is the last number the records hold; choose another records folder</source>
         <translation>未保存紀錄：零件 %1 已是紀錄所能容納的最後編號；請選擇其他紀錄資料夾</translation>
     </message>
+    <message>
+        <source>Picture not saved: %1 cannot be written</source>
+        <translation>圖片未儲存：無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>Picture not saved: %1</source>
+        <translation>圖片未儲存：%1</translation>
+    </message>
+    <message>
+        <source>Picture saved: %1</source>
+        <translation>圖片已儲存：%1</translation>
+    </message>
 </context>
 <context>
     <name>StationCommands</name>
@@ -1145,6 +1173,10 @@ Settings: %3</source>
         <source>Part %1</source>
         <translation>零件 %1</translation>
     </message>
+    <message>
+        <source>Part complete: reading ignored — New part (Ctrl+N)</source>
+        <translation>零件已完成：讀數已忽略 — 新零件（Ctrl+N）</translation>
+    </message>
 </context>
 <context>
     <name>StatusWords</name>
@@ -1239,36 +1271,36 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-           30-sample part
+       30-sample part
 </source>
         <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-           30 個樣本的零件
+       30 個樣本的零件
 </translation>
     </message>
     <message>
         <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-           write the window to the PNG file FILE and exit
+       write the window to the PNG file FILE and exit
 </source>
         <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-           將視窗寫入 PNG 檔案 FILE 並結束
+       將視窗寫入 PNG 檔案 FILE 並結束
 </translation>
     </message>
     <message>
         <source>  --strict         take only a number with a point and at least four decimals
-           within 14.9000...14.9999 as a reading; say why another
-           is turned down
+       within 14.9000...14.9999 as a reading; say why another
+       is turned down
 </source>
         <translation>  --strict         只接受帶小數點、至少四位小數且介於
-           14.9000...14.9999 之間的數字作為讀數；其他讀數
-           會說明拒收原因
+       14.9000...14.9999 之間的數字作為讀數；其他讀數
+       會說明拒收原因
 </translation>
     </message>
     <message>
         <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-           $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+       $XDG_DATA_HOME/roundness (~/.local/share/roundness)
 </source>
         <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-           $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+       $XDG_DATA_HOME/roundness（~/.local/share/roundness）
 </translation>
     </message>
     <message>
@@ -1279,18 +1311,18 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-           MM (above 0, below 0.1); empty for none
+       MM (above 0, below 0.1); empty for none
 </source>
         <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-           （大於 0、小於 0.1）；留空表示不判定
+       （大於 0、小於 0.1）；留空表示不判定
 </translation>
     </message>
     <message>
         <source>  --auto-next      start the next part with the first reading after a
-           complete one
+       complete one
 </source>
         <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-           下一個零件
+       下一個零件
 </translation>
     </message>
     <message>
@@ -1319,20 +1351,20 @@ display every finished part is printed as a line on standard output.
     </message>
     <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-           /dev/serial/by-id/ name) for this run instead of the port
-           chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+       /dev/serial/by-id/ name) for this run instead of the port
+       chosen in the window, or else the stored port COM2 (/dev/ttyS1)
 </source>
         <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-           下的名稱）讀取量規，而非視窗中選定的序列埠，
-           或預設的序列埠 COM2（/dev/ttyS1）
+       下的名稱）讀取量規，而非視窗中選定的序列埠，
+       或預設的序列埠 COM2（/dev/ttyS1）
 </translation>
     </message>
     <message>
         <source>  --list-ports     list the serial ports present, one a line: stable name,
-           device, description; then exit
+       device, description; then exit
 </source>
         <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-           然後結束
+       然後結束
 </translation>
     </message>
     <message>
@@ -1365,10 +1397,10 @@ opened again as soon as it is back; the part in progress keeps its samples.
     </message>
     <message>
         <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
-           below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+       below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
         <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-           （14.9000...14.9999，步距 0.0001）；留空表示不判定
+       （14.9000...14.9999，步距 0.0001）；留空表示不判定
 </translation>
     </message>
     <message>
@@ -1414,10 +1446,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     </message>
     <message>
         <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-           run (a libpq connection string or URI, never with a password)
+       run (a libpq connection string or URI, never with a password)
 </source>
         <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-           （libpq 連線字串或 URI，不可含密碼）
+       （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1454,6 +1486,99 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <source>  --json           with --process-report: one JSON object, numbers in mm
 </source>
         <translation>  --json           搭配 --process-report：輸出一個 JSON 物件，數值以 mm 為單位
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+       signals, capability) of the last stage of the records and
+       exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+       訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+           30-sample part
+</source>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+           30 個樣本的零件
+</translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+           write the window to the PNG file FILE and exit
+</source>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+           將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+           within 14.9000...14.9999 as a reading; say why another
+           is turned down
+</source>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+           14.9000...14.9999 之間的數字作為讀數；其他讀數
+           會說明拒收原因
+</translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+           $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+           $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+           MM (above 0, below 0.1); empty for none
+</source>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+           （大於 0、小於 0.1）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+           complete one
+</source>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+           下一個零件
+</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+           /dev/serial/by-id/ name) for this run instead of the port
+           chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+           下的名稱）讀取量規，而非視窗中選定的序列埠，
+           或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+           device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+           然後結束
+</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
+           below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+           （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+           run (a libpq connection string or URI, never with a password)
+</source>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+           （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1558,6 +1683,63 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
                訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
     </message>
+    <message>
+        <source>Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf
+(~/.config/roundness/roundness.conf), one key=value a line; the options above
+override them for one run and are not saved:
+</source>
+        <translation>設定讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
+（~/.config/roundness/roundness.conf），每行一個 key=value；上列選項
+僅在本次執行時覆蓋設定，且不會儲存：
+</translation>
+    </message>
+    <message>
+        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
+  size_min=MM      the smallest diameter that passes (saved by Limits)
+  size_max=MM      the largest diameter that passes (saved by Limits)
+  auto_next=true   start the next part with the first reading after a complete one
+  strict=true      as --strict for every run
+  report=true      write each complete part's PDF report to the records folder
+  records_folder=DIR  where the records go
+  port=DEVICE      the port the Port menu chose
+  database=CONNINFO  the factory's PostgreSQL database (no password here)
+  station=NAME     this station's name in the database (else the host name)
+</source>
+        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
+  size_min=MM      合格的最小直徑（由「界限」儲存）
+  size_max=MM      合格的最大直徑（由「界限」儲存）
+  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
+  strict=true      每次執行皆如同 --strict
+  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
+  records_folder=DIR  紀錄存放的資料夾
+  port=DEVICE      「序列埠」選單所選的序列埠
+  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
+  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+</translation>
+    </message>
+    <message>
+        <source>Right-click the window for the commands (shortcuts work at any time):
+  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
+  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
+  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
+  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+</source>
+        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
+  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
+  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
+  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
+  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+</translation>
+    </message>
+    <message>
+        <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
+starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
+part in progress written.
+</source>
+        <translation>零件完成後的讀數會記錄為已忽略：新零件（Ctrl+N）開始下一個零件。
+SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的零件。
+</translation>
+    </message>
 </context>
 <context>
     <name>VerdictTexts</name>
@@ -1621,6 +1803,30 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <source>%1 mm has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
         <translation>%1 mm 超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
     </message>
+    <message>
+        <source>PASS</source>
+        <translation>合格</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>不合格</translation>
+    </message>
+    <message>
+        <source>roundness</source>
+        <translation>真圓度</translation>
+    </message>
+    <message>
+        <source>size min</source>
+        <translation>最小尺寸</translation>
+    </message>
+    <message>
+        <source>size max</source>
+        <translation>最大尺寸</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1655,6 +1861,14 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     <message>
         <source>no records kept: %1</source>
         <translation>未保存紀錄：%1</translation>
+    </message>
+    <message>
+        <source>Messages dropped, as standard error could not take them in time: %1</source>
+        <translation>標準錯誤輸出未能及時接收，已捨棄的訊息：%1</translation>
+    </message>
+    <message>
+        <source>Part lines dropped, as standard output could not take them in time: %1</source>
+        <translation>標準輸出未能及時接收，已捨棄的零件行：%1</translation>
     </message>
 </context>
 </TS>

@@ -28,7 +28,8 @@ struct Failure {
         FileFailed,          // {file or folder, the system's words}
         RecordsOtherHeader,  // {file passed over, file rows go to}
         RecordsNotRegular,   // {file passed over, file rows go to}
-        RecordsFolderInUse,  // {folder, the holder: "process 4711 (roundness)"}
+        RecordsFolderInUse,  // {folder, the holder's process number, its program}, either may be empty
+        FileNotRegular,      // {path left alone: a link, a FIFO, a directory, a device}
         // The serial ports present.
         PortsUdevUnreachable,
         PortsUdevCannotList,

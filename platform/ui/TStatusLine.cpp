@@ -57,9 +57,13 @@ void TStatusLine::SetPlace(int index, const Place &place) {
     Place shown = place;
     shown.text = Escaped(place.text);
     shown.shorten = Escaped(place.shorten);
+    shown.keep = static_cast<int>(Escaped(place.text.left(place.keep)).size());
+    QStringList tips;
+    for (const QString &line : place.tooltip.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) tips << Escaped(line);
+    shown.tooltip = tips.join(QLatin1Char('\n'));
     Place &now = places_.at(index);
     if (now.text == shown.text && now.shorten == shown.shorten && now.mayCut == shown.mayCut &&
-        now.background == shown.background)
+        now.background == shown.background && now.tooltip == shown.tooltip && now.keep == shown.keep)
         return;
     now = shown;
     QLabel *label = labels_.at(index);
@@ -71,7 +75,7 @@ void TStatusLine::SetPlace(int index, const Place &place) {
     } else {
         label->setPalette(QPalette());
     }
-    label->setToolTip(shown.text);
+    label->setToolTip(shown.tooltip.isEmpty() ? shown.text : shown.tooltip);
     QStringList whole;
     for (const Place &p : places_)
         if (!p.text.isEmpty()) whole << p.text;
@@ -79,8 +83,13 @@ void TStatusLine::SetPlace(int index, const Place &place) {
     ShowFitted();
 }
 
+void TStatusLine::SetGiveWay(std::vector<int> order) {
+    giveWay_ = std::move(order);
+    ShowFitted();
+}
+
 void TStatusLine::SetText(const AnsiString &text, const AnsiString &part) {
-    SetPlace(0, {TQtText::ToQString(text), TQtText::ToQString(part), true, std::nullopt});
+    SetPlace(0, {TQtText::ToQString(text), TQtText::ToQString(part), true, std::nullopt, {}, 0});
 }
 
 void TStatusLine::ShowFitted() {
@@ -122,8 +131,19 @@ void TStatusLine::ShowFitted() {
         for (int i : shown) width[i] -= static_cast<int>((take * (width[i] - least[i]) + spare - 1) / spare);
     }
     const int smallest = metrics.horizontalAdvance(QStringLiteral("MMMM")) + pad;
-    for (auto it = shown.rbegin(); it != shown.rend() && total() > room; ++it)
-        if (places_[*it].mayCut) width[*it] = std::max(std::min(smallest, width[*it]), width[*it] - (total() - room));
+    std::vector<int> order = giveWay_;
+    if (order.empty()) order.assign(shown.rbegin(), shown.rend());
+    for (int i : order) {
+        if (total() <= room) break;
+        if (i < 0 || i >= count || places_[i].text.isEmpty() || !places_[i].mayCut) continue;
+        const Place &p = places_[i];
+        // What it keeps, its piece shortened as far as it may be, and an ellipsis.
+        QString keptText = p.text.left(p.keep);
+        if (!p.shorten.isEmpty() && keptText.contains(p.shorten))
+            keptText.replace(p.shorten, p.shorten.left(kKeptChars) + QChar(0x2026));
+        const int kept = p.keep > 0 ? metrics.horizontalAdvance(keptText + QChar(0x2026)) + pad + 1 : smallest;
+        width[i] = std::max(std::min(kept, width[i]), width[i] - (total() - room));
+    }
     // What is left over goes to the last place, so the line is one panel wide.
     if (total() < room) width[shown.back()] += room - total();
 
@@ -133,15 +153,28 @@ void TStatusLine::ShowFitted() {
         QString text = p.text;
         const int inner = width[i] - pad;
         if (width[i] < natural[i]) {
+            // The part kept whole and the rest, which may be cut at its end.
+            QString kept = p.text.left(p.keep);
+            QString rest = p.text.mid(p.keep);
             if (!p.shorten.isEmpty() && p.text.contains(p.shorten)) {
-                QString rest = p.text;
-                rest.remove(p.shorten);
+                QString others = p.text;
+                others.remove(p.shorten);
                 const int occurrences = static_cast<int>(p.text.count(p.shorten));
                 const int each = std::max(metrics.horizontalAdvance(p.shorten.left(kKeptChars) + QChar(0x2026)),
-                                          (inner - metrics.horizontalAdvance(rest)) / occurrences);
-                text.replace(p.shorten, metrics.elidedText(p.shorten, Qt::ElideMiddle, each));
+                                          (inner - metrics.horizontalAdvance(others)) / occurrences);
+                const QString shortened = metrics.elidedText(p.shorten, Qt::ElideMiddle, each);
+                kept.replace(p.shorten, shortened);
+                rest.replace(p.shorten, shortened);
             }
-            if (metrics.horizontalAdvance(text) > inner) text = metrics.elidedText(text, Qt::ElideRight, inner);
+            text = kept + rest;
+            if (metrics.horizontalAdvance(text) > inner) {
+                // Qt's elision cuts between whole characters and ends with an ellipsis.
+                const QString cut =
+                    metrics.elidedText(rest, Qt::ElideRight, std::max(0, inner - metrics.horizontalAdvance(kept)));
+                text = kept + (cut.isEmpty() && !rest.isEmpty() ? QString(QChar(0x2026)) : cut);
+                if (kept.isEmpty() && metrics.horizontalAdvance(text) > inner)
+                    text = metrics.elidedText(text, Qt::ElideRight, inner);
+            }
         }
         labels_[i]->setText(text);
         labels_[i]->setGeometry(x, 0, width[i], Height());

@@ -26,6 +26,11 @@ public:
         // a place holding a figure or a verdict never is.
         bool mayCut = false;
         std::optional<TColor> background;  // none: the usual
+        // What the tooltip says; empty: the whole text. Lines stay lines.
+        QString tooltip;
+        // When the place is cut, these first characters stay whole (a
+        // figure before the words that may go).
+        int keep = 0;
     };
 
     // places: how many there are; they stay in this order, left to right.
@@ -36,6 +41,10 @@ public:
     const Place &PlaceAt(int index) const { return places_.at(index); }
     // The label that shows a place (its text as shown, its tooltip).
     QLabel *Label(int index = 0) const;
+    // The order in which places that may be cut give way when the line is
+    // too narrow, each down to what it keeps before the next is touched;
+    // none given: from the right.
+    void SetGiveWay(std::vector<int> order);
     // Shows text as the only place (kept for a plain window); part may be
     // shortened in the middle.
     void SetText(const AnsiString &text, const AnsiString &part);
@@ -55,4 +64,5 @@ private:
 
     std::vector<Place> places_;
     std::vector<QLabel *> labels_;
+    std::vector<int> giveWay_;
 };

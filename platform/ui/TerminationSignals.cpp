@@ -1,6 +1,8 @@
 #include "TerminationSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -32,9 +34,23 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSi
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(Handled); ++i) sigaction(Handled[i], &action, &previous_[i]);
+    // A signal held since the start is handled now.
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int signal : Handled) sigaddset(&handled, signal);
+    pthread_sigmask(SIG_UNBLOCK, &handled, &previousMask_);
+}
+
+void TerminationSignals::HoldUntilWatched() {
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int signal : Handled) sigaddset(&handled, signal);
+    pthread_sigmask(SIG_BLOCK, &handled, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
+    // Held again as before, if they were: a signal after the run waits.
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
     for (std::size_t i = 0; i < std::size(Handled); ++i) sigaction(Handled[i], &previous_[i], nullptr);
     signalPipe.store(-1);
     notifier_.reset();

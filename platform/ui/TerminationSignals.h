@@ -22,6 +22,11 @@ public:
 
     static constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
 
+    // Blocks the signals on the calling thread (and the threads it starts):
+    // one that comes before a TerminationSignals watches stays pending and
+    // is handled once one does. When it goes, the signals are blocked again.
+    static void HoldUntilWatched();
+
 private:
     static void Handler(int signal);
     void Drain();
@@ -31,4 +36,5 @@ private:
     int writeFd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
     struct sigaction previous_[std::size(Handled)] = {};
+    sigset_t previousMask_ = {};
 };

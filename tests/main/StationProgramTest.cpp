@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -149,10 +150,16 @@ TEST_F(StationProgramTest, ASecondStationOnTheFolderSaysWhoHoldsItAndRecordsNoth
     ASSERT_TRUE(other.Wait(60s)) << "the second station kept running without records";
     second.StopStreaming();
     EXPECT_EQ(other.ExitCode(), 1);
-    EXPECT_NE(other.Stderr().find("no records kept: " + records.string() + " is in use by another station: process " +
-                                  std::to_string(holder.Pid())),
-              std::string::npos)
-        << other.Stderr();
+    // Said once, stamped, and whole: who holds the folder.
+    const std::string said = "roundness: No records kept: " + records.string() +
+                             " is in use by another station: process " + std::to_string(holder.Pid()) + " (roundness)";
+    const std::string errors = other.Stderr();
+    const std::size_t at = errors.find(said);
+    ASSERT_NE(at, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said, at + 1), std::string::npos) << "said twice: " << errors;
+    EXPECT_EQ(errors.find("no records kept"), std::string::npos) << errors;
+    EXPECT_TRUE(std::regex_search(errors, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d roundness: No records kept)")))
+        << errors;
 
     first.StartStreaming({"14.9250\r\n", "14.9310\r\n", "14.9270\r\n"}, 5ms, true);
     ASSERT_TRUE(WaitFor([&] { return Lines(records / "parts.csv").size() > 2; })) << holder.Stderr();

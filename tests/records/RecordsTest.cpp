@@ -274,9 +274,10 @@ TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing
     {
         Records second(dir_);
         EXPECT_EQ(second.Refused().code, Failure::Code::RecordsFolderInUse);
-        EXPECT_EQ(Said(second.Refused()), dir_.string() + ": process " + std::to_string(getpid()) + " (" +
-                                              Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1) +
-                                              ")");
+        // The holder's number and program, put into words by the Qt layer.
+        EXPECT_EQ(second.Refused().args,
+                  (std::vector<std::string>{dir_.string(), std::to_string(getpid()),
+                                            Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1)}));
         second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
         EXPECT_EQ(second.Error(), second.Refused());
         EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDialogButtonBox>
@@ -62,6 +63,13 @@ TEST(LimitsDialogTest, ShowsTheLimitsAndTakesAllThreeOrSaysWhichItRefuses) {
             EXPECT_TRUE(dialog.isVisible()) << "a refusal keeps the dialog open";
             EXPECT_TRUE(dialog.Result() == Given()) << "and the limits as they were";
             EXPECT_EQ(fields[c.field]->selectedText(), fields[c.field]->text());
+            // Grown with its message: no field squeezed, the message whole.
+            for (QLineEdit *field : fields) EXPECT_GE(field->height(), field->minimumSizeHint().height());
+            const QLabel *problem = nullptr;
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                if (label->text() == dialog.Problem()) problem = label;
+            ASSERT_NE(problem, nullptr);
+            EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
         }
     }
 }

@@ -37,7 +37,7 @@ protected:
 TEST_F(StationVerdictTest, OnAndAroundEachLimitTheWindowTheRecordsAndTheHeadlessLineAgree) {
     struct Case {
         const char *roundness, *sizeMin, *sizeMax;
-        const char *status;   // the station's words after "Part N"
+        const char *status;   // the station's words after "Part N", then the tooltip's lines
         const char *verdict;  // parts.csv's verdict and reasons
         const char *reasons;
         const char *line;  // the headless line after "part N: roundness 0.00250 mm, 30 samples"
@@ -45,19 +45,21 @@ TEST_F(StationVerdictTest, OnAndAroundEachLimitTheWindowTheRecordsAndTheHeadless
     const Case cases[] = {
         {"", "", "", "", "", "", ""},
         {"0.0025", "", "", " · PASS", "PASS", "", ", PASS"},
-        {"0.00245", "", "", " · FAIL · roundness 0.00250 mm above 0.00245", "FAIL", "roundness",
+        {"0.00245", "", "", " · FAIL · roundness\nroundness 0.00250 mm above 0.00245", "FAIL", "roundness",
          ", FAIL (roundness 0.00250 > 0.00245)"},
         {"0.00255", "", "", " · PASS", "PASS", "", ", PASS"},
         {"", "", "14.9300", " · PASS", "PASS", "", ", PASS"},
-        {"", "", "14.9299", " · FAIL · diameter 14.9300 mm above 14.9299 at 42°", "FAIL", "size_max",
+        {"", "", "14.9299", " · FAIL · size max\ndiameter 14.9300 mm above 14.9299 at 42°", "FAIL", "size_max",
          ", FAIL (diameter 14.9300 > 14.9299 at 42°)"},
         {"", "14.9250", "", " · PASS", "PASS", "", ", PASS"},
-        {"", "14.9251", "", " · FAIL · diameter 14.9250 mm below 14.9251 at 90°", "FAIL", "size_min",
+        {"", "14.9251", "", " · FAIL · size min\ndiameter 14.9250 mm below 14.9251 at 90°", "FAIL", "size_min",
          ", FAIL (diameter 14.9250 < 14.9251 at 90°)"},
         {"", "14.9249", "14.9301", " · PASS", "PASS", "", ", PASS"},
         {"0.00245", "14.9251", "14.9299",
-         // The status line names the first check; the others follow in the records and the line.
-         " · FAIL · roundness 0.00250 mm above 0.00245 · …", "FAIL", "roundness;size_min;size_max",
+         // The status line names every check, short; its tooltip each in full.
+         " · FAIL · roundness, size min, size max\nroundness 0.00250 mm above 0.00245\ndiameter 14.9250 mm below "
+         "14.9251 at 90°\ndiameter 14.9300 mm above 14.9299 at 42°",
+         "FAIL", "roundness;size_min;size_max",
          ", FAIL (roundness 0.00250 > 0.00245; diameter 14.9250 < 14.9251 at 90°; diameter 14.9300 > 14.9299 at 42°)"},
     };
     options.printParts = true;
@@ -74,9 +76,14 @@ TEST_F(StationVerdictTest, OnAndAroundEachLimitTheWindowTheRecordsAndTheHeadless
         ASSERT_TRUE(Limits::Read(c.roundness, c.sizeMin, c.sizeMax, limits, refusal));
         station->SetLimits(limits);
         SendPart();
-        const std::string status = "Part " + std::to_string(part) + c.status;
+        const std::string words = c.status;
+        const std::string status = "Part " + std::to_string(part) + words.substr(0, words.find('\n'));
         // The part's place comes first and ends at the next place's " | ".
         EXPECT_EQ(Status().rfind(status + " | ", 0), 0u) << Status();
+        if (words.find('\n') != std::string::npos) {
+            EXPECT_EQ(Form1->StatusLine->Label(StatusPlaces::PartPlace)->toolTip().toStdString(),
+                      "Part " + std::to_string(part) + " · FAIL" + words.substr(words.find('\n')));
+        }
         station->NewPart();
     }
     station.reset();
@@ -189,7 +196,7 @@ TEST_F(StationVerdictTest, CtrlTAsksForTheThreeLimitsAndTheNextPartIsJudgedByThe
     EXPECT_EQ(station->PartLimits().SizeMaxText(), "14.9299");
     EXPECT_EQ(station->PartLimits().Roundness().Text(), "0.004");
     SendPart();
-    EXPECT_EQ(Status().rfind("Part 1 · FAIL · diameter 14.9300 mm above 14.9299 at 42° | ", 0), 0u) << Status();
+    EXPECT_EQ(Status().rfind("Part 1 · FAIL · size max | ", 0), 0u) << Status();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <ostream>
 
+#include "FailureWords.h"
 #include "StationFixture.h"
 #include "Translations.h"
 
@@ -188,4 +189,28 @@ TEST_F(ChineseStatusLine, SaysNoEnglishSentenceThroughAPartARejectedReadingAReco
     ASSERT_TRUE(PumpUntil([] { return Status().find("Read Error") != std::string::npos; })) << Status();
     Look("the gauge unplugged");
     EXPECT_TRUE(seen.join("\n").contains(QString::fromUtf8("零件 1"))) << seen.join("\n").toStdString();
+}
+
+// Who holds a records folder, in the user's words whatever is known of it.
+TEST(FolderHolderWords, NoEnglishAroundTheProcessInChinese) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *english, *chinese;
+    };
+    const Case cases[] = {
+        {{"/r", "4711", "roundness"},
+         "/r is in use by another station: process 4711 (roundness)",
+         "/r 正由另一個工作站使用：行程 4711（roundness）"},
+        {{"/r", "4711", ""}, "/r is in use by another station: process 4711", "/r 正由另一個工作站使用：行程 4711"},
+        {{"/r", "", ""}, "/r is in use by another station", "/r 正由另一個工作站使用"},
+    };
+    for (const Case &c : cases) {
+        const Failure failure(Failure::Code::RecordsFolderInUse, c.args);
+        ASSERT_TRUE(
+            Translations::Install(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)));
+        EXPECT_EQ(FailureWords::Text(failure).toStdString(), c.chinese);
+        EXPECT_EQ(FailureWords::English(failure).toStdString(), c.english);
+        Translations::Install(QLocale::c());
+        EXPECT_EQ(FailureWords::Text(failure).toStdString(), c.english);
+    }
 }

@@ -1,0 +1,161 @@
+// Without a display the station's own output never stops the measuring: a
+// standard error nobody reads, a standard output whose reader went away,
+// and a stop signal at any moment after the start.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "GaugeSimulator.h"
+#include "TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class HeadlessOutputTest : public testing::Test {
+protected:
+    ChildProcess::Options Headless() const {
+        ChildProcess::Options options;
+        options.environment = {{"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"QT_QPA_PLATFORM", std::nullopt},
+                               {"LC_ALL", "C.UTF-8"},
+                               {"XDG_CONFIG_HOME", (dir / "config").string()},
+                               {"XDG_DATA_HOME", (dir / "data").string()}};
+        options.workingDirectory = dir.string();
+        return options;
+    }
+
+    static std::vector<std::string> Lines(const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    // Polls for the condition; the bound only ends a hang.
+    static bool WaitFor(const std::function<bool()> &pred, std::chrono::seconds limit = 120s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    // Every part with a reading in readings.csv has its row in parts.csv.
+    void ExpectEveryPartWritten() const {
+        std::set<long> read, written;
+        const auto readings = Lines(records / "readings.csv");
+        for (std::size_t i = 1; i < readings.size(); ++i) read.insert(std::stol(readings[i]));
+        const auto parts = Lines(records / "parts.csv");
+        for (std::size_t i = 1; i < parts.size(); ++i) written.insert(std::stol(parts[i]));
+        EXPECT_EQ(read, written);
+    }
+
+    const TempFolder folder{"roundness-headless-output"};
+    const fs::path dir = folder.Path();
+    const fs::path records = dir / "data" / "roundness";
+};
+
+TEST_F(HeadlessOutputTest, AStandardErrorNobodyReadsNeverStopsTheRecording) {
+    int pipe[2];
+    ASSERT_EQ(pipe2(pipe, O_CLOEXEC), 0);
+    gauge_sim::GaugeSimulator gauge;
+    ChildProcess::Options options = Headless();
+    options.fds = {{pipe[1], STDERR_FILENO}};
+    ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, options);
+    close(pipe[1]);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); }));
+    // Each reading out of range is said on standard error, some 90 bytes
+    // each: far more than the pipe (64 KiB) and the program's queue hold.
+    const int bad = 6000;
+    std::string bytes;
+    for (int i = 0; i < bad; ++i) {
+        char reading[16];
+        std::snprintf(reading, sizeof reading, "15.%04d\r\n", i);
+        bytes += reading;
+    }
+    gauge.Send(bytes);
+    for (int i = 0; i < 30; ++i) gauge.Send("14.9250\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() == 1u + bad + 30; }))
+        << Lines(records / "readings.csv").size() << " rows";
+    ASSERT_TRUE(WaitFor([&] { return Lines(records / "parts.csv").size() == 2u; }));
+    EXPECT_TRUE(program.Running());
+
+    // Once someone reads, the count of what had to be dropped is said.
+    std::string said;
+    ASSERT_TRUE(WaitFor([&] {
+        char buffer[65536];
+        const ssize_t n = read(pipe[0], buffer, sizeof buffer);
+        if (n > 0) said.append(buffer, static_cast<std::size_t>(n));
+        return said.find("Messages dropped, as standard error could not take them in time: ") != std::string::npos;
+    })) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(60s));
+    EXPECT_EQ(program.ExitCode(), 0);
+    close(pipe[0]);
+}
+
+TEST_F(HeadlessOutputTest, AStandardOutputWhoseReaderWentEndsTheRunWithThePartWritten) {
+    int pipe[2];
+    ASSERT_EQ(pipe2(pipe, O_CLOEXEC), 0);
+    gauge_sim::GaugeSimulator gauge;
+    ChildProcess::Options options = Headless();
+    options.fds = {{pipe[1], STDOUT_FILENO}};
+    ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath(), "--auto-next"}, options);
+    close(pipe[1]);
+    close(pipe[0]);  // nobody will read the part lines
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(records / "readings.csv"); }));
+    // Part 1 whole, then part 2 begun: the line of part 1 finds no reader.
+    std::string bytes;
+    for (int i = 0; i < 35; ++i) bytes += "14.9250\r\n";
+    gauge.Send(bytes);
+    ASSERT_TRUE(program.Wait(120s)) << "the run goes on without a reader";
+    EXPECT_EQ(program.ExitCode(), 0) << "not ended by SIGPIPE: " << program.Stderr();
+    const auto parts = Lines(records / "parts.csv");
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_NE(parts[1].find(",30,yes,"), std::string::npos) << parts[1];
+    ExpectEveryPartWritten();
+}
+
+// A stop signal as soon as the program has done something one can see: the
+// folder locked (before the window's loop runs), a first reading recorded.
+TEST_F(HeadlessOutputTest, AStopSignalAtAnyMomentEndsWithStatusZeroAndThePartWritten) {
+    struct Moment {
+        const char *what;
+        std::function<bool(const fs::path &)> reached;
+        int readings;
+    };
+    const std::vector<Moment> moments = {
+        {"the folder locked", [](const fs::path &r) { return fs::exists(r / ".roundness.lock"); }, 0},
+        {"the first reading recorded", [](const fs::path &r) { return Lines(r / "readings.csv").size() >= 2; }, 3},
+    };
+    for (const Moment &moment : moments) {
+        SCOPED_TRACE(moment.what);
+        fs::remove_all(dir / "data");
+        gauge_sim::GaugeSimulator gauge;
+        ChildProcess program({ROUNDNESS_BINARY, "--port", gauge.DevicePath()}, Headless());
+        std::string bytes;
+        for (int i = 0; i < moment.readings; ++i) bytes += "14.9250\r\n";
+        if (!bytes.empty()) gauge.Send(bytes);
+        ASSERT_TRUE(WaitFor([&] { return moment.reached(records) || !program.Running(); })) << program.Stderr();
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.Wait(60s));
+        EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
+        ExpectEveryPartWritten();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// --help names every command the window offers, with its shortcut, and every
+// setting the settings file takes; the manual page is made from it.
+#include <QAction>
+#include <QWidget>
+
+#include "ProcessStation.h"
+#include "StationFixture.h"
+#include "TCommandLine.h"
+
+namespace {
+
+class HelpTest : public StationFixture {
+protected:
+    void TearDown() override {
+        process.reset();
+        StationFixture::TearDown();
+    }
+    std::unique_ptr<ProcessStation> process;
+};
+
+TEST_F(HelpTest, NamesEveryCommandWithItsShortcutAndEverySetting) {
+    Open();
+    process = std::make_unique<ProcessStation>(Form1, *station);
+    const QString usage = QString::fromStdString(TCommandLine::Usage("roundness"));
+    int commands = 0;
+    for (const QAction *action : Form1->Widget()->actions()) {
+        if (action->isSeparator() || action->text().isEmpty()) continue;
+        ++commands;
+        QString name = action->text();
+        name.remove(QChar(0x2026));
+        const QString shortcut = action->shortcut().toString(QKeySequence::PortableText);
+        const QString said = shortcut.isEmpty() ? name : name + " (" + shortcut + ")";
+        EXPECT_TRUE(usage.contains(said)) << said.toStdString();
+    }
+    EXPECT_EQ(commands, 13);
+    for (const char *key : {"tolerance", "size_min", "size_max", "auto_next", "strict", "report", "records_folder",
+                            "port", "database", "station"})
+        EXPECT_TRUE(usage.contains(QString("  %1=").arg(key))) << key;
+}
+
+}  // namespace
