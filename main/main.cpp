@@ -22,6 +22,7 @@
 #include "FailureWords.h"
 #include "GaugeSimulator.h"
 #include "PortList.h"
+#include "GaugeStudyCommand.h"
 #include "ProcessReportCommand.h"
 #include "ProcessStation.h"
 #include "Reconnector.h"
@@ -217,6 +218,20 @@ int main(int argc, char *argv[]) {
                                             [](const char *context, const char *text) {
                                                 return QCoreApplication::translate(context, text).toStdString();
                                             });
+            });
+        case TCommandLine::Action::GaugeStudy:
+            return SayBeforeQt(argc, argv, [&] {
+                GaugeStudyRequest request;
+                request.file = options.gaugeStudy;
+                request.type = options.studyType;
+                request.tolerance = options.studyTolerance;
+                request.reference = options.studyReference;
+                request.resolution = options.studyResolution;
+                request.alpha = options.studyAlpha;
+                request.json = options.json;
+                return GaugeStudyCommand(request, std::cout, std::cerr, [](const char *context, const char *text) {
+                    return QCoreApplication::translate(context, text).toStdString();
+                });
             });
         case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
         case TCommandLine::Action::Error:
