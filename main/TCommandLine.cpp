@@ -99,6 +99,10 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         } else if (is("--gauge-study")) {
             if (!value("--gauge-study", result.gaugeStudy) || result.gaugeStudy.empty())
                 return fail(Tr("option '--gauge-study' needs a file"));
+        } else if (is("--pdf")) {
+            if (!value("--pdf", result.studyPdf) || result.studyPdf.empty())
+                return fail(Tr("option '--pdf' needs a file name"));
+            studyOption = true;
         } else if (is("--type")) {
             std::string text;
             if (!value("--type", text) || (text != "1" && text != "2" && text != "3"))
@@ -170,7 +174,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         if (result.stage) return fail(Tr("option '--stage' only works with '--process-report'"));
         result.action = Action::GaugeStudy;
     } else if (studyOption) {
-        return fail(Tr("options '--type', '--reference', '--resolution' and '--alpha' only work with '--gauge-study'"));
+        return fail(Tr(
+            "options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'"));
     } else if (result.stage || result.json) {
         return fail(Tr("options '--stage' and '--json' only work with '--process-report'"));
     } else if (result.action == Action::DatabaseSchema) {
@@ -234,6 +239,7 @@ std::string TCommandLine::Usage(const std::string &program) {
            Tr("  --resolution R   with --gauge-study: the gauge step, for the resolution figure\n") +
            Tr("  --alpha A        with --gauge-study: the level above which the part x operator\n"
               "                   interaction is pooled (0.05 unless given)\n") +
+           Tr("  --pdf FILE       with --gauge-study and a study's own file: write its report\n") +
            Tr("  --database CONNINFO  send the records to this PostgreSQL database for this\n"
               "                   run (a libpq connection string or URI, never with a password)\n") +
            Tr("  --no-database    send nothing to a database for this run\n") +

@@ -28,6 +28,7 @@ public:
     std::optional<int> stage;              // --stage N, with --process-report
     bool json = false;                     // --json, with --process-report or --gauge-study
     std::string gaugeStudy;                // --gauge-study FILE
+    std::string studyPdf;                  // --pdf FILE, with --gauge-study
     std::optional<int> studyType;          // --type 1|2|3, with --gauge-study
     std::optional<long double> studyTolerance, studyReference, studyResolution;  // with --gauge-study
     long double studyAlpha = 0.05L;                                              // --alpha A, with --gauge-study

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,7 @@
 #include "GaugeSimulator.h"
 #include "PortList.h"
 #include "GaugeStudyCommand.h"
+#include "StudyReportPdf.h"
 #include "ProcessReportCommand.h"
 #include "ProcessStation.h"
 #include "Reconnector.h"
@@ -219,20 +221,30 @@ int main(int argc, char *argv[]) {
                                                 return QCoreApplication::translate(context, text).toStdString();
                                             });
             });
-        case TCommandLine::Action::GaugeStudy:
-            return SayBeforeQt(argc, argv, [&] {
-                GaugeStudyRequest request;
-                request.file = options.gaugeStudy;
-                request.type = options.studyType;
-                request.tolerance = options.studyTolerance;
-                request.reference = options.studyReference;
-                request.resolution = options.studyResolution;
-                request.alpha = options.studyAlpha;
-                request.json = options.json;
+        case TCommandLine::Action::GaugeStudy: {
+            GaugeStudyRequest request;
+            request.file = options.gaugeStudy;
+            request.type = options.studyType;
+            request.tolerance = options.studyTolerance;
+            request.reference = options.studyReference;
+            request.resolution = options.studyResolution;
+            request.alpha = options.studyAlpha;
+            request.json = options.json;
+            auto figures = [&] {
                 return GaugeStudyCommand(request, std::cout, std::cerr, [](const char *context, const char *text) {
                     return QCoreApplication::translate(context, text).toStdString();
                 });
-            });
+            };
+            if (options.studyPdf.empty()) return SayBeforeQt(argc, argv, figures);
+            // The report's fonts need a GUI application, off screen without a display.
+            if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            QGuiApplication application(argc, argv);
+            Translations::Install();
+            const int status = figures();
+            if (status != 0) return status;
+            return StudyReportPdf::Command(QString::fromStdString(options.gaugeStudy),
+                                           QString::fromStdString(options.studyPdf), std::cerr);
+        }
         case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {

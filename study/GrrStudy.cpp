@@ -107,7 +107,7 @@ GrrStudy GrrStudy::Compute(const StudyTable &given, long double alpha, std::opti
         varPart = (part.ms - error.ms) / r;
         g.anova = {part, error, total};
         g.notes.push_back(
-            {QT_TRANSLATE_NOOP("ProcessNote",
+            {QT_TRANSLATE_NOOP("GaugeStudy",
                                "one operator (type 3): no reproducibility term, GRR is the repeatability"),
              {}});
     } else {

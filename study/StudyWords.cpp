@@ -20,7 +20,7 @@ private:
     const StudyTranslate &translate_;
 };
 
-std::string Figure(std::optional<long double> v, const char *format = "%.6Lg") {
+std::string Figure(std::optional<long double> v, const char *format = "%.7Lg") {
     if (!v) return "–";
     char text[48];
     std::snprintf(text, sizeof text, format, *v);

@@ -229,6 +229,20 @@ TEST(GaugeStudyProgramTest, AStudysOwnFileGivesBothCharacteristicsInWordsAndJson
     EXPECT_NE(json.out.find("\"resolution_percent\": 2, \"capable\": null"), std::string::npos)
         << "roundness: s = 0 cannot be judged";
 
+    // The report says what the command line says.
+    const Result english =
+        RunProgram({"--gauge-study", (dir / "study-7.csv").string(), "--pdf", (dir / "study-7.pdf").string()});
+    ASSERT_EQ(english.exitCode, 0) << english.err;
+    ChildProcess pdftotext({"pdftotext", (dir / "study-7.pdf").string(), "-"});
+    ASSERT_TRUE(pdftotext.Wait(60s));
+    const std::string pdf = pdftotext.Stdout();
+    const std::size_t cg = english.out.find("Cg ");
+    ASSERT_NE(cg, std::string::npos) << english.out;
+    const std::string figures = english.out.substr(cg, english.out.find('\n', cg) - cg);
+    EXPECT_NE(pdf.find(figures), std::string::npos) << figures << " in\n" << pdf;
+    EXPECT_NE(pdf.find("Run chart of the placements"), std::string::npos);
+    EXPECT_NE(pdf.find("Operators: Lin"), std::string::npos);
+
     const Result words = RunProgram({"--gauge-study", (dir / "study-7.csv").string()}, "zh_TW.UTF-8");
     ASSERT_EQ(words.exitCode, 0) << words.err;
     EXPECT_NE(words.out.find("25"), std::string::npos);
