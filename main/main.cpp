@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,8 @@ bool HasDisplay() {
 template <class Say>
 int SayBeforeQt(int &argc, char **argv, Say say) {
     QCoreApplication application(argc, argv);
+    // Qt takes the user's locale for everything; numbers for scripts keep their '.'.
+    std::setlocale(LC_NUMERIC, "C");
     Translations::Install();
     return say();
 }
@@ -239,6 +242,7 @@ int main(int argc, char *argv[]) {
             // The report's fonts need a GUI application, off screen without a display.
             if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
             QGuiApplication application(argc, argv);
+            std::setlocale(LC_NUMERIC, "C");
             Translations::Install();
             const int status = figures();
             if (status != 0) return status;

@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "StudyFile.h"
+#include "StudyRecords.h"
 #include "TempFolder.h"
 
 namespace {
@@ -191,14 +192,14 @@ TEST(GaugeStudyProgramTest, AMissingFileIsNamedWithTheSystemsReason) {
     EXPECT_EQ(result.err, "roundness: /nonexistent/study.csv: cannot be read: No such file or directory\n");
 }
 
-// A type 1 study's own file, as the station writes it: 25 placements of a
-// master, one of them discarded and measured again. Both characteristics are
-// judged; the words are in the user's language, the numbers with a '.'.
-TEST(GaugeStudyProgramTest, AStudysOwnFileGivesBothCharacteristicsInWordsAndJson) {
+// A type 1 study's own file written as a study is kept: 25 placements of a
+// master in the records folder's studies/, one of them discarded and
+// measured again. Both characteristics are judged; the JSON, the words and
+// the PDF agree; the words are in the user's language, the numbers with a '.'.
+TEST(GaugeStudyProgramTest, AStudysOwnFileGivesBothCharacteristicsInWordsJsonAndPdf) {
     TempFolder dir("roundness-study");
     StudyFile::Setup setup;
     setup.time = "2026-12-15T09:00:00.000+01:00";
-    setup.study = 7;
     setup.type = 1;
     setup.parts = "master";
     setup.operators = {"Lin"};
@@ -207,20 +208,25 @@ TEST(GaugeStudyProgramTest, AStudysOwnFileGivesBothCharacteristicsInWordsAndJson
     setup.referenceRoundness = 0.0005L;
     setup.toleranceDiameter = 0.005L;
     setup.toleranceRoundness = 0.0025L;
-    std::ofstream file(dir / "study-7.csv");
-    file << StudyFile::Header() << '\n' << StudyFile::SetupLine(setup) << '\n';
+    ASSERT_EQ(StudyRecords::NextNumber(dir.Path()), 1);
+    ASSERT_FALSE(StudyRecords(dir.Path(), 6).Setup(setup));
+    ASSERT_EQ(StudyRecords::NextNumber(dir.Path()), 7) << "one above the largest study";
+    StudyRecords records(dir.Path(), 7);
+    ASSERT_FALSE(records.Setup(setup));
     for (int t = 1; t <= 25; ++t) {
-        if (t == 5)
-            file << StudyFile::TrialLine(7, setup.time, "master", "Lin", t, std::vector<int>(30, 900)) << '\n'
-                 << StudyFile::DiscardLine(7, setup.time, "master", "Lin", t) << '\n';
+        if (t == 5) {
+            ASSERT_FALSE(records.Trial(setup.time, "master", "Lin", t, std::vector<int>(30, 900)));
+            ASSERT_FALSE(records.Discard(setup.time, "master", "Lin", t));
+        }
         // 250 ± a step or two, ten steps around: a roundness of 0.0005 mm.
         std::vector<int> digits;
         for (int i = 0; i < 30; ++i) digits.push_back(i == 0 ? 245 : i == 1 ? 255 : 249 + (i * t) % 3);
-        file << StudyFile::TrialLine(7, setup.time, "master", "Lin", t, digits) << '\n';
+        ASSERT_FALSE(records.Trial(setup.time, "master", "Lin", t, digits));
     }
-    file.close();
+    ASSERT_EQ(records.Path(), dir.Path() / "studies" / "study-7.csv");
 
-    const Result json = RunProgram({"--gauge-study", (dir / "study-7.csv").string(), "--json"});
+    // A German locale writes 0,5 with printf: the JSON keeps its '.'.
+    const Result json = RunProgram({"--gauge-study", records.Path().string(), "--json"}, "de_DE.UTF-8");
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out.rfind("{\"study\": 7, \"type\": 1, \"diameter\": {\"type\": 1, \"n\": 25, ", 0), 0u) << json.out;
     EXPECT_NE(json.out.find("\"roundness\": {\"type\": 1, \"n\": 25, \"mean\": 0.0005, \"sd\": 0, "), std::string::npos)
@@ -231,7 +237,7 @@ TEST(GaugeStudyProgramTest, AStudysOwnFileGivesBothCharacteristicsInWordsAndJson
 
     // The report says what the command line says.
     const Result english =
-        RunProgram({"--gauge-study", (dir / "study-7.csv").string(), "--pdf", (dir / "study-7.pdf").string()});
+        RunProgram({"--gauge-study", records.Path().string(), "--pdf", (dir / "study-7.pdf").string()});
     ASSERT_EQ(english.exitCode, 0) << english.err;
     ChildProcess pdftotext({"pdftotext", (dir / "study-7.pdf").string(), "-"});
     ASSERT_TRUE(pdftotext.Wait(60s));
@@ -243,7 +249,7 @@ TEST(GaugeStudyProgramTest, AStudysOwnFileGivesBothCharacteristicsInWordsAndJson
     EXPECT_NE(pdf.find("Run chart of the placements"), std::string::npos);
     EXPECT_NE(pdf.find("Operators: Lin"), std::string::npos);
 
-    const Result words = RunProgram({"--gauge-study", (dir / "study-7.csv").string()}, "zh_TW.UTF-8");
+    const Result words = RunProgram({"--gauge-study", records.Path().string()}, "zh_TW.UTF-8");
     ASSERT_EQ(words.exitCode, 0) << words.err;
     EXPECT_NE(words.out.find("25"), std::string::npos);
     EXPECT_EQ(words.out.find("placements"), std::string::npos) << "said in Traditional Chinese:\n" << words.out;
