@@ -5,6 +5,7 @@
 #include "ConnectionInfo.h"
 #include "FailureWords.h"
 #include "Limits.h"
+#include "PlainStudyFile.h"
 #include "Tolerance.h"
 #include "VerdictTexts.h"
 
@@ -31,6 +32,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         return result;
     };
     bool help = false, version = false, listPorts = false, processReport = false;
+    std::optional<std::string> toleranceText;
+    bool studyOption = false;  // --type, --reference, --alpha or --resolution
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &arg = arguments[i];
         // "--name value" or "--name=value"
@@ -66,13 +69,10 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
         } else if (arg == "--no-records") {
             result.noRecords = true;
         } else if (is("--tolerance")) {
+            // A part's roundness tolerance, or with --gauge-study the study's: read once both are known.
             std::string text;
             if (!value("--tolerance", text)) return fail(Tr("option '--tolerance' needs a value in mm"));
-            Tolerance tolerance;
-            Failure why;
-            if (!Tolerance::Parse(text, tolerance, why))
-                return fail(Tr("option '--tolerance': %1", FailureWords::Text(why).toStdString()));
-            result.tolerance = tolerance.Text();
+            toleranceText = text;
         } else if (is("--size-min") || is("--size-max")) {
             const bool smallest = is("--size-min");
             std::string text;
@@ -96,6 +96,32 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             processReport = true;
         } else if (arg == "--json") {
             result.json = true;
+        } else if (is("--gauge-study")) {
+            if (!value("--gauge-study", result.gaugeStudy) || result.gaugeStudy.empty())
+                return fail(Tr("option '--gauge-study' needs a file"));
+        } else if (is("--pdf")) {
+            if (!value("--pdf", result.studyPdf) || result.studyPdf.empty())
+                return fail(Tr("option '--pdf' needs a file name"));
+            studyOption = true;
+        } else if (is("--type")) {
+            std::string text;
+            if (!value("--type", text) || (text != "1" && text != "2" && text != "3"))
+                return fail(Tr("option '--type' needs the study's type: 1, 2 or 3"));
+            result.studyType = text[0] - '0';
+            studyOption = true;
+        } else if (is("--reference") || is("--resolution") || is("--alpha")) {
+            const std::string name = arg.substr(0, arg.find('='));
+            std::string text;
+            long double number = 0;
+            if (!value(name, text) || !PlainStudyFile::Number(text, number))
+                return fail(Tr("option '%1' needs a number with a '.' point", name));
+            if (name == "--alpha" && !(number > 0 && number < 1))
+                return fail(Tr("option '--alpha' must be above 0 and below 1"));
+            if (name == "--resolution" && !(number > 0)) return fail(Tr("option '--resolution' must be above 0"));
+            if (name == "--alpha") result.studyAlpha = number;
+            else if (name == "--reference") result.studyReference = number;
+            else result.studyResolution = number;
+            studyOption = true;
         } else if (is("--stage")) {
             std::string text;
             if (!value("--stage", text) || text.empty() || text.size() > 6 ||
@@ -123,6 +149,18 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             return fail(Tr("unexpected argument '%1'", arg));
         }
     }
+    if (toleranceText && !result.gaugeStudy.empty()) {
+        long double number = 0;
+        if (!PlainStudyFile::Number(*toleranceText, number) || !(number > 0))
+            return fail(Tr("option '--tolerance' with '--gauge-study' needs a number above 0"));
+        result.studyTolerance = number;
+    } else if (toleranceText) {
+        Tolerance tolerance;
+        Failure why;
+        if (!Tolerance::Parse(*toleranceText, tolerance, why))
+            return fail(Tr("option '--tolerance': %1", FailureWords::Text(why).toStdString()));
+        result.tolerance = tolerance.Text();
+    }
     if (help) {
         result.action = Action::Help;
     } else if (version) {
@@ -132,6 +170,12 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
     } else if (processReport) {
         if (result.noRecords) return fail(Tr("options '--process-report' and '--no-records' exclude each other"));
         result.action = Action::ProcessReport;
+    } else if (!result.gaugeStudy.empty()) {
+        if (result.stage) return fail(Tr("option '--stage' only works with '--process-report'"));
+        result.action = Action::GaugeStudy;
+    } else if (studyOption) {
+        return fail(Tr(
+            "options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'"));
     } else if (result.stage || result.json) {
         return fail(Tr("options '--stage' and '--json' only work with '--process-report'"));
     } else if (result.action == Action::DatabaseSchema) {
@@ -185,6 +229,17 @@ std::string TCommandLine::Usage(const std::string &program) {
               "                   exit, without a port or a window\n") +
            Tr("  --stage N        with --process-report: stage N instead of the last\n") +
            Tr("  --json           with --process-report: one JSON object, numbers in mm\n") +
+           Tr("  --gauge-study FILE  compute a gauge study (type 1, or GR&R by ANOVA) from a\n"
+              "                   study's own CSV or a plain CSV part,operator,trial,value, print\n"
+              "                   it (with --json as one JSON object) and exit; status 2 for a\n"
+              "                   file that cannot be a study\n") +
+           Tr("  --type 1|2|3     with a plain CSV: type 1 (one master), 2 (GR&R), 3 (one operator)\n") +
+           Tr("  --tolerance T    with --gauge-study: the tolerance, in the values' unit\n") +
+           Tr("  --reference X    with --gauge-study --type 1: the master's reference value\n") +
+           Tr("  --resolution R   with --gauge-study: the gauge step, for the resolution figure\n") +
+           Tr("  --alpha A        with --gauge-study: the level above which the part x operator\n"
+              "                   interaction is pooled (0.05 unless given)\n") +
+           Tr("  --pdf FILE       with --gauge-study and a study's own file: write its report\n") +
            Tr("  --database CONNINFO  send the records to this PostgreSQL database for this\n"
               "                   run (a libpq connection string or URI, never with a password)\n") +
            Tr("  --no-database    send nothing to a database for this run\n") +

@@ -7,7 +7,7 @@
 // What the command line asks for. Parsing never exits; the caller prints.
 class TCommandLine {
 public:
-    enum class Action { Run, Help, Version, ListPorts, ProcessReport, DatabaseSchema, Error };
+    enum class Action { Run, Help, Version, ListPorts, ProcessReport, GaugeStudy, DatabaseSchema, Error };
 
     static TCommandLine Parse(const std::vector<std::string> &arguments);
     static TCommandLine Parse(int argc, char **argv);
@@ -26,7 +26,12 @@ public:
     bool autoNext = false;                 // --auto-next
     bool strict = false;                   // --strict
     std::optional<int> stage;              // --stage N, with --process-report
-    bool json = false;                     // --json, with --process-report
-    std::optional<std::string> database;   // --database CONNINFO
-    bool noDatabase = false;               // --no-database
+    bool json = false;                     // --json, with --process-report or --gauge-study
+    std::string gaugeStudy;                // --gauge-study FILE
+    std::string studyPdf;                  // --pdf FILE, with --gauge-study
+    std::optional<int> studyType;          // --type 1|2|3, with --gauge-study
+    std::optional<long double> studyTolerance, studyReference, studyResolution;  // with --gauge-study
+    long double studyAlpha = 0.05L;                                              // --alpha A, with --gauge-study
+    std::optional<std::string> database;                                         // --database CONNINFO
+    bool noDatabase = false;                                                     // --no-database
 };

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +26,8 @@
 #include "FailureWords.h"
 #include "GaugeSimulator.h"
 #include "PortList.h"
+#include "GaugeStudyCommand.h"
+#include "StudyReportPdf.h"
 #include "ProcessReportCommand.h"
 #include "ProcessStation.h"
 #include "Reconnector.h"
@@ -65,6 +69,8 @@ bool HasDisplay() {
 template <class Say>
 int SayBeforeQt(int &argc, char **argv, Say say) {
     QCoreApplication application(argc, argv);
+    // Qt takes the user's locale for everything; numbers for scripts keep their '.'.
+    std::setlocale(LC_NUMERIC, "C");
     Translations::Install();
     return say();
 }
@@ -168,6 +174,31 @@ int main(int argc, char *argv[]) {
                                                 return QCoreApplication::translate(context, text).toStdString();
                                             });
             });
+        case TCommandLine::Action::GaugeStudy: {
+            GaugeStudyRequest request;
+            request.file = options.gaugeStudy;
+            request.type = options.studyType;
+            request.tolerance = options.studyTolerance;
+            request.reference = options.studyReference;
+            request.resolution = options.studyResolution;
+            request.alpha = options.studyAlpha;
+            request.json = options.json;
+            auto figures = [&] {
+                return GaugeStudyCommand(request, std::cout, std::cerr, [](const char *context, const char *text) {
+                    return QCoreApplication::translate(context, text).toStdString();
+                });
+            };
+            if (options.studyPdf.empty()) return SayBeforeQt(argc, argv, figures);
+            // The report's fonts need a GUI application, off screen without a display.
+            if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            QGuiApplication application(argc, argv);
+            std::setlocale(LC_NUMERIC, "C");
+            Translations::Install();
+            const int status = figures();
+            if (status != 0) return status;
+            return StudyReportPdf::Command(QString::fromStdString(options.gaugeStudy),
+                                           QString::fromStdString(options.studyPdf), std::cerr);
+        }
         case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {

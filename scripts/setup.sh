@@ -21,6 +21,8 @@ packages=(
     tzdata                      # time zones the records' time tests switch to
     help2man                    # the manual page, made from --help
     python3-scipy               # the process tests check the Weibull fit against SciPy's
+    python3-statsmodels         # the gauge study tests check the ANOVA against statsmodels
+    libboost-dev                # Boost.Math (headers only): the F and t tails of the gauge studies
     qt6-charts-dev libqt6opengl6-dev  # the process window's charts (Qt Charts' CMake files ask for Qt OpenGL)
     libpq-dev                   # the factory's database: PostgreSQL's client library
     postgresql openssl          # the database tests start a server of their own, with TLS certificates they make

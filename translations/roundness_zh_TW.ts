@@ -1271,36 +1271,36 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-       30-sample part
+   30-sample part
 </source>
         <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-       30 個樣本的零件
+   30 個樣本的零件
 </translation>
     </message>
     <message>
         <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-       write the window to the PNG file FILE and exit
+   write the window to the PNG file FILE and exit
 </source>
         <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-       將視窗寫入 PNG 檔案 FILE 並結束
+   將視窗寫入 PNG 檔案 FILE 並結束
 </translation>
     </message>
     <message>
         <source>  --strict         take only a number with a point and at least four decimals
-       within 14.9000...14.9999 as a reading; say why another
-       is turned down
+   within 14.9000...14.9999 as a reading; say why another
+   is turned down
 </source>
         <translation>  --strict         只接受帶小數點、至少四位小數且介於
-       14.9000...14.9999 之間的數字作為讀數；其他讀數
-       會說明拒收原因
+   14.9000...14.9999 之間的數字作為讀數；其他讀數
+   會說明拒收原因
 </translation>
     </message>
     <message>
         <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-       $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
 </source>
         <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-       $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
 </translation>
     </message>
     <message>
@@ -1311,18 +1311,18 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
     </message>
     <message>
         <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-       MM (above 0, below 0.1); empty for none
+   MM (above 0, below 0.1); empty for none
 </source>
         <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-       （大於 0、小於 0.1）；留空表示不判定
+   （大於 0、小於 0.1）；留空表示不判定
 </translation>
     </message>
     <message>
         <source>  --auto-next      start the next part with the first reading after a
-       complete one
+   complete one
 </source>
         <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-       下一個零件
+   下一個零件
 </translation>
     </message>
     <message>
@@ -1351,20 +1351,20 @@ display every finished part is printed as a line on standard output.
     </message>
     <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-       /dev/serial/by-id/ name) for this run instead of the port
-       chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+   /dev/serial/by-id/ name) for this run instead of the port
+   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
 </source>
         <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-       下的名稱）讀取量規，而非視窗中選定的序列埠，
-       或預設的序列埠 COM2（/dev/ttyS1）
+   下的名稱）讀取量規，而非視窗中選定的序列埠，
+   或預設的序列埠 COM2（/dev/ttyS1）
 </translation>
     </message>
     <message>
         <source>  --list-ports     list the serial ports present, one a line: stable name,
-       device, description; then exit
+   device, description; then exit
 </source>
         <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-       然後結束
+   然後結束
 </translation>
     </message>
     <message>
@@ -1397,10 +1397,10 @@ opened again as soon as it is back; the part in progress keeps its samples.
     </message>
     <message>
         <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
-       below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
         <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-       （14.9000...14.9999，步距 0.0001）；留空表示不判定
+   （14.9000...14.9999，步距 0.0001）；留空表示不判定
 </translation>
     </message>
     <message>
@@ -1446,10 +1446,10 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     </message>
     <message>
         <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-       run (a libpq connection string or URI, never with a password)
+   run (a libpq connection string or URI, never with a password)
 </source>
         <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-       （libpq 連線字串或 URI，不可含密碼）
+   （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1486,6 +1486,99 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <source>  --json           with --process-report: one JSON object, numbers in mm
 </source>
         <translation>  --json           搭配 --process-report：輸出一個 JSON 物件，數值以 mm 為單位
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+   signals, capability) of the last stage of the records and
+   exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+   訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+       30-sample part
+</source>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+       30 個樣本的零件
+</translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+       write the window to the PNG file FILE and exit
+</source>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+       將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+       within 14.9000...14.9999 as a reading; say why another
+       is turned down
+</source>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+       14.9000...14.9999 之間的數字作為讀數；其他讀數
+       會說明拒收原因
+</translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+       $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+       $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+       MM (above 0, below 0.1); empty for none
+</source>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+       （大於 0、小於 0.1）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+       complete one
+</source>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+       下一個零件
+</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+       /dev/serial/by-id/ name) for this run instead of the port
+       chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+       下的名稱）讀取量規，而非視窗中選定的序列埠，
+       或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+       device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+       然後結束
+</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
+       below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+       （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+       run (a libpq connection string or URI, never with a password)
+</source>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+       （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
@@ -1591,6 +1684,63 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </translation>
     </message>
     <message>
+        <source>Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf
+(~/.config/roundness/roundness.conf), one key=value a line; the options above
+override them for one run and are not saved:
+</source>
+        <translation>設定讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
+（~/.config/roundness/roundness.conf），每行一個 key=value；上列選項
+僅在本次執行時覆蓋設定，且不會儲存：
+</translation>
+    </message>
+    <message>
+        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
+  size_min=MM      the smallest diameter that passes (saved by Limits)
+  size_max=MM      the largest diameter that passes (saved by Limits)
+  auto_next=true   start the next part with the first reading after a complete one
+  strict=true      as --strict for every run
+  report=true      write each complete part's PDF report to the records folder
+  records_folder=DIR  where the records go
+  port=DEVICE      the port the Port menu chose
+  database=CONNINFO  the factory's PostgreSQL database (no password here)
+  station=NAME     this station's name in the database (else the host name)
+</source>
+        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
+  size_min=MM      合格的最小直徑（由「界限」儲存）
+  size_max=MM      合格的最大直徑（由「界限」儲存）
+  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
+  strict=true      每次執行皆如同 --strict
+  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
+  records_folder=DIR  紀錄存放的資料夾
+  port=DEVICE      「序列埠」選單所選的序列埠
+  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
+  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+</translation>
+    </message>
+    <message>
+        <source>Right-click the window for the commands (shortcuts work at any time):
+  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
+  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
+  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
+  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+</source>
+        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
+  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
+  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
+  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
+  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+</translation>
+    </message>
+    <message>
+        <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
+starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
+part in progress written.
+</source>
+        <translation>零件完成後的讀數會記錄為已忽略：新零件（Ctrl+N）開始下一個零件。
+SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的零件。
+</translation>
+    </message>
+    <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
                30-sample part
 </source>
@@ -1684,60 +1834,89 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </translation>
     </message>
     <message>
-        <source>Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf
-(~/.config/roundness/roundness.conf), one key=value a line; the options above
-override them for one run and are not saved:
+        <source>option '--gauge-study' needs a file</source>
+        <translation>選項「--gauge-study」需要一個檔案</translation>
+    </message>
+    <message>
+        <source>option '--pdf' needs a file name</source>
+        <translation>選項「--pdf」需要一個檔名</translation>
+    </message>
+    <message>
+        <source>option '--type' needs the study's type: 1, 2 or 3</source>
+        <translation>選項「--type」需要研究類型：1、2 或 3</translation>
+    </message>
+    <message>
+        <source>option '%1' needs a number with a '.' point</source>
+        <translation>選項「%1」需要以「.」為小數點的數字</translation>
+    </message>
+    <message>
+        <source>option '--alpha' must be above 0 and below 1</source>
+        <translation>選項「--alpha」必須大於 0 且小於 1</translation>
+    </message>
+    <message>
+        <source>option '--resolution' must be above 0</source>
+        <translation>選項「--resolution」必須大於 0</translation>
+    </message>
+    <message>
+        <source>option '--tolerance' with '--gauge-study' needs a number above 0</source>
+        <translation>與「--gauge-study」一起使用時，選項「--tolerance」需要大於 0 的數字</translation>
+    </message>
+    <message>
+        <source>option '--stage' only works with '--process-report'</source>
+        <translation>選項「--stage」只能與「--process-report」一起使用</translation>
+    </message>
+    <message>
+        <source>options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'</source>
+        <translation>選項「--type」、「--reference」、「--resolution」、「--alpha」與「--pdf」只能與「--gauge-study」一起使用</translation>
+    </message>
+    <message>
+        <source>  --gauge-study FILE  compute a gauge study (type 1, or GR&amp;R by ANOVA) from a
+               study's own CSV or a plain CSV part,operator,trial,value, print
+               it (with --json as one JSON object) and exit; status 2 for a
+               file that cannot be a study
 </source>
-        <translation>設定讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
-（~/.config/roundness/roundness.conf），每行一個 key=value；上列選項
-僅在本次執行時覆蓋設定，且不會儲存：
+        <translation>  --gauge-study FILE  由研究本身的 CSV 或一般 CSV（part,operator,trial,value）
+               計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
+               （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
+               結束狀態為 2
 </translation>
     </message>
     <message>
-        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
-  size_min=MM      the smallest diameter that passes (saved by Limits)
-  size_max=MM      the largest diameter that passes (saved by Limits)
-  auto_next=true   start the next part with the first reading after a complete one
-  strict=true      as --strict for every run
-  report=true      write each complete part's PDF report to the records folder
-  records_folder=DIR  where the records go
-  port=DEVICE      the port the Port menu chose
-  database=CONNINFO  the factory's PostgreSQL database (no password here)
-  station=NAME     this station's name in the database (else the host name)
+        <source>  --type 1|2|3     with a plain CSV: type 1 (one master), 2 (GR&amp;R), 3 (one operator)
 </source>
-        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
-  size_min=MM      合格的最小直徑（由「界限」儲存）
-  size_max=MM      合格的最大直徑（由「界限」儲存）
-  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
-  strict=true      每次執行皆如同 --strict
-  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
-  records_folder=DIR  紀錄存放的資料夾
-  port=DEVICE      「序列埠」選單所選的序列埠
-  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
-  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+        <translation>  --type 1|2|3     用於一般 CSV：類型 1（一個標準件）、2（GR&amp;R）、3（一位操作員）
 </translation>
     </message>
     <message>
-        <source>Right-click the window for the commands (shortcuts work at any time):
-  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
-  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
-  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
-  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+        <source>  --tolerance T    with --gauge-study: the tolerance, in the values' unit
 </source>
-        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
-  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
-  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
-  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
-  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+        <translation>  --tolerance T    與 --gauge-study 一起：公差，單位同數值
 </translation>
     </message>
     <message>
-        <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
-starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
-part in progress written.
+        <source>  --reference X    with --gauge-study --type 1: the master's reference value
 </source>
-        <translation>零件完成後的讀數會記錄為已忽略：新零件（Ctrl+N）開始下一個零件。
-SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的零件。
+        <translation>  --reference X    與 --gauge-study --type 1 一起：標準件的參考值
+</translation>
+    </message>
+    <message>
+        <source>  --resolution R   with --gauge-study: the gauge step, for the resolution figure
+</source>
+        <translation>  --resolution R   與 --gauge-study 一起：量具刻度，用於解析度數值
+</translation>
+    </message>
+    <message>
+        <source>  --alpha A        with --gauge-study: the level above which the part x operator
+               interaction is pooled (0.05 unless given)
+</source>
+        <translation>  --alpha A        與 --gauge-study 一起：工件 x 操作員交互作用的 p 高於此
+               水準時併入誤差（未給時為 0.05）
+</translation>
+    </message>
+    <message>
+        <source>  --pdf FILE       with --gauge-study and a study's own file: write its report
+</source>
+        <translation>  --pdf FILE       與 --gauge-study 及研究本身的檔案一起：寫出其報告
 </translation>
     </message>
 </context>
@@ -1869,6 +2048,448 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
     <message>
         <source>Part lines dropped, as standard output could not take them in time: %1</source>
         <translation>標準輸出未能及時接收，已捨棄的零件行：%1</translation>
+    </message>
+</context>
+<context>
+    <name>GaugeStudy</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>檔案是空的</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>無法讀取：%1</translation>
+    </message>
+    <message>
+        <source>a study's own file names its type and tolerances: --type, --tolerance, --reference and --resolution are for a plain CSV</source>
+        <translation>研究本身的檔案已載明其類型與公差：--type、--tolerance、--reference 與 --resolution 只用於一般 CSV</translation>
+    </message>
+    <message>
+        <source>Gauge study %1 (type %2) of %3, set up %4</source>
+        <translation>量具研究 %1（類型 %2），檔案 %3，設定於 %4</translation>
+    </message>
+    <message>
+        <source>Mean diameter (mm)</source>
+        <translation>平均直徑（mm）</translation>
+    </message>
+    <message>
+        <source>Roundness (mm)</source>
+        <translation>真圓度（mm）</translation>
+    </message>
+    <message>
+        <source>a plain CSV (part,operator,trial,value) needs --type 1, 2 or 3</source>
+        <translation>一般 CSV（part,operator,trial,value）需要 --type 1、2 或 3</translation>
+    </message>
+    <message>
+        <source>a type 1 study needs --tolerance and --reference</source>
+        <translation>類型 1 研究需要 --tolerance 與 --reference</translation>
+    </message>
+    <message>
+        <source>Gauge study (type %1) of %2</source>
+        <translation>量具研究（類型 %1），檔案 %2</translation>
+    </message>
+    <message>
+        <source>every trial of a part by an operator is equal: no repeatability to test the interaction against</source>
+        <translation>同一操作員對同一工件的每次試驗都相同：沒有重複性可用來檢定交互作用</translation>
+    </message>
+    <message>
+        <source>the part × operator interaction (p = %1) is above α = %2: pooled into the repeatability</source>
+        <translation>工件 × 操作員交互作用（p = %1）高於 α = %2：併入重複性</translation>
+    </message>
+    <message>
+        <source>the part × operator interaction (p = %1) is at most α = %2: kept in the model</source>
+        <translation>工件 × 操作員交互作用（p = %1）不高於 α = %2：保留於模型中</translation>
+    </message>
+    <message>
+        <source>a negative variance estimate was set to 0</source>
+        <translation>負的變異數估計值已設為 0</translation>
+    </message>
+    <message>
+        <source>the part-to-part variance estimate was negative: set to 0</source>
+        <translation>工件間變異數估計值為負：設為 0</translation>
+    </message>
+    <message>
+        <source>every value is equal: no variation to share out (no percentages, ndc or verdict)</source>
+        <translation>所有數值都相同：沒有變異可分配（無百分比、ndc 或判定）</translation>
+    </message>
+    <message>
+        <source>no tolerance given: no percentages of the tolerance</source>
+        <translation>未給公差：沒有佔公差的百分比</translation>
+    </message>
+    <message>
+        <source>no measurement variation: the resolution is too coarse to judge (no ndc, no verdict)</source>
+        <translation>沒有量測變異：解析度太粗，無法判斷（無 ndc、無判定）</translation>
+    </message>
+    <message>
+        <source>the number of distinct categories %1 is below 5: the gauge cannot tell these parts apart well enough</source>
+        <translation>可區分類別數 %1 低於 5：量具無法充分區分這些工件</translation>
+    </message>
+    <message>
+        <source>the first line must be the header %1</source>
+        <translation>第一行必須是標題列 %1</translation>
+    </message>
+    <message>
+        <source>%1 fields where a row has 4 (part,operator,trial,value)</source>
+        <translation>有 %1 個欄位，而一列應有 4 個（part,operator,trial,value）</translation>
+    </message>
+    <message>
+        <source>the part or the operator is empty</source>
+        <translation>工件或操作員是空的</translation>
+    </message>
+    <message>
+        <source>the trial '%1' is not a whole number from 1 to %2</source>
+        <translation>試驗「%1」不是 1 到 %2 的整數</translation>
+    </message>
+    <message>
+        <source>the value '%1' is not a number (a '.' point)</source>
+        <translation>數值「%1」不是數字（小數點用「.」）</translation>
+    </message>
+    <message>
+        <source>the file is empty: the first line must be the header %1</source>
+        <translation>檔案是空的：第一行必須是標題列 %1</translation>
+    </message>
+    <message>
+        <source>a type 1 study's set-up needs both references and both tolerances</source>
+        <translation>類型 1 研究的設定需要兩個參考值與兩個公差</translation>
+    </message>
+    <message>
+        <source>no measurements</source>
+        <translation>沒有量測值</translation>
+    </message>
+    <message>
+        <source>a type 1 study measures one master: part '%1' after part '%2'</source>
+        <translation>類型 1 研究只量測一個標準件：工件「%2」之後出現工件「%1」</translation>
+    </message>
+    <message>
+        <source>a type 1 study has one operator: operator '%1' after operator '%2'</source>
+        <translation>類型 1 研究只有一位操作員：操作員「%2」之後出現操作員「%1」</translation>
+    </message>
+    <message>
+        <source>trial %1 is given twice (first on line %2)</source>
+        <translation>試驗 %1 出現兩次（第一次在第 %2 行）</translation>
+    </message>
+    <message>
+        <source>trial %1 is missing (the trials are numbered from 1)</source>
+        <translation>缺少試驗 %1（試驗從 1 開始編號）</translation>
+    </message>
+    <message>
+        <source>one trial only: a type 1 study needs two or more</source>
+        <translation>只有一次試驗：類型 1 研究需要兩次以上</translation>
+    </message>
+    <message>
+        <source>part '%1', operator '%2', trial %3 is given twice (first on line %4)</source>
+        <translation>工件「%1」、操作員「%2」、試驗 %3 出現兩次（第一次在第 %4 行）</translation>
+    </message>
+    <message>
+        <source>one part only: a GR&amp;R study needs two parts or more (10 usual)</source>
+        <translation>只有一個工件：GR&amp;R 研究需要兩個以上工件（通常為 10 個）</translation>
+    </message>
+    <message>
+        <source>a type 3 study has one operator; the file names %1: use type 2</source>
+        <translation>類型 3 研究只有一位操作員；檔案中有 %1 位：請用類型 2</translation>
+    </message>
+    <message>
+        <source>a type 2 study needs two operators or more; with one use type 3</source>
+        <translation>類型 2 研究需要兩位以上操作員；只有一位時請用類型 3</translation>
+    </message>
+    <message>
+        <source>one trial only: a GR&amp;R study needs two trials or more</source>
+        <translation>只有一次試驗：GR&amp;R 研究需要兩次以上試驗</translation>
+    </message>
+    <message>
+        <source>unbalanced: part '%1' has no measurement by operator '%2'</source>
+        <translation>不平衡：操作員「%2」沒有量測工件「%1」</translation>
+    </message>
+    <message>
+        <source>part '%1', operator '%2': trial %3 of %4 is missing</source>
+        <translation>工件「%1」、操作員「%2」：缺少第 %3 次試驗（共 %4 次）</translation>
+    </message>
+    <message>
+        <source>not a study's file</source>
+        <translation>不是研究的檔案</translation>
+    </message>
+    <message>
+        <source>the row is cut off</source>
+        <translation>此列被截斷</translation>
+    </message>
+    <message>
+        <source>%1 fields where a row has %2</source>
+        <translation>有 %1 個欄位，而一列應有 %2 個</translation>
+    </message>
+    <message>
+        <source>a second set-up row</source>
+        <translation>第二個設定列</translation>
+    </message>
+    <message>
+        <source>the type '%1' is not 1, 2 or 3</source>
+        <translation>類型「%1」不是 1、2 或 3</translation>
+    </message>
+    <message>
+        <source>a reference, tolerance or α of the set-up is not a number</source>
+        <translation>設定中的參考值、公差或 α 不是數字</translation>
+    </message>
+    <message>
+        <source>a row before the set-up row</source>
+        <translation>設定列之前有資料列</translation>
+    </message>
+    <message>
+        <source>the record '%1' is not setup, trial or discard</source>
+        <translation>記錄類型「%1」不是 setup、trial 或 discard</translation>
+    </message>
+    <message>
+        <source>a discard of a trial that is not there</source>
+        <translation>捨棄了一個不存在的試驗</translation>
+    </message>
+    <message>
+        <source>the diameter '%1' or the roundness '%2' is not a number</source>
+        <translation>直徑「%1」或真圓度「%2」不是數字</translation>
+    </message>
+    <message>
+        <source>no set-up row</source>
+        <translation>沒有設定列</translation>
+    </message>
+    <message>
+        <source>%1 placements: mean %2, s %3; reference %4, tolerance %5</source>
+        <translation>%1 次放置：平均 %2，s %3；參考值 %4，公差 %5</translation>
+    </message>
+    <message>
+        <source>bias %1: t %2, p %3 (%4 degrees of freedom)</source>
+        <translation>偏差 %1：t %2，p %3（自由度 %4）</translation>
+    </message>
+    <message>
+        <source>Cg %1, Cgk %2, resolution %3 % of the tolerance</source>
+        <translation>Cg %1，Cgk %2，解析度為公差的 %3 %</translation>
+    </message>
+    <message>
+        <source>verdict: capable</source>
+        <translation>判定：具能力</translation>
+    </message>
+    <message>
+        <source>verdict: not capable</source>
+        <translation>判定：不具能力</translation>
+    </message>
+    <message>
+        <source>verdict: cannot be judged</source>
+        <translation>判定：無法判斷</translation>
+    </message>
+    <message>
+        <source>part</source>
+        <translation>工件</translation>
+    </message>
+    <message>
+        <source>operator</source>
+        <translation>操作員</translation>
+    </message>
+    <message>
+        <source>part × operator</source>
+        <translation>工件 × 操作員</translation>
+    </message>
+    <message>
+        <source>repeatability</source>
+        <translation>重複性</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>總計</translation>
+    </message>
+    <message>
+        <source>type %1: %2 parts, %3 operators, %4 trials, α %5</source>
+        <translation>類型 %1：%2 個工件，%3 位操作員，%4 次試驗，α %5</translation>
+    </message>
+    <message>
+        <source>analysis of variance (source, df, SS, MS, F, p):</source>
+        <translation>變異數分析（來源、自由度、SS、MS、F、p）：</translation>
+    </message>
+    <message>
+        <source>variance components (variance, % of the study variation, % of the tolerance):</source>
+        <translation>變異成分（變異數、佔研究變異 %、佔公差 %）：</translation>
+    </message>
+    <message>
+        <source>repeatability (EV)</source>
+        <translation>重複性（EV）</translation>
+    </message>
+    <message>
+        <source>reproducibility (AV)</source>
+        <translation>再現性（AV）</translation>
+    </message>
+    <message>
+        <source>GRR</source>
+        <translation>GRR</translation>
+    </message>
+    <message>
+        <source>part to part (PV)</source>
+        <translation>工件間（PV）</translation>
+    </message>
+    <message>
+        <source>number of distinct categories: %1</source>
+        <translation>可區分類別數：%1</translation>
+    </message>
+    <message>
+        <source>verdict: acceptable</source>
+        <translation>判定：可接受</translation>
+    </message>
+    <message>
+        <source>verdict: conditionally acceptable</source>
+        <translation>判定：有條件接受</translation>
+    </message>
+    <message>
+        <source>verdict: not acceptable</source>
+        <translation>判定：不可接受</translation>
+    </message>
+    <message>
+        <source>every value is equal: the resolution is too coarse to judge the repeatability (no s, t, Cg, Cgk)</source>
+        <translation>所有數值都相同：解析度太粗，無法判斷重複性（無 s、t、Cg、Cgk）</translation>
+    </message>
+    <message>
+        <source>the gauge step is %1 % of the tolerance (5 % or more)</source>
+        <translation>量具刻度為公差的 %1 %（5 % 以上）</translation>
+    </message>
+    <message>
+        <source>the gauge step was not given: no resolution figure</source>
+        <translation>未給量具刻度：沒有解析度數值</translation>
+    </message>
+    <message>
+        <source>only %1 values: a type 1 study wants 10 to 100 (50 usual)</source>
+        <translation>只有 %1 個數值：類型 1 研究需要 10 到 100 個（通常 50 個）</translation>
+    </message>
+    <message>
+        <source>one operator (type 3): no reproducibility term, GRR is the repeatability</source>
+        <translation>一位操作員（類型 3）：沒有再現性項，GRR 即重複性</translation>
+    </message>
+</context>
+<context>
+    <name>StudyReportPdf</name>
+    <message>
+        <source>Gauge study %1</source>
+        <translation>量具研究 %1</translation>
+    </message>
+    <message>
+        <source>mean diameter (mm)</source>
+        <translation>平均直徑（mm）</translation>
+    </message>
+    <message>
+        <source>roundness (mm)</source>
+        <translation>真圓度（mm）</translation>
+    </message>
+    <message>
+        <source>%1: a report needs a study's own file (studies/study-&lt;n&gt;.csv)</source>
+        <translation>%1：報告需要研究本身的檔案（studies/study-&lt;n&gt;.csv）</translation>
+    </message>
+    <message>
+        <source>Set up: %1</source>
+        <translation>設定時間：%1</translation>
+    </message>
+    <message>
+        <source>Master: %1</source>
+        <translation>標準件：%1</translation>
+    </message>
+    <message>
+        <source>Parts: %1</source>
+        <translation>工件數：%1</translation>
+    </message>
+    <message>
+        <source>Operators: %1</source>
+        <translation>操作員：%1</translation>
+    </message>
+    <message>
+        <source>Placements: %1</source>
+        <translation>放置次數：%1</translation>
+    </message>
+    <message>
+        <source>Trials per part and operator: %1</source>
+        <translation>每個工件與操作員的試驗次數：%1</translation>
+    </message>
+    <message>
+        <source>Reference: diameter %1 mm, roundness %2 mm</source>
+        <translation>參考值：直徑 %1 mm，真圓度 %2 mm</translation>
+    </message>
+    <message>
+        <source>Tolerance: diameter %1 mm, roundness %2 mm</source>
+        <translation>公差：直徑 %1 mm，真圓度 %2 mm</translation>
+    </message>
+    <message>
+        <source>α for the interaction: %1</source>
+        <translation>交互作用的 α：%1</translation>
+    </message>
+    <message>
+        <source>Trials recorded: %1</source>
+        <translation>已記錄的試驗：%1</translation>
+    </message>
+    <message>
+        <source>Measured from %1 to %2</source>
+        <translation>量測期間 %1 至 %2</translation>
+    </message>
+    <message>
+        <source>Run chart of the placements</source>
+        <translation>各次放置的推移圖</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>數值</translation>
+    </message>
+    <message>
+        <source>x_m</source>
+        <translation>x_m</translation>
+    </message>
+    <message>
+        <source>x_m + 0.1·T</source>
+        <translation>x_m + 0.1·T</translation>
+    </message>
+    <message>
+        <source>x_m − 0.1·T</source>
+        <translation>x_m − 0.1·T</translation>
+    </message>
+    <message>
+        <source>Components of variation (%)</source>
+        <translation>變異成分（%）</translation>
+    </message>
+    <message>
+        <source>EV</source>
+        <translation>EV</translation>
+    </message>
+    <message>
+        <source>AV</source>
+        <translation>AV</translation>
+    </message>
+    <message>
+        <source>GRR</source>
+        <translation>GRR</translation>
+    </message>
+    <message>
+        <source>PV</source>
+        <translation>PV</translation>
+    </message>
+    <message>
+        <source>% study variation</source>
+        <translation>% 研究變異</translation>
+    </message>
+    <message>
+        <source>% tolerance</source>
+        <translation>% 公差</translation>
+    </message>
+    <message>
+        <source>Measurements by part</source>
+        <translation>依工件的量測值</translation>
+    </message>
+    <message>
+        <source>Measurements by operator</source>
+        <translation>依操作員的量測值</translation>
+    </message>
+    <message>
+        <source>Operator × part interaction (cell means)</source>
+        <translation>操作員 × 工件交互作用（格平均）</translation>
+    </message>
+    <message>
+        <source>Ranges by operator</source>
+        <translation>依操作員的全距</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <source>Gauge study %1, type %2: %3</source>
+        <translation>量具研究 %1，類型 %2：%3</translation>
     </message>
 </context>
 </TS>

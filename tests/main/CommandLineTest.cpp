@@ -148,3 +148,32 @@ TEST(CommandLineDatabaseTest, ConnectionsPasswordsAndTheSchema) {
 }
 
 }  // namespace
+
+TEST(CommandLineGaugeStudyTest, StudyOptionsAndTheirErrors) {
+    // A study's tolerance is in the values' unit: 8 is no part's roundness tolerance, but a fine study's.
+    const TCommandLine study =
+        TCommandLine::Parse({"--gauge-study", "aiag.csv", "--type=2", "--tolerance", "8", "--alpha", "0.25", "--json"});
+    ASSERT_EQ(study.action, Action::GaugeStudy) << study.error;
+    EXPECT_EQ(study.gaugeStudy, "aiag.csv");
+    EXPECT_EQ(study.studyType, 2);
+    EXPECT_EQ(study.studyTolerance, 8.0L);
+    EXPECT_EQ(study.studyAlpha, 0.25L);
+    EXPECT_FALSE(study.tolerance) << "not a part tolerance";
+    EXPECT_TRUE(study.json);
+
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{"--gauge-study", "s.csv", "--type", "4"}, "option '--type' needs the study's type: 1, 2 or 3"},
+        {{"--gauge-study", "s.csv", "--alpha", "1"}, "option '--alpha' must be above 0 and below 1"},
+        {{"--gauge-study", "s.csv", "--reference", "14,925"}, "option '--reference' needs a number with a '.' point"},
+        {{"--gauge-study", "s.csv", "--tolerance", "0"},
+         "option '--tolerance' with '--gauge-study' needs a number above 0"},
+        {{"--type", "1"},
+         "options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'"},
+        {{"--tolerance", "8"}, "option '--tolerance': the tolerance must be above 0 and below 0.1 mm, not 8"},
+    };
+    for (const auto &[args, error] : errors) {
+        const TCommandLine parsed = TCommandLine::Parse(args);
+        EXPECT_EQ(parsed.action, Action::Error) << args[0];
+        EXPECT_EQ(parsed.error, error);
+    }
+}
