@@ -29,4 +29,5 @@ public:
     bool json = false;                     // --json, with --process-report
     std::optional<std::string> database;   // --database CONNINFO
     bool noDatabase = false;               // --no-database
+    std::optional<int> schemaFrom;         // --from N, with --database-schema
 };

@@ -218,7 +218,9 @@ int main(int argc, char *argv[]) {
                                                 return QCoreApplication::translate(context, text).toStdString();
                                             });
             });
-        case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
+        case TCommandLine::Action::DatabaseSchema:
+            std::cout << (options.schemaFrom ? Schema::UpgradeScript(*options.schemaFrom) : Schema::Sql());
+            return 0;
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {
                 // Parsed again, now that the error can be said in the user's language.

@@ -77,8 +77,17 @@ void ProcessStation::AddAction(const QString &text, const QString &shortcut, voi
 }
 
 ProcessRecords &ProcessStation::History() {
-    if (!history_) history_ = loading_.get();
+    if (!history_) {
+        history_ = loading_.get();
+        limits_.emplace(folder_.toStdString());
+        if (const QString problem = KeepLimits(nullptr); !problem.isEmpty()) station_.SetProcessStatus(problem, false);
+    }
     return *history_;
+}
+
+QString ProcessStation::KeepLimits(const Stages::Stage *stage) {
+    const Failure failed = stage ? limits_->Update(*history_, *stage) : limits_->Update(*history_);
+    return failed ? Tr("Stage limits not saved: %1").arg(FailureWords::Text(failed)) : QString();
 }
 
 const ProcessMonitor &ProcessStation::Monitor() {
@@ -90,8 +99,11 @@ std::string ProcessStation::SignalsOf(const PartRow &row) {
     const ProcessPart part = PartOf(row);
     Monitor();
     History().Add(part);
+    const QString problem = KeepLimits(&history_->StageList().Of(part.part));
     const std::vector<ProcessMonitor::Signal> fired = monitor_->Add(part);
-    station_.SetProcessStatus(fired.empty() ? QString() : ProcessTexts::Status(fired));
+    QString status = fired.empty() ? QString() : ProcessTexts::Status(fired);
+    if (!problem.isEmpty()) status = status.isEmpty() ? problem : status + QStringLiteral(" · ") + problem;
+    station_.SetProcessStatus(status);
     if (window_) window_->PartCompleted(part);
     return ProcessMonitor::Column(fired);
 }

@@ -10,6 +10,7 @@
 #include "PartRow.h"
 #include "ProcessMonitor.h"
 #include "ProcessRecords.h"
+#include "StageLimitsLog.h"
 
 class ProcessWindow;
 class Station;
@@ -42,6 +43,9 @@ private:
     // The signals of a part's row as it is written.
     std::string SignalsOf(const PartRow &row);
     ProcessRecords &History();
+    // Brings stage-limits.csv up to the history (all stages, or the one
+    // that changed); why a row could not be written, in words.
+    QString KeepLimits(const Stages::Stage *stage);
     void AddAction(const QString &text, const QString &shortcut, void (ProcessStation::*command)());
 
     TForm1 *form_;
@@ -50,5 +54,6 @@ private:
     std::future<ProcessRecords> loading_;
     std::optional<ProcessRecords> history_;
     std::optional<ProcessMonitor> monitor_;
+    std::optional<StageLimitsLog> limits_;
     QPointer<ProcessWindow> window_;
 };
