@@ -29,7 +29,7 @@ bool ParseDecimal(std::string_view text, int decimals, long long &scaled) {
     long long value = 0;
     int digitsSeen = 0, fraction = 0;
     bool point = false;
-    constexpr long long kLimit = std::numeric_limits<long long>::max() / 10;
+    constexpr long long kMax = std::numeric_limits<long long>::max();
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.' && !point) {
@@ -38,13 +38,14 @@ bool ParseDecimal(std::string_view text, int decimals, long long &scaled) {
         }
         if (c < '0' || c > '9') return false;
         if (point && ++fraction > decimals) return false;
-        if (value > kLimit) return false;
+        // value * 10 + digit must stay within 64 bits.
+        if (value > (kMax - (c - '0')) / 10) return false;
         value = value * 10 + (c - '0');
         ++digitsSeen;
     }
     if (digitsSeen == 0) return false;
     for (; fraction < decimals; ++fraction) {
-        if (value > kLimit) return false;
+        if (value > kMax / 10) return false;
         value *= 10;
     }
     scaled = negative ? -value : value;

@@ -177,6 +177,10 @@
         <source>Rows skipped (cannot be read): %1, the last %2</source>
         <translation>略過的列（無法讀取）：%1，最後一列 %2</translation>
     </message>
+    <message>
+        <source>the database has schema version %1, older than this program&apos;s %2, and this station may not upgrade it (%3); nothing is sent until the tables&apos; owner runs: roundness --database-schema --from %1 | psql</source>
+        <translation>資料庫的結構描述版本為 %1，比本程式的 %2 舊，而本工作站無權升級它（%3）；在資料表擁有者執行 roundness --database-schema --from %1 | psql 之前，不會傳送任何資料</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -726,6 +730,10 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>Process report written to %1</source>
         <translation>製程報告已寫入 %1</translation>
+    </message>
+    <message>
+        <source>Stage limits not saved: %1</source>
+        <translation>階段管制界限未儲存：%1</translation>
     </message>
 </context>
 <context>
@@ -1351,6 +1359,22 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </source>
         <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
                    訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>option &apos;--from&apos; needs the database&apos;s schema version, 1 to %1</source>
+        <translation>選項 &apos;--from&apos; 需要資料庫的結構描述版本，1 到 %1</translation>
+    </message>
+    <message>
+        <source>option &apos;--from&apos; only works with &apos;--database-schema&apos;</source>
+        <translation>選項 &apos;--from&apos; 只能與 &apos;--database-schema&apos; 一起使用</translation>
+    </message>
+    <message>
+        <source>  --database-schema --from N  print the SQL that upgrades a database of schema
+                   version N, in one transaction, and exit
+</source>
+        <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
+                   之資料庫的 SQL，然後結束
 </translation>
     </message>
 </context>

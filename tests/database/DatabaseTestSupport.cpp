@@ -148,6 +148,12 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
             if (header.empty()) {
                 for (std::size_t i = 0; i < r.fields.size(); ++i)
                     header[std::string(r.fields[i] == "index" ? "sample" : r.fields[i])] = i;
+                // Another program's file, which the records pass over.
+                const bool ours = std::all_of(header.begin(), header.end(), [&](const auto &named) {
+                    return std::any_of(columns.begin(), columns.end(),
+                                       [&](const Column &col) { return col.name == named.first; });
+                });
+                if (!ours) break;
                 continue;
             }
             if (!r.complete || r.fields.size() != header.size()) continue;  // torn: skipped by the sender

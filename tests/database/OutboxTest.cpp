@@ -2,6 +2,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "Outbox.h"
+#include "RecordKinds.h"
 #include "Records.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ TEST(OutboxTest, RowsGoOutInOrderAndInBatchesOfTheirSize) {
     const auto batches = Drain(outbox, progress);
     long next = 2;
     for (const auto &b : batches) {
-        EXPECT_LE(b.lines.size(), b.table == Outbox::Table::Readings ? 100u : 7u);
+        EXPECT_LE(b.lines.size(), b.kind == &RecordKinds::Readings() ? 100u : 7u);
         EXPECT_TRUE(b.problems.empty());
         if (b.file != "readings.csv") continue;
         for (long line : b.lines) EXPECT_EQ(line, next++);

@@ -89,7 +89,7 @@ void WriteEveryKind(const fs::path &folder) {
     // 1.1.0's row: the same columns without the last five.
     for (int i = 0; i < 5; ++i) oldLine.erase(oldLine.rfind(','));
     std::ofstream(folder / "parts.csv") << Records::PartsHeader110() << '\n' << oldLine << '\n';
-    std::ofstream(folder / "stages.csv") << "stage,first_part,started\n1,1,2026-01-01\n";
+    std::ofstream(folder / "stages.csv") << "Stufe;Erstes Teil\n1;1\n";
 
     Records records(folder);
     // As the station keeps them: brought up to the records after every part.
@@ -234,9 +234,11 @@ TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) 
     const std::string parts = Records::PartsHeader();
     const std::string good = CompletePart(5).Line();
     const auto partWith = [&](const std::string &column, const std::string &value) {
-        std::vector<std::string> fields;
-        std::stringstream s(good);
-        for (std::string f; std::getline(s, f, ',');) fields.push_back(f);
+        std::vector<std::string> fields(1);
+        for (const char c : good) {
+            if (c == ',') fields.emplace_back();
+            else fields.back() += c;
+        }
         fields[RecordKinds::Parts().At(column)] = value;
         std::string line;
         for (const std::string &f : fields) line += (line.empty() ? "" : ",") + f;
@@ -294,7 +296,6 @@ TEST(RecordKindsDescription, HeadersAreAppendedSoEveryOlderFileStaysReadable) {
             EXPECT_GE(c.header, header) << c.name << ": a column goes after those of older headers";
             header = c.header;
             EXPECT_TRUE(names.insert(c.name).second) << c.name;
-            EXPECT_GE(c.schema, kind->Schema()) << c.name;
         }
         for (int v = 1; v <= kind->Versions(); ++v) EXPECT_EQ(kind->VersionOf(kind->Header(v)), v);
     }

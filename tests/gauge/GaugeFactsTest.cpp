@@ -32,11 +32,26 @@ TEST(GaugeFacts, ParseDecimalIsExactOrRefuses) {
         long long scaled;
     };
     const Case cases[] = {
-        {"14.9250", 4, true, 149250}, {"0.00250", 5, true, 250}, {".003", 5, true, 300},
-        {"-1.5", 1, true, -15},       {"+2", 2, true, 200},      {"3.", 1, true, 30},
-        {"14.92501", 4, false, 0},    {"", 4, false, 0},         {"-", 4, false, 0},
-        {".", 4, false, 0},           {"1.2.3", 4, false, 0},    {"1e3", 4, false, 0},
-        {" 1", 4, false, 0},          {"1,5", 1, false, 0},      {"99999999999999999999", 0, false, 0},
+        {"14.9250", 4, true, 149250},
+        {"0.00250", 5, true, 250},
+        {".003", 5, true, 300},
+        {"-1.5", 1, true, -15},
+        {"+2", 2, true, 200},
+        {"3.", 1, true, 30},
+        {"14.92501", 4, false, 0},
+        {"", 4, false, 0},
+        {"-", 4, false, 0},
+        {".", 4, false, 0},
+        {"1.2.3", 4, false, 0},
+        {"1e3", 4, false, 0},
+        {" 1", 4, false, 0},
+        {"1,5", 1, false, 0},
+        {"99999999999999999999", 0, false, 0},
+        // At the edge of 64 bits: the largest is exact, one more overflows (it once became a negative number).
+        {"92233720368547.75807", 5, true, 9223372036854775807LL},
+        {"92233720368547.75808", 5, false, 0},
+        {"92233720368547.75809", 5, false, 0},
+        {"922337203685477580.8", 0, false, 0},
     };
     for (const Case &c : cases) {
         long long scaled = 0;
