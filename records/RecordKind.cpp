@@ -53,15 +53,18 @@ bool IsCount(std::string_view text, long long low, long long high) {
 // At most `digits` before the point and `decimals` after it, so whoever
 // scales it to whole units of its decimals stays within 64 bits.
 bool IsDecimal(std::string_view text, int digits, int decimals, bool signedValue) {
-    if (!text.empty() && text[0] == '-' && signedValue) text.remove_prefix(1);
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() || whole.size() > static_cast<std::size_t>(digits)) return false;
-    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > static_cast<std::size_t>(decimals)))
-        return false;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return std::all_of(whole.begin(), whole.end(), digit) && std::all_of(fraction.begin(), fraction.end(), digit);
+    // One pass: a year of parts holds some 50 million of them.
+    std::size_t i = signedValue && !text.empty() && text[0] == '-' ? 1 : 0;
+    int whole = 0, fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) point = true;
+        else if (c < '0' || c > '9') return false;
+        else if (point) ++fraction;
+        else ++whole;
+    }
+    return whole >= 1 && whole <= digits && (!point || (fraction >= 1 && fraction <= decimals));
 }
 
 bool IsWord(std::string_view text, std::string_view words) {

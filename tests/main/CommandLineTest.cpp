@@ -143,8 +143,9 @@ TEST(CommandLineDatabaseTest, ConnectionsPasswordsAndTheSchema) {
          }) {
         const TCommandLine line = TCommandLine::Parse(row.args);
         EXPECT_EQ(line.action, row.action) << row.args[0];
-        if (row.action == Action::DatabaseSchema)
-            EXPECT_EQ(line.schemaFrom, row.args.size() == 3 ? 1 : std::optional<int>());
+        if (row.action == Action::DatabaseSchema) {
+            EXPECT_EQ(line.schemaFrom, row.args.size() == 3 ? std::optional<int>(1) : std::optional<int>());
+        }
         if (row.action == Action::Run) {
             EXPECT_EQ(line.database.value_or(""), row.database);
             EXPECT_EQ(line.noDatabase, row.args[0] == "--no-database");
