@@ -18,19 +18,29 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
         << ", \"cl\": " << J::Number(limit(&ChartLimits::cl)) << ", \"ucl\": " << J::Number(limit(&ChartLimits::ucl))
         << ", \"lcl\": " << J::Number(l && l->hasLcl ? limit(&ChartLimits::lcl) : std::nullopt)
         << ", \"mr_ucl\": " << J::Number(limit(&ChartLimits::mrUcl))
+        << ", \"r2_line\": " << J::Number(limit(&ChartLimits::upperTwo))
+        << ", \"r3_line\": " << J::Number(limit(&ChartLimits::upperOne))
+        << ", \"limits_method\": " << (l ? J::String(l->MethodName()) : "null")
         << ", \"limits_from\": " << (l ? std::to_string(l->n) : "null")
         << ", \"preliminary\": " << (l ? (l->preliminary ? "true" : "false") : "null")
+        << ", \"limits_status\": " << (l ? J::String(f.LimitsStatus()) : "null")
         << ", \"lower_limit\": " << J::Number(f.lowerLimit) << ", \"upper_limit\": " << J::Number(f.upperLimit)
         << ", \"signals\": [";
     for (std::size_t i = 0; i < f.fired.size(); ++i)
         out << (i ? ", " : "") << "{\"part\": " << f.fired[i].part << ", \"rule\": \""
             << RunRules::Name(f.fired[i].hit.rule) << "\", \"side\": \"" << (f.fired[i].hit.upward ? "upper" : "lower")
             << "\"}";
-    out << "]";
+    out << "], \"base_signals\": [";
+    for (std::size_t i = 0; i < f.baseSignals.size(); ++i)
+        out << (i ? ", " : "") << "{\"part\": " << f.baseSignals[i].part << ", \"rule\": \"" << f.baseSignals[i].rule
+            << "\", \"side\": \"" << (f.baseSignals[i].upward ? "upper" : "lower") << "\"}";
+    out << "], \"excluded\": [";
+    for (std::size_t i = 0; i < f.excluded.size(); ++i) out << (i ? ", " : "") << f.excluded[i];
+    out << "], \"base_accepted\": " << (f.baseAccepted ? "true" : "false");
     if (f.key == "roundness") {
         out << ", \"weibull_shape\": " << J::Number(weibull ? std::optional<long double>(weibull->shape) : std::nullopt)
-            << ", \"weibull_scale\": "
-            << J::Number(weibull ? std::optional<long double>(weibull->scale) : std::nullopt);
+            << ", \"weibull_scale\": " << J::Number(weibull ? std::optional<long double>(weibull->scale) : std::nullopt)
+            << ", \"censored\": " << (weibull ? std::to_string(weibull->censored) : "null");
     }
     for (const auto &[name, value] : f.capability) out << ", \"" << name << "\": " << J::Number(value);
     out << ", \"notes\": [";

@@ -4,12 +4,15 @@
 
 #include "ChartLimits.h"
 #include "ProcessRecords.h"
+#include "StageAnalysis.h"
 
 ProcessMonitor::ProcessMonitor(const ProcessRecords &records) {
     const Stages::Stage &last = records.StageList().Last();
     stage_ = last.number;
     firstPart_ = last.firstPart;
+    const std::set<long> excluded = records.Reviews().Excluded(last.number);
     for (const ProcessPart &p : records.PartsOf(last)) {
+        excluded_.push_back(excluded.count(p.part) > 0);
         parts_.push_back(p.part);
         roundness_.push_back(static_cast<long double>(p.roundness));
         diameter_.push_back(static_cast<long double>(p.diameter));
@@ -20,6 +23,7 @@ void ProcessMonitor::NewStage(int number, long firstPart) {
     stage_ = number;
     firstPart_ = firstPart;
     parts_.clear();
+    excluded_.clear();
     roundness_.clear();
     diameter_.clear();
 }
@@ -32,16 +36,35 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
         roundness_[i] = static_cast<long double>(part.roundness);
         diameter_[i] = static_cast<long double>(part.diameter);
     } else {
+        excluded_.insert(excluded_.begin() + static_cast<std::ptrdiff_t>(i), false);
         parts_.insert(at, part.part);
         roundness_.insert(roundness_.begin() + static_cast<std::ptrdiff_t>(i),
                           static_cast<long double>(part.roundness));
         diameter_.insert(diameter_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.diameter));
     }
     std::vector<Signal> fired;
+    toReview_.clear();
     auto check = [&](const char *name, const std::vector<long double> &values, bool boundedAtZero) {
-        const auto limits = ChartLimits::From(values, boundedAtZero);
+        Cached &cached = boundedAtZero ? roundnessLimits_ : diameterLimits_;
+        // The base and the parts excluded before its end.
+        std::size_t end = 0;
+        for (int taken = 0; end < values.size() && taken < ChartLimits::kFrozenParts; ++end)
+            if (!excluded_[end]) ++taken;
+        if (end < ChartLimits::kMinimumParts || cached.values.size() != end ||
+            !std::equal(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(end), cached.values.begin()) ||
+            !std::equal(excluded_.begin(), excluded_.begin() + static_cast<std::ptrdiff_t>(end),
+                        cached.excluded.begin())) {
+            cached.values.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(end));
+            cached.excluded.assign(excluded_.begin(), excluded_.begin() + static_cast<std::ptrdiff_t>(end));
+            cached.limits = StageAnalysis::Limits(cached.values, boundedAtZero, cached.excluded);
+        }
+        const std::optional<ChartLimits> &limits = cached.limits;
+        if (limits && limits->Frozen() && i + 1 == static_cast<std::size_t>(limits->end)) {
+            const auto points = StageAnalysis::BaseSignals(values, parts_, excluded_, *limits).size();
+            if (points > 0) toReview_.push_back({name, static_cast<int>(points)});
+        }
         // Only against frozen limits, at the parts after those they come from.
-        if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->n)) return;
+        if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->end)) return;
         for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, boundedAtZero)) fired.push_back({name, hit});
     };
     check("roundness", roundness_, true);

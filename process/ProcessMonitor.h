@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "ChartLimits.h"
 #include "ProcessPart.h"
 #include "RunRules.h"
 
@@ -33,6 +36,14 @@ public:
     long FirstPart() const { return firstPart_; }
     long Parts() const { return static_cast<long>(parts_.size()); }
 
+    // Set by the part that completed a base of frozen limits: the points of
+    // that base beyond its own limits, by characteristic (none: empty).
+    struct ToReview {
+        std::string characteristic;
+        int points = 0;
+    };
+    const std::vector<ToReview> &BaseToReview() const { return toReview_; }
+
     // For parts.csv's signals column: "roundness:R4;diameter:R1", empty for none.
     static std::string Column(const std::vector<Signal> &fired);
 
@@ -40,5 +51,15 @@ private:
     int stage_ = 1;
     long firstPart_ = 1;
     std::vector<long> parts_;
+    std::vector<bool> excluded_;                     // from the base, by the stage's review
     std::vector<long double> roundness_, diameter_;  // whole units of the records' decimals
+    // The limits last computed and the base's values and exclusions they come
+    // from: the Weibull limits' bootstrap runs again only when the base changes.
+    struct Cached {
+        std::vector<long double> values;
+        std::vector<bool> excluded;
+        std::optional<ChartLimits> limits;
+    };
+    Cached roundnessLimits_, diameterLimits_;
+    std::vector<ToReview> toReview_;
 };

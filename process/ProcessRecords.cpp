@@ -10,6 +10,7 @@ ProcessRecords ProcessRecords::Load(const std::filesystem::path &folder) {
     records.parts_ = ProcessHistory::Load(folder, &records.problems_);
     records.stages_ =
         Stages::Load(folder, records.parts_.empty() ? 1 : records.parts_.front().part, &records.problems_);
+    records.reviews_ = BaselineReviews::Load(folder, &records.problems_);
     return records;
 }
 

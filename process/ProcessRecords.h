@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BaselineReviews.h"
 #include "ProcessPart.h"
 #include "Stages.h"
 
@@ -23,6 +24,10 @@ public:
     void Add(const ProcessPart &part);
     // A stage begun since, as Stages::Add wrote it.
     void AddStage(const Stages::Stage &stage);
+    // The reviews of the stages' bases, baseline-reviews.csv.
+    const BaselineReviews &Reviews() const { return reviews_; }
+    // A review written since, as BaselineReviews::Append wrote it.
+    void AddReview(const BaselineReviews::Review &review) { reviews_.Add(review); }
     // Rows or stages that could not be read, in words.
     const std::vector<std::string> &Problems() const { return problems_; }
 
@@ -30,5 +35,6 @@ private:
     std::filesystem::path folder_;
     std::vector<ProcessPart> parts_;
     Stages stages_;
+    BaselineReviews reviews_;
     std::vector<std::string> problems_;
 };

@@ -68,6 +68,23 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
             << w(QT_TRANSLATE_NOOP("ProcessReport", "moving ranges: mean %1, upper %2 mm; sigma within %3 mm"),
                  {Mm(l.mrBar), Mm(l.mrUcl), Mm(l.sigmaWithin)})
             << '\n';
+        if (l.method == ChartLimits::Method::WeibullQuantile)
+            out << "    "
+                << w(QT_TRANSLATE_NOOP("ProcessReport",
+                                       "individuals limits: Weibull quantiles of the base as prediction bounds "
+                                       "(weibull-quantile); zones of R2 and R3 at %1 and %2 mm"),
+                     {Mm(l.upperTwo), Mm(l.upperOne)})
+                << '\n';
+    }
+    if (!f.baseSignals.empty()) {
+        std::string list;
+        for (const CharacteristicFigures::BaseSignal &s : f.baseSignals)
+            list += (list.empty() ? "" : ", ") + std::to_string(s.part) + " " + s.rule;
+        out << "  "
+            << w(f.baseAccepted ? QT_TRANSLATE_NOOP("ProcessReport", "base signals, accepted (part rule): %1")
+                                : QT_TRANSLATE_NOOP("ProcessReport", "base signals to review (part rule): %1"),
+                 {list})
+            << '\n';
     }
     out << "  "
         << w(QT_TRANSLATE_NOOP("ProcessReport", "limits: lower %1, upper %2 mm"), {Mm(f.lowerLimit), Mm(f.upperLimit)})
@@ -123,7 +140,8 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
     }
     for (const std::string &problem : records.Problems())
         err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {problem}) << '\n';
-    const StageAnalysis analysis(records.PartsOf(*stage));
+    const StageAnalysis analysis(records.PartsOf(*stage), records.Reviews().Excluded(stage->number),
+                                 records.Reviews().Accepted(stage->number));
     if (json) {
         ProcessJson::Write(out, {folder.string(), stage->number, stage->firstPart, stage->started, stage->reason},
                            analysis);
@@ -134,6 +152,13 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
              {std::to_string(stage->number), std::to_string(stage->firstPart), std::to_string(analysis.Roundness().n)});
     if (!stage->reason.empty()) out << " (" << stage->reason << ")";
     out << '\n';
+    for (const BaselineReviews::Review &r : records.Reviews().All()) {
+        if (r.stage != stage->number) continue;
+        out << (r.exclude ? w(QT_TRANSLATE_NOOP("ProcessReport", "part %1 excluded from the base (%2), %3"),
+                              {std::to_string(r.part), r.reason, r.reviewed})
+                          : w(QT_TRANSLATE_NOOP("ProcessReport", "base accepted (%1), %2"), {r.reason, r.reviewed}))
+            << '\n';
+    }
     Characteristic(out, w, analysis.Roundness(), QT_TRANSLATE_NOOP("ProcessReport", "Roundness"));
     Characteristic(out, w, analysis.Diameter(), QT_TRANSLATE_NOOP("ProcessReport", "Mean diameter"));
     out << '\n'

@@ -33,13 +33,12 @@ bool AllBack(const std::vector<long double> &v, std::size_t i, int run, bool up,
 std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::size_t i, const ChartLimits &limits,
                                         bool upperOnly) {
     std::vector<Hit> hits;
-    const long double x = v[i], cl = limits.cl, s = limits.sigmaWithin;
+    const long double x = v[i], cl = limits.cl;
     for (const bool up : {true, false}) {
         if (!up && upperOnly) break;
         // The centre line, 1σ and 2σ on this side; each rule needs the point
         // itself beyond its line, which ends the check of most points at once.
-        const long double sign = up ? 1 : -1;
-        const long double one = cl + sign * s, two = cl + sign * 2 * s;
+        const long double one = up ? limits.upperOne : limits.lowerOne, two = up ? limits.upperTwo : limits.lowerTwo;
         auto beyond = [up](long double y, long double line) { return up ? y > line : y < line; };
         if (!beyond(x, cl)) continue;
         if (up ? x > limits.ucl : (limits.hasLcl && x < limits.lcl)) hits.push_back({1, up});

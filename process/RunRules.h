@@ -7,7 +7,8 @@
 #include "ChartLimits.h"
 
 // The run rules of an individuals chart, checked at one point against the
-// frozen limits with σ = σ within:
+// frozen limits and their zone lines (cl ± σ, cl ± 2σ with σ = σ within, or
+// the quantiles of the same tail probabilities):
 //   R1 the point beyond a control limit;
 //   R2 it and one of the two before it beyond 2σ on the same side;
 //   R3 it and three of the four before it beyond 1σ on the same side;

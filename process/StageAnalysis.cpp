@@ -31,16 +31,19 @@ void MeanAndSd(const std::vector<long double> &v, long double unit, Characterist
     f.sd = std::sqrt(squares / (v.size() - 1)) * unit;
 }
 
-ChartLimits InMm(ChartLimits l, long double unit) {
-    for (long double *x : {&l.cl, &l.mrBar, &l.ucl, &l.lcl, &l.mrUcl, &l.sigmaWithin}) *x *= unit;
-    return l;
-}
-
 }  // namespace
 
-StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts) {
+StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded, bool accepted) {
     roundness_.key = "roundness";
     diameter_.key = "diameter";
+    excluded_.reserve(excluded.empty() ? 0 : parts.size());
+    for (const ProcessPart &p : parts)
+        if (!excluded.empty()) excluded_.push_back(excluded.count(p.part) > 0);
+    for (CharacteristicFigures *f : {&roundness_, &diameter_}) {
+        f->baseAccepted = accepted;
+        for (const ProcessPart &p : parts)
+            if (excluded.count(p.part)) f->excluded.push_back(p.part);
+    }
     partNumbers_.reserve(parts.size());
     roundnessValues_.reserve(parts.size());
     diameterValues_.reserve(parts.size());
@@ -67,17 +70,43 @@ std::vector<CharacteristicFigures::Signal> StageAnalysis::Signals(const std::vec
                                                                   const ChartLimits &limits, bool upperOnly) {
     std::vector<CharacteristicFigures::Signal> fired;
     if (!limits.Frozen()) return fired;
-    for (std::size_t i = static_cast<std::size_t>(limits.n); i < values.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(limits.end); i < values.size(); ++i)
         for (const RunRules::Hit &hit : RunRules::At(values, i, limits, upperOnly))
             fired.push_back({partNumbers[i], hit});
     return fired;
 }
 
+std::optional<ChartLimits> StageAnalysis::Limits(const std::vector<long double> &values, bool roundness,
+                                                 const std::vector<bool> &excluded) {
+    if (!roundness) return ChartLimits::From(values, false, ChartLimits::Method::Normal, 0, excluded);
+    return ChartLimits::From(values, true, ChartLimits::Method::WeibullQuantile,
+                             WeibullFit::kGaugeStepMm / kRoundnessUnit, excluded);
+}
+
+std::vector<CharacteristicFigures::BaseSignal> StageAnalysis::BaseSignals(const std::vector<long double> &values,
+                                                                          const std::vector<long> &partNumbers,
+                                                                          const std::vector<bool> &excluded,
+                                                                          const ChartLimits &limits) {
+    std::vector<CharacteristicFigures::BaseSignal> found;
+    std::optional<long double> before;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(limits.end) && i < values.size(); ++i) {
+        if (i < excluded.size() && excluded[i]) continue;
+        const long double x = values[i];
+        if (x > limits.ucl) found.push_back({partNumbers[i], "R1", true});
+        else if (limits.hasLcl && x < limits.lcl) found.push_back({partNumbers[i], "R1", false});
+        if (before && std::fabs(x - *before) > limits.mrUcl) found.push_back({partNumbers[i], "MR", true});
+        before = x;
+    }
+    return found;
+}
+
 void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long double> &values, long double unit,
                           bool boundedAtZero) {
     MeanAndSd(values, unit, f);
-    const std::optional<ChartLimits> limits = ChartLimits::From(values, boundedAtZero);
-    if (limits) f.limits = InMm(*limits, unit);
+    // Roundness is skewed and bounded at zero: its limits are quantiles of
+    // the Weibull distribution fitted to the base.
+    const std::optional<ChartLimits> limits = Limits(values, boundedAtZero, excluded_);
+    if (limits) f.limits = limits->Scaled(unit);
     if (!f.limits) {
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "control limits need %1 parts: %2 so far"),
                            {Count(ChartLimits::kMinimumParts), Count(f.n)}});
@@ -87,11 +116,22 @@ void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long doubl
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "preliminary control limits from %1 parts; they are frozen at %2"),
              {Count(f.limits->n), Count(ChartLimits::kFrozenParts)}});
-    if (!f.limits->hasLcl)
+    if (f.limits->weibullRefused)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "normal control limits: the base cannot be fitted by a Weibull "
+                                             "distribution (it needs %1 values at or above the gauge's step)"),
+                           {Count(WeibullFit::kMinimumObserved)}});
+    if (!f.limits->hasLcl && f.limits->method == ChartLimits::Method::Normal)
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no lower control limit: the centre line minus 2.660 MR̄ is below 0"),
              {}});
     f.fired = Signals(values, partNumbers_, *limits, boundedAtZero);
+    f.baseSignals = BaseSignals(values, partNumbers_, excluded_, *limits);
+    if (!f.baseSignals.empty() && !f.baseAccepted)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "points of the base beyond its own limits to review: %1; exclude "
+                                             "them from the base or accept it"),
+                           {Count(static_cast<long>(f.baseSignals.size()))}});
 }
 
 void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
@@ -117,28 +157,34 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
     long long largest = 0;
     for (const ProcessPart &p : parts) largest = std::max(largest, p.roundness);
     std::map<long double, long> counts;
-    long zeros = 0;
     if (largest < kCountTable) {
         std::vector<long> tally(static_cast<std::size_t>(largest) + 1, 0);
         for (const ProcessPart &p : parts) ++tally[static_cast<std::size_t>(std::max(0LL, p.roundness))];
         for (std::size_t r = 0; r < tally.size(); ++r)
-            if (tally[r]) counts[r == 0 ? kZeroRoundnessMm : static_cast<long double>(r) * kRoundnessUnit] = tally[r];
-        zeros = tally[0];
+            if (tally[r]) counts[static_cast<long double>(r) * kRoundnessUnit] = tally[r];
     } else {
-        for (const ProcessPart &p : parts) {
-            ++counts[p.roundness <= 0 ? kZeroRoundnessMm : p.roundness * kRoundnessUnit];
-            if (p.roundness == 0) ++zeros;
-        }
+        for (const ProcessPart &p : parts) ++counts[std::max(0LL, p.roundness) * kRoundnessUnit];
     }
+    // A roundness below the gauge's step (0) only says the true one is below
+    // the step: left-censored there, not replaced by an invented value.
+    long censored = 0, observed = 0;
+    for (const auto &[x, c] : counts) (x < WeibullFit::kGaugeStepMm * (1 - 1e-9L) ? censored : observed) += c;
     f.weibull = WeibullFit::Fit(counts);
-    if (zeros > 0)
+    if (censored > 0)
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
-                                             "%1 of %2 roundness values are 0 (below the gauge's resolution of "
-                                             "0.00005 mm); the Weibull fit takes them as 0.000025 mm"),
-                           {Count(zeros), Count(f.n)}});
-    if (!f.weibull)
-        f.notes.push_back(
-            {QT_TRANSLATE_NOOP("ProcessNote", "no Weibull fit: it needs at least two different roundness values"), {}});
+                                             "%1 of %2 roundness values are below the gauge's step of 0.00005 mm; "
+                                             "the Weibull fit takes them as left-censored there"),
+                           {Count(censored), Count(f.n)}});
+    if (!f.weibull && observed < WeibullFit::kMinimumObserved)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "no Weibull fit and no ppk: it needs %1 roundness values at or above "
+                                             "the gauge's step of 0.00005 mm, there are %2"),
+                           {Count(WeibullFit::kMinimumObserved), Count(observed)}});
+    else if (!f.weibull)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "no Weibull fit and no ppk: the likelihood has no maximum (the "
+                                             "roundness values above the gauge's step are all alike)"),
+                           {}});
 
     if (!f.upperLimit) {
         f.notes.push_back(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <span>
 #include <vector>
 
@@ -11,14 +12,13 @@ class StageAnalysis {
 public:
     // Capability is given from this many complete parts of a stage.
     static constexpr long kCapabilityParts = 30;
-    // A roundness of 0 (all diameters equal to the gauge's step) stands for
-    // the interval [0, 0.00005) mm; the Weibull fit takes it as the interval's
-    // middle, 0.000025 mm, since ln 0 has no value.
-    static constexpr long double kZeroRoundnessMm = 0.000025L;
     // The fraction of the distribution below X99.865 and X50.
     static constexpr long double kUpperQuantile = 0.99865L, kMedian = 0.5L;
 
-    explicit StageAnalysis(std::span<const ProcessPart> parts);
+    // `excluded`: parts the base's review left out of it; `accepted`: the
+    // review kept the base as it is.
+    explicit StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded = {},
+                           bool accepted = false);
 
     const CharacteristicFigures &Roundness() const { return roundness_; }
     const CharacteristicFigures &Diameter() const { return diameter_; }
@@ -26,6 +26,17 @@ public:
     const std::vector<long double> &RoundnessValues() const { return roundnessValues_; }
     const std::vector<long double> &DiameterValues() const { return diameterValues_; }
 
+    // The limits of a stage's chart from its values in whole units of the
+    // records' decimals: the roundness's from a Weibull fit, the diameter's normal.
+    static std::optional<ChartLimits> Limits(const std::vector<long double> &values, bool roundness,
+                                             const std::vector<bool> &excluded = {});
+
+    // The points of the base beyond its own limits, and the moving ranges
+    // between its parts above theirs.
+    static std::vector<CharacteristicFigures::BaseSignal> BaseSignals(const std::vector<long double> &values,
+                                                                      const std::vector<long> &partNumbers,
+                                                                      const std::vector<bool> &excluded,
+                                                                      const ChartLimits &limits);
     // The run rules at every part after the parts the frozen limits come from.
     static std::vector<CharacteristicFigures::Signal> Signals(const std::vector<long double> &values,
                                                               const std::vector<long> &partNumbers,
@@ -37,6 +48,7 @@ private:
     void DiameterCapability(std::span<const ProcessPart> parts);
 
     std::vector<long> partNumbers_;
+    std::vector<bool> excluded_;
     std::vector<long double> roundnessValues_, diameterValues_;
     CharacteristicFigures roundness_, diameter_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "CsvFile.h"
 #include "LocalTime.h"
@@ -65,9 +66,14 @@ std::string StageLimitsLog::Decimal(long double mm) {
 std::vector<std::vector<std::string>> StageLimitsLog::Rows(const ProcessRecords &records, const Stages::Stage &stage) {
     const RecordKind &kind = Kind();
     std::span<const ProcessPart> parts = records.PartsOf(stage);
-    // The limits come from a stage's first parts: the rest cannot change them.
-    parts = parts.first(std::min<std::size_t>(parts.size(), ChartLimits::kFrozenParts));
-    const StageAnalysis analysis(parts);
+    const std::set<long> excluded = records.Reviews().Excluded(stage.number);
+    // The limits come from a stage's first parts not excluded: the rest cannot change them.
+    parts = parts.first(std::min<std::size_t>(parts.size(), ChartLimits::kFrozenParts + excluded.size()));
+    const StageAnalysis analysis(parts, excluded, records.Reviews().Accepted(stage.number));
+    // The base: the first parts not excluded.
+    std::vector<long> base;
+    for (const ProcessPart &p : parts)
+        if (!excluded.count(p.part)) base.push_back(p.part);
     std::vector<std::vector<std::string>> rows;
     for (const CharacteristicFigures *f : {&analysis.Roundness(), &analysis.Diameter()}) {
         if (!f->limits) continue;
@@ -79,9 +85,10 @@ std::vector<std::vector<std::string>> StageLimitsLog::Rows(const ProcessRecords 
         set("stage", std::to_string(stage.number));
         set("characteristic", f->key);
         set("status", l.preliminary ? "preliminary" : "frozen");
-        set("method", "individuals_moving_range");
-        set("base_first_part", std::to_string(parts.front().part));
-        set("base_last_part", std::to_string(parts[static_cast<std::size_t>(l.n) - 1].part));
+        if (l.n < 1 || static_cast<std::size_t>(l.n) > base.size()) continue;
+        set("method", l.MethodName());
+        set("base_first_part", std::to_string(base.front()));
+        set("base_last_part", std::to_string(base[static_cast<std::size_t>(l.n) - 1]));
         set("base_parts", std::to_string(l.n));
         set("cl_mm", Decimal(l.cl));
         set("ucl_mm", Decimal(l.ucl));
@@ -96,6 +103,13 @@ std::vector<std::vector<std::string>> StageLimitsLog::Rows(const ProcessRecords 
 
 Failure StageLimitsLog::Update(const ProcessRecords &records, const Stages::Stage &stage) {
     const RecordKind &kind = Kind();
+    // Frozen limits stay as they are while parts come: not computed again
+    // at every part (a review of the base is taken up at the next start).
+    const auto frozen = [&](const char *characteristic) {
+        const auto kept = latest_.find({stage.number, characteristic});
+        return kept != latest_.end() && kept->second[kind.At("status")] == "frozen";
+    };
+    if (frozen("roundness") && frozen("diameter")) return {};
     for (std::vector<std::string> &values : Rows(records, stage)) {
         const std::pair<int, std::string> key{stage.number, values[kind.At("characteristic")]};
         const auto kept = latest_.find(key);

@@ -1,5 +1,6 @@
 #include "ProcessChartData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +13,8 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
         const std::span<const ProcessPart> parts = records.PartsOf(s);
         Stage stage;
         stage.stage = s;
-        stage.analysis = std::make_shared<const StageAnalysis>(parts);
+        stage.analysis = std::make_shared<const StageAnalysis>(parts, records.Reviews().Excluded(s.number),
+                                                               records.Reviews().Accepted(s.number));
         stage.firstPart = parts.empty() ? s.firstPart : parts.front().part;
         stage.lastPart = parts.empty() ? s.firstPart - 1 : parts.back().part;
         const std::vector<long double> &values =
@@ -24,6 +26,8 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
                                      : static_cast<double>(std::fabs(values[i] - values[i - 1])));
         }
         for (const auto &signal : Figures(stage).fired) marks_[signal.part].push_back(signal.hit);
+        for (const auto &signal : Figures(stage).baseSignals) baseMarks_[signal.part].push_back(signal.rule);
+        excluded_.insert(Figures(stage).excluded.begin(), Figures(stage).excluded.end());
         stages_.push_back(std::move(stage));
     }
 }
@@ -51,7 +55,22 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
 void ProcessChartData::RefreshLastStage(const ProcessRecords &records) {
     if (stages_.empty()) return;
     Stage &last = stages_.back();
-    last.analysis = std::make_shared<const StageAnalysis>(records.PartsOf(last.stage));
+    last.analysis = std::make_shared<const StageAnalysis>(records.PartsOf(last.stage),
+                                                          records.Reviews().Excluded(last.stage.number),
+                                                          records.Reviews().Accepted(last.stage.number));
+}
+
+const ProcessChartData::Stage *ProcessChartData::BaseOf(long part) const {
+    for (const Stage &stage : stages_) {
+        if (part < stage.firstPart || part > stage.lastPart) continue;
+        const CharacteristicFigures &f = Figures(stage);
+        if (!f.limits) return nullptr;
+        const auto parts = std::lower_bound(parts_.begin(), parts_.end(), static_cast<double>(stage.firstPart));
+        const auto at = std::lower_bound(parts_.begin(), parts_.end(), static_cast<double>(part));
+        if (at == parts_.end() || *at != static_cast<double>(part)) return nullptr;
+        return at - parts < f.limits->end ? &stage : nullptr;
+    }
+    return nullptr;
 }
 
 const CharacteristicFigures &ProcessChartData::Figures(const Stage &stage) const {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,19 @@ public:
     // The rules that fired at a part, if any.
     const std::vector<RunRules::Hit> *SignalsAt(long part) const;
     const std::map<long, std::vector<RunRules::Hit>> &Signals() const { return marks_; }
+    // The base's points to review (beyond the base's own limits: "R1", "MR"), by part.
+    const std::map<long, std::vector<std::string>> &BaseSignals() const { return baseMarks_; }
+    // The parts left out of their stage's base (drawn hollow).
+    const std::set<long> &Excluded() const { return excluded_; }
+    // The stage whose base holds the part (its limits come from it), or none.
+    const Stage *BaseOf(long part) const;
 
 private:
     std::string key_;
     std::vector<double> parts_, values_, ranges_;
     std::vector<Stage> stages_;
     std::map<long, std::vector<RunRules::Hit>> marks_;
+    std::map<long, std::vector<std::string>> baseMarks_;
+    std::set<long> excluded_;
     std::optional<ProcessMonitor> monitor_;  // the last stage, as parts come
 };

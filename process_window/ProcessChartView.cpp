@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -49,7 +50,22 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
     signals_->setColor(kSignal);
     signals_->setBorderColor(kSignal.darker(130));
     signals_->setMarkerSize(8);
+    review_ = new QScatterSeries(kind_ == Kind::Individuals ? nullptr : this);
+    review_->setColor(Qt::transparent);
+    review_->setBorderColor(kLimit);
+    review_->setPen(QPen(kLimit, 2));
+    review_->setMarkerSize(13);
+    excluded_ = new QScatterSeries(kind_ == Kind::Individuals ? nullptr : this);
+    excluded_->setColor(Qt::white);
+    excluded_->setBorderColor(kValues);
+    excluded_->setPen(QPen(kValues, 1.5));
+    excluded_->setMarkerSize(9);
     if (kind_ == Kind::Individuals) {
+        for (QScatterSeries *marks : {review_, excluded_}) {
+            chart->addSeries(marks);
+            marks->attachAxis(x_);
+            marks->attachAxis(y_);
+        }
         chart->addSeries(signals_);
         signals_->attachAxis(x_);
         signals_->attachAxis(y_);
@@ -124,10 +140,12 @@ void ProcessChartView::Rebuild() {
     values_->attachAxis(x_);
     values_->attachAxis(y_);
     if (kind_ == Kind::Individuals) {
-        chart()->removeSeries(signals_);
-        chart()->addSeries(signals_);
-        signals_->attachAxis(x_);
-        signals_->attachAxis(y_);
+        for (QScatterSeries *marks : {excluded_, review_, signals_}) {
+            chart()->removeSeries(marks);
+            chart()->addSeries(marks);
+            marks->attachAxis(x_);
+            marks->attachAxis(y_);
+        }
     }
     Refill();
 }
@@ -185,6 +203,18 @@ void ProcessChartView::Refill() {
             if (i < xs.size()) marked.append(QPointF(xs[i], ys[i]));
         }
         signals_->replace(marked);
+        // The base's points to review, ringed, and the parts out of their base, hollow.
+        auto at = [&](long part, QList<QPointF> &into) {
+            if (part < x0_ || part > x1_) return;
+            const std::size_t i = static_cast<std::size_t>(
+                std::lower_bound(xs.begin(), xs.end(), static_cast<double>(part)) - xs.begin());
+            if (i < xs.size() && xs[i] == static_cast<double>(part)) into.append(QPointF(xs[i], ys[i]));
+        };
+        QList<QPointF> review, excluded;
+        for (const auto &[part, rules] : data_->BaseSignals()) at(part, review);
+        for (long part : data_->Excluded()) at(part, excluded);
+        review_->replace(review);
+        excluded_->replace(excluded);
     }
     // The limits of the stages in view stay in view.
     for (const ProcessChartData::Stage &stage : data_->StageList()) {
@@ -213,6 +243,17 @@ void ProcessChartView::RequestRange(double x0, double x1) {
 
 double ProcessChartView::XAt(const QPointF &viewPoint) const {
     return chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPoint.toPoint())), values_).x();
+}
+
+void ProcessChartView::contextMenuEvent(QContextMenuEvent *event) {
+    if (kind_ != Kind::Individuals || !data_ || data_->Parts().empty() || !onPartMenu)
+        return QChartView::contextMenuEvent(event);
+    const std::vector<double> &xs = data_->Parts();
+    const double x = XAt(event->pos());
+    auto i = std::lower_bound(xs.begin(), xs.end(), x);
+    if (i == xs.end() || (i != xs.begin() && x - *(i - 1) < *i - x)) --i;
+    onPartMenu(std::lround(*i), event->globalPos());
+    event->accept();
 }
 
 void ProcessChartView::wheelEvent(QWheelEvent *event) {

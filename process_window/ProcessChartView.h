@@ -30,6 +30,8 @@ public:
 
     // Asked for by the wheel or a drag: the window shows it on all its charts.
     std::function<void(double x0, double x1)> onRangeRequested;
+    // The context menu asked for at the part nearest the pointer (individuals chart).
+    std::function<void(long part, const QPoint &globalPos)> onPartMenu;
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
@@ -37,6 +39,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void Rebuild();
@@ -48,6 +51,8 @@ private:
     const ProcessChartData *data_ = nullptr;
     QLineSeries *values_ = nullptr;
     QScatterSeries *signals_ = nullptr;
+    QScatterSeries *review_ = nullptr;    // the base's points to review
+    QScatterSeries *excluded_ = nullptr;  // parts out of their base, hollow
     QValueAxis *x_ = nullptr, *y_ = nullptr;
     std::vector<QLineSeries *> lines_;  // limits and stage boundaries
     double x0_ = 0, x1_ = 1;

@@ -34,6 +34,12 @@ QString ProcessTexts::Status(const std::vector<ProcessMonitor::Signal> &fired) {
     return Tr("Process: %1").arg(said.join(QStringLiteral("; ")));
 }
 
+QString ProcessTexts::ToReview(const ProcessMonitor::ToReview &review) {
+    const QString name = Characteristic(review.characteristic).toLower();
+    return review.points == 1 ? Tr("%1 baseline has 1 point to review").arg(name)
+                              : Tr("%1 baseline has %2 points to review").arg(name).arg(review.points);
+}
+
 QString ProcessTexts::Note(const ProcessNote &note) {
     return QString::fromStdString(
         note.Say([](const char *text) { return QCoreApplication::translate("ProcessNote", text).toStdString(); }));

@@ -17,6 +17,8 @@ public:
     static QString Rule(const RunRules::Hit &hit);
     // "Process: roundness, 8 parts in a row above the centre line; diameter, ..."
     static QString Status(const std::vector<ProcessMonitor::Signal> &fired);
+    // "roundness baseline has 1 point to review"
+    static QString ToReview(const ProcessMonitor::ToReview &review);
     static QString Note(const ProcessNote &note);
     // A figure in mm or an index, or "–".
     static QString Mm(std::optional<long double> value);

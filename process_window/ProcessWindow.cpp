@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include "FailureWords.h"
+#include "LocalTime.h"
 
 namespace {
 // The stage's figures are computed again this long after the last part, not at each.
@@ -47,6 +53,7 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, std::optional<Process
 
     for (ProcessChartView *view : {individuals_, ranges_})
         view->onRangeRequested = [this](double x0, double x1) { ShowParts(x0, x1); };
+    individuals_->onPartMenu = [this](long part, const QPoint &at) { PartMenu(part, at); };
     connect(characteristic_, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
     connect(stage_, &QComboBox::currentIndexChanged, this, [this] { ShowStage(); });
     connect(all, &QPushButton::clicked, this, [this] { ShowAll(); });
@@ -135,4 +142,63 @@ void ProcessWindow::ShowParts(double x0, double x1) {
 void ProcessWindow::ShowAll() {
     if (!data_ || data_->Parts().empty()) return ShowParts(0, 30);
     ShowParts(data_->Parts().front() - 0.5, data_->Parts().back() + 0.5);
+}
+
+void ProcessWindow::PartMenu(long part, const QPoint &globalPos) {
+    const ProcessChartData::Stage *stage = data_ ? data_->BaseOf(part) : nullptr;
+    if (!stage) return;
+    QMenu menu(this);
+    const bool excluded = data_->Excluded().count(part) > 0;
+    QAction *exclude = menu.addAction(Tr("Exclude part %1 from baseline…").arg(part));
+    exclude->setEnabled(!excluded);
+    QAction *accept = menu.addAction(Tr("Accept baseline of stage %1").arg(stage->stage.number));
+    const int number = stage->stage.number;
+    QAction *chosen = menu.exec(globalPos);
+    if (chosen != exclude && chosen != accept) return;
+    bool ok = false;
+    const QString reason =
+        chosen == exclude
+            ? QInputDialog::getText(this, Tr("Exclude from baseline"),
+                                    Tr("Part %1 stays on the chart; the control limits are computed again without it, "
+                                       "from the base's other parts and the next ones.\nReason:")
+                                        .arg(part),
+                                    QLineEdit::Normal, {}, &ok)
+            : QInputDialog::getText(this, Tr("Accept baseline"),
+                                    Tr("The base of stage %1 is kept as it is, its points beyond the limits seen.\n"
+                                       "Reason:")
+                                        .arg(number),
+                                    QLineEdit::Normal, {}, &ok);
+    if (!ok) return;
+    QString error;
+    const bool saved = chosen == exclude ? ExcludeFromBaseline(part, reason.trimmed(), error)
+                                         : AcceptBaseline(number, reason.trimmed(), error);
+    if (!saved) QMessageBox::warning(this, Tr("Baseline review not saved"), error);
+}
+
+bool ProcessWindow::ExcludeFromBaseline(long part, const QString &reason, QString &error) {
+    const ProcessChartData::Stage *stage = data_ ? data_->BaseOf(part) : nullptr;
+    if (!stage) {
+        error = Tr("part %1 is not in the base of a stage").arg(part);
+        return false;
+    }
+    return Review({stage->stage.number, part, true, reason.toStdString(), LocalTime::Now()}, error);
+}
+
+bool ProcessWindow::AcceptBaseline(int stage, const QString &reason, QString &error) {
+    if (!records_.StageList().Find(stage)) {
+        error = Tr("no stage %1").arg(stage);
+        return false;
+    }
+    return Review({stage, 0, false, reason.toStdString(), LocalTime::Now()}, error);
+}
+
+bool ProcessWindow::Review(const BaselineReviews::Review &review, QString &error) {
+    if (const Failure failed = BaselineReviews::Append(folder_.toStdString(), review)) {
+        error = FailureWords::Text(failed);
+        return false;
+    }
+    records_.AddReview(review);
+    Rebuild();
+    if (onReviewed) onReviewed(review);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,14 @@ public:
     // A new stage was begun.
     void StageBegun(const Stages::Stage &stage);
 
+    // The review of a stage's base, written to baseline-reviews.csv and
+    // shown at once: the part leaves the base of its stage, or the base is
+    // kept as it is. False with the reason in `error` when it was not saved.
+    bool ExcludeFromBaseline(long part, const QString &reason, QString &error);
+    bool AcceptBaseline(int stage, const QString &reason, QString &error);
+    // Told after a review was saved (the station takes it up).
+    std::function<void(const BaselineReviews::Review &)> onReviewed;
+
     const ProcessChartData &Data() const { return *data_; }
     const ProcessChartView &Individuals() const { return *individuals_; }
     const ProcessChartView &MovingRanges() const { return *ranges_; }
@@ -42,6 +51,8 @@ public:
 private:
     void Rebuild();
     void ShowStage();
+    void PartMenu(long part, const QPoint &globalPos);
+    bool Review(const BaselineReviews::Review &review, QString &error);
 
     QString folder_;
     ProcessRecords records_;

@@ -101,7 +101,7 @@ inline constexpr RecordColumn kStageLimitColumns[] = {
     C::Count("stage", SqlType::Integer, 1, kMaxInt).Required(),
     C::Word("characteristic", "roundness|diameter").Required(),
     C::Word("status", "preliminary|frozen").Required(),
-    C::Word("method", "individuals_moving_range").Required(),
+    C::Word("method", "normal|weibull-quantile").Required(),
     C::Count("base_first_part", SqlType::BigInt, 0, kMaxLong).Required(),
     C::Count("base_last_part", SqlType::BigInt, 0, kMaxLong).Required(),
     C::Count("base_parts", SqlType::Integer, 1, kMaxInt).Required(),

@@ -75,13 +75,13 @@ say "configuring and building in build-bench (Release)"
 program_targets=(roundness roundness_shown_probe bench_process_report)
 [ "$quick" = yes ] && program_targets=()
 if configure -DROUNDNESS_BUILD_UI=ON &&
-    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_reconnect_wait "${program_targets[@]}" >>"$log" 2>&1; then
+    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_weibull_limits bench_reconnect_wait "${program_targets[@]}" >>"$log" 2>&1; then
     :
 else
     ui_na="the Qt program did not configure or build in this tree (ROUNDNESS_BUILD_UI=OFF used; see $log)"
     say "the Qt parts do not build; building without them"
     configure -DROUNDNESS_BUILD_UI=OFF &&
-        cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader >>"$log" 2>&1 || {
+        cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_weibull_limits >>"$log" 2>&1 || {
         say "the benchmark does not build; see $log"
         tail -n 30 "$log" >&2
         exit 1
@@ -124,4 +124,7 @@ if [ -z "$ui_na" ]; then
         else "$build/bench/bench_process_report" "$build/main/roundness" 1000000; fi
     fi
 fi
+# The process charts' false alarms on simulated stable stages (a few with --quick).
+echo
+if [ "$quick" = yes ]; then "$build/bench/bench_weibull_limits" 20; else "$build/bench/bench_weibull_limits" 1000; fi || status=1
 exit $status

@@ -102,6 +102,8 @@ std::string ProcessStation::SignalsOf(const PartRow &row) {
     const QString problem = KeepLimits(&history_->StageList().Of(part.part));
     const std::vector<ProcessMonitor::Signal> fired = monitor_->Add(part);
     QString status = fired.empty() ? QString() : ProcessTexts::Status(fired);
+    for (const ProcessMonitor::ToReview &review : monitor_->BaseToReview())
+        status = (status.isEmpty() ? QString() : status + QStringLiteral("; ")) + ProcessTexts::ToReview(review);
     if (!problem.isEmpty()) status = status.isEmpty() ? problem : status + QStringLiteral(" · ") + problem;
     station_.SetProcessStatus(status);
     if (window_) window_->PartCompleted(part);
@@ -114,6 +116,10 @@ void ProcessStation::ShowWindow() {
         window_ = new ProcessWindow(folder_, History());
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setAttribute(Qt::WA_QuitOnClose, false);  // the measurement window ends the program
+        window_->onReviewed = [this](const BaselineReviews::Review &review) {
+            History().AddReview(review);
+            monitor_.emplace(History());  // the reviewed base's limits from the next part on
+        };
     }
     window_->show();
     window_->raise();

@@ -553,14 +553,6 @@
         <translation>製程能力需要 %1 件工件：目前 %2 件</translation>
     </message>
     <message>
-        <source>%1 of %2 roundness values are 0 (below the gauge&apos;s resolution of 0.00005 mm); the Weibull fit takes them as 0.000025 mm</source>
-        <translation>%2 個真圓度值中有 %1 個為 0（低於量具解析度 0.00005 mm）；Weibull 擬合以 0.000025 mm 計</translation>
-    </message>
-    <message>
-        <source>no Weibull fit: it needs at least two different roundness values</source>
-        <translation>無 Weibull 擬合：至少需要兩個不同的真圓度值</translation>
-    </message>
-    <message>
         <source>no roundness tolerance set: ppk, ppu_normal and cpu need it</source>
         <translation>未設定真圓度公差：ppk、ppu_normal 與 cpu 需要它</translation>
     </message>
@@ -595,6 +587,26 @@
     <message>
         <source>no pp, ppk: the diameter does not vary</source>
         <translation>無 pp、ppk：直徑沒有變異</translation>
+    </message>
+    <message>
+        <source>normal control limits: the base cannot be fitted by a Weibull distribution (it needs %1 values at or above the gauge&apos;s step)</source>
+        <translation>採用常態管制界限：基準無法擬合韋伯分布（需要 %1 個不小於量規步距的值）</translation>
+    </message>
+    <message>
+        <source>points of the base beyond its own limits to review: %1; exclude them from the base or accept it</source>
+        <translation>基準中超出其自身界限、待審查的點：%1；請將其排除於基準之外，或接受此基準</translation>
+    </message>
+    <message>
+        <source>%1 of %2 roundness values are below the gauge&apos;s step of 0.00005 mm; the Weibull fit takes them as left-censored there</source>
+        <translation>%2 個真圓度值中有 %1 個低於量規步距 0.00005 mm；韋伯擬合將其視為在該處左設限</translation>
+    </message>
+    <message>
+        <source>no Weibull fit and no ppk: it needs %1 roundness values at or above the gauge&apos;s step of 0.00005 mm, there are %2</source>
+        <translation>無韋伯擬合，亦無 ppk：需要 %1 個不小於量規步距 0.00005 mm 的真圓度值，目前有 %2 個</translation>
+    </message>
+    <message>
+        <source>no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the gauge&apos;s step are all alike)</source>
+        <translation>無韋伯擬合，亦無 ppk：概似函數沒有最大值（高於量規步距的真圓度值全部相同）</translation>
     </message>
 </context>
 <context>
@@ -674,6 +686,26 @@
     <message>
         <source>signals: %1, the last %2 (part rule): %3</source>
         <translation>訊號：%1 個，最後 %2 個（工件 規則）：%3</translation>
+    </message>
+    <message>
+        <source>individuals limits: Weibull quantiles of the base as prediction bounds (weibull-quantile); zones of R2 and R3 at %1 and %2 mm</source>
+        <translation>個別值界限：以基準之韋伯分位數作為預測界限（weibull-quantile）；R2 與 R3 的區界位於 %1 與 %2 mm</translation>
+    </message>
+    <message>
+        <source>base signals, accepted (part rule): %1</source>
+        <translation>基準訊號，已接受（零件 規則）：%1</translation>
+    </message>
+    <message>
+        <source>base signals to review (part rule): %1</source>
+        <translation>待審查的基準訊號（零件 規則）：%1</translation>
+    </message>
+    <message>
+        <source>part %1 excluded from the base (%2), %3</source>
+        <translation>零件 %1 已排除於基準之外（%2），%3</translation>
+    </message>
+    <message>
+        <source>base accepted (%1), %2</source>
+        <translation>基準已接受（%1），%2</translation>
     </message>
 </context>
 <context>
@@ -794,6 +826,14 @@ Reason (e.g. wheel dressed):</source>
         <source>Process: %1</source>
         <translation>製程：%1</translation>
     </message>
+    <message>
+        <source>%1 baseline has 1 point to review</source>
+        <translation>%1基準有 1 個點待審查</translation>
+    </message>
+    <message>
+        <source>%1 baseline has %2 points to review</source>
+        <translation>%1基準有 %2 個點待審查</translation>
+    </message>
 </context>
 <context>
     <name>ProcessWindow</name>
@@ -824,6 +864,46 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>%1 complete parts in %2 stages, %3</source>
         <translation>%2 個階段共 %1 件完整工件，%3</translation>
+    </message>
+    <message>
+        <source>Exclude part %1 from baseline…</source>
+        <translation>將零件 %1 排除於基準之外…</translation>
+    </message>
+    <message>
+        <source>Accept baseline of stage %1</source>
+        <translation>接受階段 %1 的基準</translation>
+    </message>
+    <message>
+        <source>Exclude from baseline</source>
+        <translation>排除於基準之外</translation>
+    </message>
+    <message>
+        <source>Part %1 stays on the chart; the control limits are computed again without it, from the base&apos;s other parts and the next ones.
+Reason:</source>
+        <translation>零件 %1 仍留在圖上；管制界限將不含此零件重新計算，改用基準中的其他零件與其後的零件。
+原因：</translation>
+    </message>
+    <message>
+        <source>Accept baseline</source>
+        <translation>接受基準</translation>
+    </message>
+    <message>
+        <source>The base of stage %1 is kept as it is, its points beyond the limits seen.
+Reason:</source>
+        <translation>階段 %1 的基準維持原樣，其超出界限的點已審閱。
+原因：</translation>
+    </message>
+    <message>
+        <source>Baseline review not saved</source>
+        <translation>基準審查未儲存</translation>
+    </message>
+    <message>
+        <source>part %1 is not in the base of a stage</source>
+        <translation>零件 %1 不在任何階段的基準中</translation>
+    </message>
+    <message>
+        <source>no stage %1</source>
+        <translation>沒有階段 %1</translation>
     </message>
 </context>
 <context>
@@ -1134,59 +1214,9 @@ Reads a roundness gauge on a serial line, charts the readings and shows the roun
 </translation>
     </message>
     <message>
-        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-                   30-sample part
-</source>
-        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-                   30 個樣本的零件
-</translation>
-    </message>
-    <message>
-        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-                   write the window to the PNG file FILE and exit
-</source>
-        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-                   將視窗寫入 PNG 檔案 FILE 並結束
-</translation>
-    </message>
-    <message>
-        <source>  --strict         take only a number with a point and at least four decimals
-                   within 14.9000...14.9999 as a reading; say why another
-                   is turned down
-</source>
-        <translation>  --strict         只接受帶小數點、至少四位小數且介於
-                   14.9000...14.9999 之間的數字作為讀數；其他讀數
-                   會說明拒收原因
-</translation>
-    </message>
-    <message>
-        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
-</source>
-        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-                   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
-</translation>
-    </message>
-    <message>
         <source>  --no-records     keep no records for this run
 </source>
         <translation>  --no-records     本次執行不保存紀錄
-</translation>
-    </message>
-    <message>
-        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-                   MM (above 0, below 0.1); empty for none
-</source>
-        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-                   （大於 0、小於 0.1）；留空表示不判定
-</translation>
-    </message>
-    <message>
-        <source>  --auto-next      start the next part with the first reading after a
-                   complete one
-</source>
-        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-                   下一個零件
 </translation>
     </message>
     <message>
@@ -1211,24 +1241,6 @@ display every finished part is printed as a line on standard output.
 此時 --demo 會在目前資料夾寫入 roundness-demo.png，而且沒有顯示器時
 每個完成的零件都會以一行印在標準輸出上。
 除非指定 --records，否則 --demo 不保存紀錄。
-</translation>
-    </message>
-    <message>
-        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-                   /dev/serial/by-id/ name) for this run instead of the port
-                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
-</source>
-        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-                   下的名稱）讀取量規，而非視窗中選定的序列埠，
-                   或預設的序列埠 COM2（/dev/ttyS1）
-</translation>
-    </message>
-    <message>
-        <source>  --list-ports     list the serial ports present, one a line: stable name,
-                   device, description; then exit
-</source>
-        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-                   然後結束
 </translation>
     </message>
     <message>
@@ -1258,14 +1270,6 @@ opened again as soon as it is back; the part in progress keeps its samples.
     <message>
         <source>option &apos;--size-min&apos;: %1 mm is above the largest diameter</source>
         <translation>選項 &apos;--size-min&apos;：%1 mm 大於最大直徑</translation>
-    </message>
-    <message>
-        <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
-                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
-</source>
-        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-                   （14.9000...14.9999，步距 0.0001）；留空表示不判定
-</translation>
     </message>
     <message>
         <source>  --size-max MM    FAIL when a diameter is above MM; as --size-min
@@ -1309,14 +1313,6 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>選項「--database」與「--no-database」互相排斥</translation>
     </message>
     <message>
-        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-                   run (a libpq connection string or URI, never with a password)
-</source>
-        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-                   （libpq 連線字串或 URI，不可含密碼）
-</translation>
-    </message>
-    <message>
         <source>  --no-database    send nothing to a database for this run
 </source>
         <translation>  --no-database    本次執行不傳送任何資料到資料庫
@@ -1353,15 +1349,6 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </translation>
     </message>
     <message>
-        <source>  --process-report  print the process figures (control limits, run-rule
-                   signals, capability) of the last stage of the records and
-                   exit, without a port or a window
-</source>
-        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
-                   訊號、製程能力）後結束，不開啟連接埠或視窗
-</translation>
-    </message>
-    <message>
         <source>option &apos;--from&apos; needs the database&apos;s schema version, 1 to %1</source>
         <translation>選項 &apos;--from&apos; 需要資料庫的結構描述版本，1 到 %1</translation>
     </message>
@@ -1370,12 +1357,79 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
         <translation>選項 &apos;--from&apos; 只能與 &apos;--database-schema&apos; 一起使用</translation>
     </message>
     <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+                   /dev/serial/by-id/ name) for this run instead of the port
+                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+                   device, description; then exit
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+                   30-sample part
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+                   write the window to the PNG file FILE and exit
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+                   within 14.9000...14.9999 as a reading; say why another
+                   is turned down
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+                   MM (above 0, below 0.1); empty for none
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
+                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+                   complete one
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+                   signals, capability) of the last stage of the records and
+                   exit, without a port or a window
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+                   run (a libpq connection string or URI, never with a password)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>  --database-schema --from N  print the SQL that upgrades a database of schema
                    version N, in one transaction, and exit
 </source>
-        <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
-                   之資料庫的 SQL，然後結束
-</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

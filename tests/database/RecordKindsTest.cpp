@@ -3,6 +3,7 @@
 // everywhere and lands in the database column for column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -213,7 +214,9 @@ TEST_F(RecordKindsTest, AStagesLimitsInTheDatabaseAreTheProcessReports) {
                                         ", sigma_within_mm = " + j("sigma_within") +
                                         " FROM stage_limits_latest WHERE stage = " + std::to_string(c.stage) +
                                         " AND characteristic = '" + characteristic + "'");
-            EXPECT_EQ(row, std::string(c.status) + "|individuals_moving_range|" + j("limits_from") + "|" +
+            std::string method = j("limits_method");
+            method.erase(std::remove(method.begin(), method.end(), '"'), method.end());
+            EXPECT_EQ(row, std::string(c.status) + "|" + method + "|" + j("limits_from") + "|" +
                                (c.stage == 1 ? "1" : "31") + "|t|t|t|t|t|t");
             EXPECT_EQ(j("preliminary"), c.stage == 1 ? "false" : "true");
         }

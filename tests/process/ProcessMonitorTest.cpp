@@ -76,4 +76,21 @@ TEST(ProcessMonitorTest, ColumnForParts) {
     EXPECT_EQ(ProcessMonitor::Column({{"roundness", {4, true}}, {"diameter", {1, false}}}), "roundness:R4;diameter:R1");
 }
 
+TEST(ProcessMonitorTest, ABaseWithPointsToReviewIsSaidOnceAsItCompletes) {
+    // Diameters alternate by 0.002 mm but part 10's, 0.011 mm off: beyond the
+    // base's limit, and the moving ranges to and from it beyond theirs.
+    ProcessMonitor monitor;
+    monitor.NewStage(1, 1);
+    std::vector<std::pair<long, ProcessMonitor::ToReview>> said;
+    for (long p = 1; p <= 40; ++p) {
+        monitor.Add(Part(p, 100 + 10 * (p % 5), p == 10 ? 149300000 : p % 2 ? 149190000 : 149210000));
+        for (const ProcessMonitor::ToReview &r : monitor.BaseToReview()) said.push_back({p, r});
+    }
+    // The steady roundness has nothing to review.
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].first, 25);
+    EXPECT_EQ(said[0].second.characteristic, "diameter");
+    EXPECT_EQ(said[0].second.points, 3);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "ProcessFixture.h"
+#include "BaselineReviews.h"
 #include "Stages.h"
 
 namespace {
@@ -49,11 +50,15 @@ TEST_F(ProcessReportProgramTest, FirstSignalAtThePartWhereTheRuleFirstHolds) {
     WriteDrift(40);
     const Result r = Run({"--process-report", "--records", Records(), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // Eight in a row above the centre line: parts 26 ... 33.
+    // The diameter: eight in a row above the centre line, parts 26 ... 33. The
+    // roundness: its base's Weibull 84.134 % quantile is 0.002204 mm, so four of
+    // five beyond it (R3) at part 29 first.
     EXPECT_NE(r.out.find("\"roundness\": {\"n\": 40,"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"signals\": [{\"part\": 33, \"rule\": \"R4\", \"side\": \"upper\"}"), std::string::npos)
         << r.out;
-    EXPECT_EQ(r.out.find("\"part\": 32,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"signals\": [{\"part\": 29, \"rule\": \"R3\", \"side\": \"upper\"}"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("\"part\": 28,"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"stage\": 1, \"first_part\": 1,"), std::string::npos) << r.out;
     // Read only: the program opened no records of its own there.
     EXPECT_FALSE(std::filesystem::exists(dir_ / "records" / "readings.csv"));
@@ -72,6 +77,38 @@ TEST_F(ProcessReportProgramTest, ANewBaselineIsTheLastStageAndTheEarlierStaysAtH
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("stage 1 from part 1: 40 complete parts"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("signals (part rule): 33 R4"), std::string::npos) << first.out;
+}
+
+TEST_F(ProcessReportProgramTest, TheBaseReviewIsReadBackAndListed) {
+    // Part 10 at 0.0040 mm in a base of 0.0010 to 0.0014 mm.
+    std::vector<PartRow> rows;
+    for (long p = 1; p <= 40; ++p) rows.push_back(Part(p, p == 10 ? 80 : 20 + 2 * (p % 5)));
+    const std::filesystem::path saved = dir_;
+    dir_ = dir_ / "records";
+    WriteParts(rows);
+    dir_ = saved;
+    const Result before = Run({"--process-report", "--records", Records(), "--json"});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_NE(before.out.find("\"limits_method\": \"weibull-quantile\""), std::string::npos) << before.out;
+    EXPECT_NE(before.out.find("\"limits_status\": \"review\""), std::string::npos) << before.out;
+    EXPECT_NE(before.out.find("\"base_signals\": [{\"part\": 10, \"rule\": \"R1\", \"side\": \"upper\"}"),
+              std::string::npos)
+        << before.out;
+
+    ASSERT_FALSE(BaselineReviews::Append(dir_ / "records",
+                                         {1, 10, true, "dirt on the part, cleaned", "2026-12-15T10:00:00.000+01:00"}));
+    // A row of another program's making is left out and said; the rest is read.
+    std::ofstream(dir_ / "records" / "baseline-reviews.csv", std::ios::app) << "1,x,exclude,,\n";
+    const Result after = Run({"--process-report", "--records", Records(), "--json"});
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_NE(after.out.find("\"limits_status\": \"frozen\""), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\"base_signals\": [], \"excluded\": [10]"), std::string::npos) << after.out;
+    EXPECT_NE(after.err.find("left out: baseline-reviews.csv:3"), std::string::npos) << after.err;
+    const Result words = Run({"--process-report", "--records", Records()});
+    EXPECT_NE(words.out.find("part 10 excluded from the base (dirt on the part, cleaned), "
+                             "2026-12-15T10:00:00.000+01:00"),
+              std::string::npos)
+        << words.out;
 }
 
 TEST_F(ProcessReportProgramTest, WordsForWhatCannotBeReported) {

@@ -21,6 +21,10 @@ ChartLimits Limits() {
     l.ucl = 13;
     l.lcl = 7;
     l.mrUcl = ChartLimits::kD4 * l.mrBar;
+    l.upperTwo = 12;
+    l.upperOne = 11;
+    l.lowerOne = 9;
+    l.lowerTwo = 8;
     return l;
 }
 

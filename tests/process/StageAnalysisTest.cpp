@@ -117,37 +117,137 @@ TEST(StageAnalysisTest, RoundnessWithoutToleranceHasAFitButNoIndices) {
     EXPECT_TRUE(HasNote(r, "no roundness tolerance set: ppk, ppu_normal and cpu need it"));
 }
 
-TEST(StageAnalysisTest, ZerosAndTiesDoNotBreakTheFitAndAreSaid) {
-    std::vector<ProcessPart> parts = Parts(60);
-    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i % 3 == 0 ? 0 : (i % 3) * 5;
-    const StageAnalysis a(parts);
-    const CharacteristicFigures &r = a.Roundness();
-    ASSERT_TRUE(r.weibull);
-    EXPECT_TRUE(std::isfinite(r.weibull->shape) && r.weibull->shape > 0);
-    EXPECT_TRUE(r.Capability("ppk"));
-    EXPECT_TRUE(HasNote(r,
-                        "20 of 60 roundness values are 0 (below the gauge's resolution of 0.00005 mm); the "
-                        "Weibull fit takes them as 0.000025 mm"));
+TEST(StageAnalysisTest, ZerosAreCensoredAndTooFewValuesAboveTheStepGiveNoFit) {
+    struct Row {
+        const char *name;
+        std::vector<int> steps;  // roundness in gauge steps; the rest of the 40 parts are 0
+        bool fit;
+        const char *note;
+    };
+    const std::vector<Row> rows = {
+        {"five above the step",
+         {1, 2, 1, 3, 2},
+         true,
+         "35 of 40 roundness values are below the gauge's step of 0.00005 mm; the Weibull fit takes them as "
+         "left-censored there"},
+        {"four above the step",
+         {1, 2, 1, 3},
+         false,
+         "no Weibull fit and no ppk: it needs 5 roundness values at or above the gauge's step of 0.00005 mm, there "
+         "are 4"},
+        {"all zero",
+         {},
+         false,
+         "no Weibull fit and no ppk: it needs 5 roundness values at or above the gauge's step of 0.00005 mm, there "
+         "are 0"},
+    };
+    for (const Row &row : rows) {
+        std::vector<ProcessPart> parts = Parts(40);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i < row.steps.size() ? 5 * row.steps[i] : 0;
+        const CharacteristicFigures r = StageAnalysis(parts).Roundness();
+        ASSERT_EQ(r.weibull.has_value(), row.fit) << row.name;
+        EXPECT_EQ(r.Capability("ppk").has_value(), row.fit) << row.name;
+        if (r.weibull) {
+            EXPECT_EQ(r.weibull->censored, 40 - static_cast<long>(row.steps.size()));
+        }
+        EXPECT_TRUE(HasNote(r, row.note)) << row.name;
+    }
 
-    // All alike: no fit and no spread, said rather than computed.
-    for (ProcessPart &p : parts) p.roundness = 0;
-    const StageAnalysis flat(parts);
-    EXPECT_FALSE(flat.Roundness().weibull);
-    EXPECT_FALSE(flat.Roundness().Capability("ppk"));
-    EXPECT_TRUE(HasNote(flat.Roundness(), "no Weibull fit: it needs at least two different roundness values"));
+    // Values all alike above the step and none censored: the likelihood has no maximum.
+    std::vector<ProcessPart> parts = Parts(40);
+    for (ProcessPart &p : parts) p.roundness = 100;
+    const CharacteristicFigures flat = StageAnalysis(parts).Roundness();
+    EXPECT_FALSE(flat.weibull);
+    EXPECT_TRUE(HasNote(flat,
+                        "no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the "
+                        "gauge's step are all alike)"));
 }
 
-TEST(StageAnalysisTest, LowerControlLimitOfRoundnessNotBelowZero) {
+TEST(StageAnalysisTest, RoundnessLimitsAreWeibullQuantilesUnlessTheBaseCannotBeFitted) {
+    // A base of 25 drawn from a Weibull of shape 2: quantile limits, upper side only.
     std::vector<ProcessPart> parts = Parts(30);
-    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i % 2 ? 200 : 20;
-    const StageAnalysis a(parts);
-    ASSERT_TRUE(a.Roundness().limits && a.Diameter().limits);
-    EXPECT_FALSE(a.Roundness().limits->hasLcl);
-    EXPECT_TRUE(HasNote(a.Roundness(), "no lower control limit: the centre line minus 2.660 MR̄ is below 0"));
-    // The same spread far from zero keeps its lower limit.
-    for (ProcessPart &p : parts) p.roundness += 1000;
-    EXPECT_TRUE(StageAnalysis(parts).Roundness().limits->hasLcl);
-    EXPECT_TRUE(a.Diameter().limits->hasLcl);
+    const int steps[] = {30, 45, 12, 60, 22, 38, 51, 17, 40, 28, 66, 33, 9,  47, 25,
+                         36, 55, 20, 42, 31, 14, 58, 27, 39, 48, 35, 21, 44, 30, 26};
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = 5 * steps[i];
+    const ChartLimits weibull = *StageAnalysis(parts).Roundness().limits;
+    EXPECT_EQ(std::string(weibull.MethodName()), "weibull-quantile");
+    EXPECT_FALSE(weibull.hasLcl);
+    EXPECT_LT(weibull.upperOne, weibull.upperTwo);
+    EXPECT_LT(weibull.upperTwo, weibull.ucl);
+    EXPECT_EQ(std::string(StageAnalysis(parts).Diameter().limits->MethodName()), "normal");
+    // The same base gives the same limits: the bootstrap has a fixed seed.
+    EXPECT_EQ(StageAnalysis(parts).Roundness().limits->ucl, weibull.ucl);
+
+    // Four values above the step in the base: normal limits, said.
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i % 7 == 0 ? 10 : 0;
+    const CharacteristicFigures r = StageAnalysis(parts).Roundness();
+    EXPECT_EQ(std::string(r.limits->MethodName()), "normal");
+    EXPECT_TRUE(HasNote(r,
+                        "normal control limits: the base cannot be fitted by a Weibull distribution (it needs 5 "
+                        "values at or above the gauge's step)"));
+}
+
+// Part 10 far off in both characteristics; part 38's diameter above what the
+// other base parts give. Diameters alternate 14.9190 / 14.9210 mm by part.
+std::vector<ProcessPart> OutlierInTheBase() {
+    std::vector<ProcessPart> parts;
+    for (long p = 1; p <= 40; ++p) {
+        ProcessPart part;
+        part.part = p;
+        part.roundness = p == 10 ? 400 : 100 + 10 * (p % 5);
+        part.diameter = p == 10 ? 149300000 : p == 38 ? 149260000 : p % 2 ? 149190000 : 149210000;
+        part.tolerance = 500;
+        part.sizeMin = 149100000;
+        part.sizeMax = 149300000;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool Has(const std::vector<CharacteristicFigures::BaseSignal> &signals, long part, const std::string &rule) {
+    return std::any_of(signals.begin(), signals.end(), [&](const auto &s) { return s.part == part && s.rule == rule; });
+}
+
+bool FiresR1(const CharacteristicFigures &f, long part) {
+    return std::any_of(f.fired.begin(), f.fired.end(),
+                       [&](const auto &s) { return s.part == part && s.hit.rule == 1; });
+}
+
+TEST(StageAnalysisTest, BaseSignalsAreReviewedByExcludingOrAccepting) {
+    const std::vector<ProcessPart> parts = OutlierInTheBase();
+    // Unreviewed: the base's mean 14.92032, MR̄ 0.00275 (22 ranges of 0.002, two of 0.011), so UCL 14.927635
+    // and the moving ranges' limit 0.0089843: part 10 is beyond both, and so is the range to part 11.
+    const StageAnalysis unreviewed(parts);
+    const CharacteristicFigures &d = unreviewed.Diameter();
+    EXPECT_NEAR(static_cast<double>(d.limits->ucl), 14.927635, 1e-9);
+    EXPECT_EQ(d.baseSignals.size(), 3u);
+    EXPECT_TRUE(Has(d.baseSignals, 10, "R1") && Has(d.baseSignals, 10, "MR") && Has(d.baseSignals, 11, "MR"));
+    // The roundness's Weibull fit takes part 10 in and reaches above it; its moving ranges do not.
+    EXPECT_TRUE(Has(unreviewed.Roundness().baseSignals, 10, "MR"));
+    EXPECT_EQ(d.LimitsStatus(), "review");
+    EXPECT_FALSE(FiresR1(d, 38));
+
+    // Part 10 excluded: the base is parts 1-9 and 11-26, mean 14.91996, MR̄ 23 × 0.002 / 24, UCL 14.9250583;
+    // part 10 stays on the chart, and part 38 is now beyond the limit.
+    const StageAnalysis reviewed(parts, {10});
+    const CharacteristicFigures &e = reviewed.Diameter();
+    EXPECT_NEAR(static_cast<double>(e.limits->cl), 14.91996, 1e-9);
+    EXPECT_NEAR(static_cast<double>(e.limits->ucl), 14.91996 + 2.66 * 0.046 / 24, 1e-9);
+    EXPECT_EQ(e.limits->n, 25);
+    EXPECT_EQ(e.limits->end, 26);
+    EXPECT_TRUE(e.baseSignals.empty());
+    EXPECT_EQ(e.excluded, std::vector<long>{10});
+    EXPECT_EQ(e.LimitsStatus(), "frozen");
+    EXPECT_EQ(reviewed.DiameterValues().size(), 40u);
+    EXPECT_TRUE(FiresR1(e, 38));
+    EXPECT_TRUE(reviewed.Roundness().baseSignals.empty());
+    EXPECT_LT(reviewed.Roundness().limits->ucl, unreviewed.Roundness().limits->ucl);
+
+    // Accepted as it is: the signals stay listed, nothing left to review.
+    const StageAnalysis accepted(parts, {}, true);
+    EXPECT_EQ(accepted.Diameter().baseSignals.size(), 3u);
+    EXPECT_EQ(accepted.Diameter().LimitsStatus(), "frozen");
+    EXPECT_EQ(accepted.Diameter().limits->ucl, d.limits->ucl);
 }
 
 }  // namespace

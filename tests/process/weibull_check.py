@@ -1,6 +1,8 @@
 """Checks the roundness figures of `roundness --process-report --json`
 against SciPy: the Weibull fit (location 0), the quantile Ppk, and the
-normal-theory Ppu and Cpu.
+normal-theory Ppu and Cpu. Values below the gauge's step (0.00005 mm) are
+left-censored there: their likelihood is SciPy's weibull_min.cdf at the step,
+and the censored likelihood is maximised by scipy.optimize.
 
     weibull_check.py REPORT.json VALUES.txt U
 
@@ -11,7 +13,7 @@ import json
 import sys
 
 import numpy as np
-from scipy.optimize import fmin
+from scipy.optimize import fmin, minimize
 from scipy.stats import weibull_min
 
 TOLERANCE = 1e-4
@@ -21,10 +23,38 @@ values = np.array([float(line) for line in open(sys.argv[2]) if line.strip()])
 upper = float(sys.argv[3])
 r = report["roundness"]
 
-# The program's documented treatment: a roundness of 0 (below the gauge's
-# 0.00005 mm resolution) enters the fit as 0.000025 mm; ties stay as they are.
-fitted = np.where(values == 0, 0.000025, values)
-shape, _, scale = weibull_min.fit(fitted, floc=0)
+STEP = 0.00005
+MINIMUM_OBSERVED = 5
+observed = values[values >= STEP * (1 - 1e-9)]
+censored = int(np.sum(values < STEP * (1 - 1e-9)))
+
+
+def censored_fit(xtol=1e-10, ftol=1e-12):
+    """Maximum likelihood with the values below the step left-censored at it."""
+
+    def minus_log_likelihood(theta):
+        k, scale = np.exp(theta)
+        return -(np.sum(weibull_min.logpdf(observed, k, 0, scale)) +
+                 censored * weibull_min.logcdf(STEP, k, 0, scale))
+
+    # From an exponential through the values' mean; the simplex finds its way in logs.
+    best = minimize(minus_log_likelihood, np.log([1.0, np.mean(values) + STEP]), method="Nelder-Mead",
+                    options={"xatol": xtol, "fatol": ftol, "maxiter": 40000, "maxfev": 80000})
+    # Restarted from the first optimum, so a simplex that collapsed early is not taken.
+    best = minimize(minus_log_likelihood, best.x, method="Nelder-Mead",
+                    options={"xatol": xtol, "fatol": ftol, "maxiter": 40000, "maxfev": 80000})
+    return tuple(np.exp(best.x))
+
+
+print(f"n ours {r['n']} values {len(values)} censored {censored} observed {len(observed)}")
+if len(observed) < MINIMUM_OBSERVED:
+    # No fit: every Weibull figure is absent and a note says why.
+    absent = all(r[key] is None for key in ("weibull_shape", "weibull_scale", "ppk"))
+    noted = any("no Weibull fit" in note for note in r["notes"])
+    print(f"no fit expected: figures absent {absent}, note {noted}")
+    sys.exit(0 if absent and noted and r["n"] == len(values) else 1)
+
+shape, scale = censored_fit() if censored else weibull_min.fit(values, floc=0)[::2]
 x50 = weibull_min.ppf(0.5, shape, 0, scale)
 x99865 = weibull_min.ppf(0.99865, shape, 0, scale)
 sd = np.std(values, ddof=1)
@@ -37,8 +67,7 @@ figures = [
     ("ppu_normal", (upper - values.mean()) / (3 * sd)),
     ("cpu", (upper - values.mean()) / (3 * sigma_within)),
 ]
-failed = r["n"] != len(values)
-print(f"n ours {r['n']} values {len(values)} zeros {int(np.sum(values == 0))}")
+failed = r["n"] != len(values) or (r["censored"] or 0) != censored
 for name, theirs in figures:
     ours = r[name]
     relative = abs(ours - theirs) / abs(theirs) if ours is not None else float("inf")
@@ -51,10 +80,8 @@ def tight(func, x0, args=(), disp=0):
     return fmin(func, x0, args=args, disp=0, xtol=1e-12, ftol=1e-14, maxiter=20000, maxfun=40000)
 
 
-tight_shape, _, tight_scale = weibull_min.fit(fitted, floc=0, optimizer=tight)
-t50 = weibull_min.ppf(0.5, tight_shape, 0, tight_scale)
-tight_ppk = (upper - t50) / (weibull_min.ppf(0.99865, tight_shape, 0, tight_scale) - t50)
-print(f"with a tight optimizer: shape relative {abs(r['weibull_shape'] - tight_shape) / tight_shape:.2e}, "
-      f"scale relative {abs(r['weibull_scale'] - tight_scale) / tight_scale:.2e}, "
-      f"ppk relative {abs(r['ppk'] - tight_ppk) / tight_ppk:.2e}")
+if not censored:
+    tight_shape, _, tight_scale = weibull_min.fit(values, floc=0, optimizer=tight)
+    print(f"with a tight optimizer: shape relative {abs(r['weibull_shape'] - tight_shape) / tight_shape:.2e}, "
+          f"scale relative {abs(r['weibull_scale'] - tight_scale) / tight_scale:.2e}")
 sys.exit(1 if failed else 0)

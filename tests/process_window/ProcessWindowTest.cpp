@@ -46,6 +46,26 @@ void WriteHistory(const std::filesystem::path &folder, long parts, long dressed)
     ASSERT_FALSE(Stages::Add(folder, {2, dressed, "2026-12-15T12:00:00.000+01:00", "wheel dressed"}));
 }
 
+// 40 parts of a steady process but part 10: its roundness 0.0040 mm, its
+// diameter far off, both in the base of stage 1.
+void WriteOutlierInTheBase(const std::filesystem::path &folder) {
+    std::ofstream out(folder / "parts.csv");
+    out << Records::PartsHeader() << '\n';
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> noise(0, 8), centre(197, 203);
+    for (long p = 1; p <= 40; ++p) {
+        PartRow row;
+        row.part = p;
+        row.started = row.finished = "2026-12-15T09:00:00.000+01:00";
+        row.complete = true;
+        Failure error;
+        Tolerance::Parse("0.0060", row.tolerance, error);
+        const int spread = p == 10 ? 80 : 22 + noise(random), base = p == 10 ? 240 : centre(random);
+        for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(base + (i == 1 ? spread : 0));
+        out << row.Line() << '\n';
+    }
+}
+
 std::string Text(const QString &pdf) {
     QProcess tool;
     tool.start("pdftotext", {"-layout", pdf, "-"});
@@ -95,6 +115,57 @@ TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
     part.roundness = 170;
     window.PartCompleted(part);
     EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 242.5);
+}
+
+TEST(ProcessWindowTest, TheBaseIsReviewedByExcludingAPointOrAcceptingAndTheReviewIsKept) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Qt's image threads are not visible to ThreadSanitizer";
+#endif
+    TempFolder dir;
+    WriteOutlierInTheBase(dir.Path());
+    const QString folder = QString::fromStdString(dir.Path().string());
+    for (const char *language : {"en", "zh_TW"}) {
+        TempFolder copy;
+        std::filesystem::copy(dir.Path() / "parts.csv", copy.Path() / "parts.csv");
+        const QString records = QString::fromStdString(copy.Path().string());
+        QTranslator translator;
+        if (std::string(language) != "en") {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/roundness_zh_TW.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        ProcessWindow window(records);
+        window.resize(1100, 820);
+        window.show();
+        const CharacteristicFigures &before = window.Data().Figures(window.Data().StageList().front());
+        EXPECT_EQ(before.LimitsStatus(), "review");
+        EXPECT_TRUE(window.Data().BaseSignals().count(10));
+        const long double uclBefore = before.limits->ucl;
+        EXPECT_TRUE(window.grab().toImage().save(
+            QStringLiteral(ROUNDNESS_PICTURES "/process-window-review-%1.png").arg(language)));
+
+        QString error;
+        EXPECT_FALSE(window.ExcludeFromBaseline(35, "after the base", error));
+        EXPECT_FALSE(error.isEmpty());
+        ASSERT_TRUE(window.ExcludeFromBaseline(10, "dirt on the part, cleaned", error)) << error.toStdString();
+        const CharacteristicFigures &after = window.Data().Figures(window.Data().StageList().front());
+        EXPECT_TRUE(window.Data().Excluded().count(10));
+        EXPECT_EQ(after.excluded, std::vector<long>{10});
+        EXPECT_EQ(after.limits->n, 25);
+        EXPECT_EQ(after.limits->end, 26);
+        EXPECT_LT(after.limits->ucl, uclBefore);
+        EXPECT_EQ(window.Data().Values().size(), 40u);  // part 10 still on the chart
+        EXPECT_TRUE(window.grab().toImage().save(
+            QStringLiteral(ROUNDNESS_PICTURES "/process-window-excluded-%1.png").arg(language)));
+
+        // Kept across a restart; an acceptance ends the review of what is left.
+        ASSERT_TRUE(window.AcceptBaseline(1, "seen", error)) << error.toStdString();
+        ProcessWindow again(records);
+        const CharacteristicFigures &kept = again.Data().Figures(again.Data().StageList().front());
+        EXPECT_EQ(kept.excluded, std::vector<long>{10});
+        EXPECT_TRUE(kept.baseAccepted);
+        EXPECT_NE(kept.LimitsStatus(), "review");
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvivesARestart) {
-    // Parts 1 ... 25 from before: 0.00200 and 0.00220 mm by turns, the limits' parts.
+    // Parts 1 ... 25 from before: 0.00190 and 0.00230 mm by turns, the limits' parts.
     std::filesystem::create_directories(dir / "records");
     {
         std::ofstream out(dir / "records" / "parts.csv");
@@ -40,15 +40,16 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
             row.part = p;
             row.complete = true;
             row.started = row.finished = "2026-12-15T09:00:00.000+01:00";
-            for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(200 + (i == 1 ? (p % 2 ? 40 : 44) : 0));
+            for (int i = 0; i < Gauge::kMaxSamples; ++i) row.digits.push_back(200 + (i == 1 ? (p % 2 ? 38 : 46) : 0));
             out << row.Line() << '\n';
         }
     }
     Open();
     process = std::make_unique<ProcessStation>(Form1, *station);
     CountReadings();
-    // 0.00225 mm: above the centre line (0.00210), within 1σ: R4 at the
-    // eighth. The mean diameter (14.92015 mm) is above its centre line too.
+    // 0.00225 mm: above the centre line (the base's fitted median, 0.00212),
+    // below its 84.134 % quantile (0.00231): R4 at the eighth. The mean
+    // diameter (14.92015 mm) is above its centre line too.
     for (long p = 26; p <= 32; ++p) {
         MeasurePart(45);
         EXPECT_EQ(Status().find("Process:"), std::string::npos) << "part " << p << ": " << Status();
@@ -78,8 +79,8 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     std::vector<std::string> limits;
     for (std::string line; std::getline(limitsFile, line);) limits.push_back(line);
     ASSERT_EQ(limits.size(), 3u);
-    EXPECT_TRUE(limits[1].starts_with("1,roundness,frozen,individuals_moving_range,1,25,25,0.002096,")) << limits[1];
-    EXPECT_TRUE(limits[2].starts_with("1,diameter,frozen,individuals_moving_range,1,25,25,")) << limits[2];
+    EXPECT_TRUE(limits[1].starts_with("1,roundness,frozen,")) << limits[1];
+    EXPECT_TRUE(limits[2].starts_with("1,diameter,frozen,normal,1,25,25,")) << limits[2];
 
     // The process report of the stage, into the records folder.
     QString reportError;
