@@ -1361,75 +1361,101 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
                    /dev/serial/by-id/ name) for this run instead of the port
                    chosen in the window, or else the stored port COM2 (/dev/ttyS1)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+                   下的名稱）讀取量規，而非視窗中選定的序列埠，
+                   或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
     </message>
     <message>
         <source>  --list-ports     list the serial ports present, one a line: stable name,
                    device, description; then exit
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+                   然後結束
+</translation>
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
                    30-sample part
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+                   30 個樣本的零件
+</translation>
     </message>
     <message>
         <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
                    write the window to the PNG file FILE and exit
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+                   將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
     </message>
     <message>
         <source>  --strict         take only a number with a point and at least four decimals
                    within 14.9000...14.9999 as a reading; say why another
                    is turned down
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+                   14.9000...14.9999 之間的數字作為讀數；其他讀數
+                   會說明拒收原因
+</translation>
     </message>
     <message>
         <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
                    $XDG_DATA_HOME/roundness (~/.local/share/roundness)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+                   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
     </message>
     <message>
         <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
                    MM (above 0, below 0.1); empty for none
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+                   （大於 0、小於 0.1）；留空表示不判定
+</translation>
     </message>
     <message>
         <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
                    below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+                   （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
     </message>
     <message>
         <source>  --auto-next      start the next part with the first reading after a
                    complete one
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+                   下一個零件
+</translation>
     </message>
     <message>
         <source>  --process-report  print the process figures (control limits, run-rule
                    signals, capability) of the last stage of the records and
                    exit, without a port or a window
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+                   訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
     </message>
     <message>
         <source>  --database CONNINFO  send the records to this PostgreSQL database for this
                    run (a libpq connection string or URI, never with a password)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+                   （libpq 連線字串或 URI，不可含密碼）
+</translation>
     </message>
     <message>
         <source>  --database-schema --from N  print the SQL that upgrades a database of schema
                    version N, in one transaction, and exit
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
+                   之資料庫的 SQL，然後結束
+</translation>
     </message>
 </context>
 <context>
