@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <regex>
 #include <string_view>
 
 #include "CsvReader.h"
 #include "GaugeFacts.h"
+#include "RecordKinds.h"
 #include "Records.h"
 #include "SafeFile.h"
 #include "Schema.h"
@@ -19,11 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char *kStagesHeader = "stage,first_part,started,reason";
-constexpr std::size_t kReadingFields = 8;
-constexpr std::size_t kPartFields110 = 45;
-constexpr std::size_t kPartFields = 50;
-constexpr std::size_t kStageFields = 4;
 
 // Up to length bytes of the file from offset; fewer at its end. Read, not
 // mapped: the records cut a row that failed half-written off again, and a
@@ -62,53 +57,6 @@ std::string_view FirstLine(std::string_view text) {
     return line;
 }
 
-bool Digits(std::string_view text, std::size_t from, std::size_t count, int low, int high) {
-    if (from + count > text.size()) return false;
-    int value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value >= low && value <= high;
-}
-
-// "2026-12-15T09:14:37.123+01:00": what the records write; the server
-// parses it, this only keeps a torn or foreign text from reaching it.
-bool IsTime(std::string_view t) {
-    if (t.size() < 19 || !Digits(t, 0, 4, 1, 9999) || t[4] != '-' || !Digits(t, 5, 2, 1, 12) || t[7] != '-' ||
-        !Digits(t, 8, 2, 1, 31) || (t[10] != 'T' && t[10] != ' ') || !Digits(t, 11, 2, 0, 23) || t[13] != ':' ||
-        !Digits(t, 14, 2, 0, 59) || t[16] != ':' || !Digits(t, 17, 2, 0, 60))
-        return false;
-    std::size_t i = 19;
-    if (i < t.size() && t[i] == '.') {
-        const std::size_t start = ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == start || i - start > 6) return false;
-    }
-    if (i == t.size()) return true;
-    if (t[i] == 'Z') return i + 1 == t.size();
-    if (t[i] != '+' && t[i] != '-') return false;
-    return t.size() == i + 6 && Digits(t, i + 1, 2, 0, 15) && t[i + 3] == ':' && Digits(t, i + 4, 2, 0, 59);
-}
-
-bool IsInteger(std::string_view text, long long low, long long high) {
-    if (text.empty() || text.size() > 18) return false;
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    if (text[0] == '-') value = -value;
-    return value >= low && value <= high;
-}
-
-bool IsDecimal(std::string_view text) {
-    long long scaled = 0;
-    return Gauge::ParseDecimal(text, 9, scaled);
-}
-
 // A row being built: fields in the COPY text format.
 class CopyRow {
 public:
@@ -141,24 +89,6 @@ Outbox::Outbox(fs::path folder, std::string stationUuid, std::size_t readingsPer
       readingsPerBatch_(readingsPerBatch),
       partsPerBatch_(partsPerBatch) {}
 
-const char *Outbox::TableName(Table table) {
-    switch (table) {
-        case Table::Stages: return "stages";
-        case Table::Parts: return "parts";
-        case Table::Readings: return "readings";
-    }
-    return "";
-}
-
-const char *Outbox::Columns(Table table) {
-    switch (table) {
-        case Table::Stages: return Schema::StagesColumns();
-        case Table::Parts: return Schema::PartsColumns();
-        case Table::Readings: return Schema::ReadingsColumns();
-    }
-    return "";
-}
-
 void Outbox::AppendField(std::string &copy, std::string_view field) {
     for (const char c : field) {
         switch (c) {
@@ -172,23 +102,10 @@ void Outbox::AppendField(std::string &copy, std::string_view field) {
 }
 
 std::vector<Outbox::Source> Outbox::Sources() const {
-    // base.csv, then base-2.csv, base-3.csv …: the order the records fill them.
-    std::vector<std::pair<long, Source>> found;
-    static const std::regex name(R"((stages|parts|readings)(-([0-9]{1,6}))?\.csv)");
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(folder_, error)) {
-        const std::string file = entry.path().filename().string();
-        std::smatch match;
-        if (!std::regex_match(file, match, name)) continue;
-        const std::string base = match[1];
-        if (base == "stages" && match[2].matched) continue;
-        const Table table = base == "stages" ? Table::Stages : base == "parts" ? Table::Parts : Table::Readings;
-        const long number = match[3].matched ? std::stol(match[3]) : 1;
-        found.push_back({static_cast<long>(table) * 10000000L + number, Source{table, file}});
-    }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Kind by kind, base.csv, then base-2.csv, base-3.csv …: the order the records fill them.
     std::vector<Source> sources;
-    for (auto &[order, source] : found) sources.push_back(std::move(source));
+    for (const RecordKind *kind : RecordKinds::All())
+        for (const fs::path &path : kind->Files(folder_)) sources.push_back(Source{kind, path.filename().string()});
     return sources;
 }
 
@@ -201,7 +118,7 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         // The file was replaced (the records are append-only): read it from
         // its start; the server keeps what it holds at each line.
         batch = Batch{};
-        batch.table = source.table;
+        batch.kind = source.kind;
         batch.file = source.file;
         batch.problems.push_back(source.file +
                                  " is shorter than what the server confirmed: it was replaced; rows at "
@@ -214,33 +131,13 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
     if (size <= mark.offset) return false;
     const std::string head = ReadAt(path, 0, 4096);
     if (head.find('\n') == std::string::npos) return false;  // not even a whole header yet
-    const std::string_view header = FirstLine(head);
-    std::size_t fields = 0;
-    bool partsWithRevision = false;
-    switch (source.table) {
-        case Table::Readings:
-            if (header != Records::ReadingsHeader()) return false;
-            fields = kReadingFields;
-            break;
-        case Table::Parts:
-            if (header == Records::PartsHeader()) {
-                fields = kPartFields;
-                partsWithRevision = true;
-            } else if (header == Records::PartsHeader110()) {
-                fields = kPartFields110;
-            } else {
-                return false;
-            }
-            break;
-        case Table::Stages:
-            if (header != kStagesHeader) return false;
-            fields = kStageFields;
-            break;
-    }
+    const RecordKind &kind = *source.kind;
+    const int version = kind.VersionOf(FirstLine(head));
+    if (version == 0) return false;
 
     if (!count) {
         batch = Batch{};
-        batch.table = source.table;
+        batch.kind = source.kind;
         batch.file = source.file;
     }
     std::size_t taken = 0;
@@ -275,94 +172,23 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
             const auto torn = [&](const std::string &why) {
                 batch.problems.push_back(lineWord + std::to_string(line) + ": " + why);
             };
-            if (f.size() != fields) {
-                torn(std::to_string(f.size()) + " fields where " + std::to_string(fields) + " belong");
+            if (std::string why = kind.Problem(f, version); !why.empty()) {
+                torn(why);
                 continue;
             }
             CopyRow row(batch.copy);
             row.Value(uuid_);
             row.Text(source.file);
             row.Value(std::to_string(line));
-            std::string why;
-            switch (source.table) {
-                case Table::Readings: {
-                    // part,time,index,angle_deg,text,diameter_mm,status,message
-                    if (!IsInteger(f[0], 0, 1000000000000LL)) why = "part number '" + std::string(f[0]) + "'";
-                    else if (!IsTime(f[1])) why = "time '" + std::string(f[1]) + "'";
-                    else if (!f[2].empty() && !IsInteger(f[2], 0, 1000000)) why = "index '" + std::string(f[2]) + "'";
-                    else if (!f[3].empty() && !IsInteger(f[3], 0, 100000000)) why = "angle '" + std::string(f[3]) + "'";
-                    else if (!f[5].empty() && !IsDecimal(f[5])) why = "diameter '" + std::string(f[5]) + "'";
-                    else if (f[6].empty()) why = "no status";
-                    if (!why.empty()) break;
-                    row.Value(f[0]);
-                    row.Value(f[1]);
-                    row.Value(f[2]);
-                    row.Value(f[3]);
-                    row.Text(CsvReader::Text(f[4]));
-                    row.Value(f[5]);
-                    row.Text(f[6]);
-                    row.Text(CsvReader::Text(f[7]));
-                    break;
+            for (std::size_t i = 0; i < kind.Columns().size(); ++i) {
+                const RecordColumn &column = kind.Columns()[i];
+                const std::string_view value = kind.Field(f, version, i);
+                switch (column.value) {
+                    case RecordColumn::Value::Text: row.Text(CsvReader::Text(value)); break;
+                    case RecordColumn::Value::Word: row.Text(value); break;
+                    case RecordColumn::Value::Flag: row.Value(value.empty() ? "" : value == "yes" ? "t" : "f"); break;
+                    default: row.Value(value);
                 }
-                case Table::Parts: {
-                    // part,id,started,finished,device,samples,complete,max,min,avg,roundness,tolerance,verdict,
-                    // d01…d30,ovality_mm,dominant_upr[,revision,size_min_mm,size_max_mm,reasons,signals]
-                    if (!IsInteger(f[0], 0, 1000000000000LL)) why = "part number '" + std::string(f[0]) + "'";
-                    else if (!f[2].empty() && !IsTime(f[2])) why = "start '" + std::string(f[2]) + "'";
-                    else if (!f[3].empty() && !IsTime(f[3])) why = "finish '" + std::string(f[3]) + "'";
-                    else if (!IsInteger(f[5], 0, Gauge::kMaxSamples)) why = "samples '" + std::string(f[5]) + "'";
-                    else if (f[6] != "yes" && f[6] != "no") why = "complete '" + std::string(f[6]) + "'";
-                    else if (!f[44].empty() && !IsInteger(f[44], 0, 1000))
-                        why = "dominant_upr '" + std::string(f[44]) + "'";
-                    else if (partsWithRevision && !IsInteger(f[45], 1, 1000000))
-                        why = "revision '" + std::string(f[45]) + "'";
-                    for (std::size_t i : {7, 8, 9, 10, 11}) {
-                        if (why.empty() && !f[i].empty() && !IsDecimal(f[i]))
-                            why = "figure '" + std::string(f[i]) + "'";
-                    }
-                    for (std::size_t i = 13; i < 44 && why.empty(); ++i)
-                        if (!f[i].empty() && !IsDecimal(f[i])) why = "diameter '" + std::string(f[i]) + "'";
-                    if (partsWithRevision) {
-                        for (std::size_t i : {46, 47})
-                            if (why.empty() && !f[i].empty() && !IsDecimal(f[i]))
-                                why = "size limit '" + std::string(f[i]) + "'";
-                    }
-                    if (!why.empty()) break;
-                    row.Value(f[0]);
-                    row.Value(partsWithRevision ? f[45] : "1");
-                    row.Text(CsvReader::Text(f[1]));
-                    row.Value(f[2]);
-                    row.Value(f[3]);
-                    row.Text(CsvReader::Text(f[4]));
-                    row.Value(f[5]);
-                    row.Value(f[6] == "yes" ? "t" : "f");
-                    for (std::size_t i = 7; i <= 11; ++i) row.Value(f[i]);
-                    row.Text(f[12]);
-                    row.Value(partsWithRevision ? f[46] : "");
-                    row.Value(partsWithRevision ? f[47] : "");
-                    row.Text(partsWithRevision ? CsvReader::Text(f[48]) : "");
-                    row.Text(partsWithRevision ? CsvReader::Text(f[49]) : "");
-                    for (std::size_t i = 13; i < 43; ++i) row.Value(f[i]);
-                    row.Value(f[43]);
-                    row.Value(f[44]);
-                    break;
-                }
-                case Table::Stages: {
-                    if (!IsInteger(f[0], 1, 1000000000)) why = "stage '" + std::string(f[0]) + "'";
-                    else if (!IsInteger(f[1], 0, 1000000000000LL)) why = "first part '" + std::string(f[1]) + "'";
-                    else if (!IsTime(f[2])) why = "start '" + std::string(f[2]) + "'";
-                    if (!why.empty()) break;
-                    row.Value(f[0]);
-                    row.Value(f[1]);
-                    row.Value(f[2]);
-                    row.Text(CsvReader::Text(f[3]));
-                    break;
-                }
-            }
-            if (!why.empty()) {
-                row.Undo();
-                torn(why);
-                continue;
             }
             row.End();
             batch.lines.push_back(line);
@@ -380,7 +206,7 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
 
 bool Outbox::Next(const OutboxProgress &progress, Batch &batch) {
     for (const Source &source : Sources()) {
-        const std::size_t most = source.table == Table::Readings ? readingsPerBatch_ : partsPerBatch_;
+        const std::size_t most = source.kind == &RecordKinds::Readings() ? readingsPerBatch_ : partsPerBatch_;
         if (NextRows(source, progress, most, batch, nullptr)) return true;
     }
     return false;
@@ -398,9 +224,9 @@ Outbox::Waiting Outbox::Count(const OutboxProgress &progress) {
         NextRows(source, progress, static_cast<std::size_t>(-1), unused, &found);
         Tally &tally = tallies_[source.file];
         tally.waiting += found;
-        long &total = source.table == Table::Stages  ? waiting.stages
-                      : source.table == Table::Parts ? waiting.parts
-                                                     : waiting.readings;
+        long &total = source.kind == &RecordKinds::Readings() ? waiting.readings
+                      : source.kind == &RecordKinds::Parts()  ? waiting.parts
+                                                              : waiting.stages;
         total += tally.waiting;
     }
     return waiting;

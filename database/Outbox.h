@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "OutboxProgress.h"
+#include "RecordKind.h"
 
-// The records as the server's outbox: the rows of readings*.csv, parts*.csv
-// (both headers) and stages.csv past what the server has confirmed, in file
-// order, made into COPY rows (text format) for the sender's temporary
-// tables. A row that cannot be parsed (a line torn by a crash) is counted,
-// named and skipped; a last line still without its end waits, since it may
-// be being written.
+// The records as the server's outbox: the rows of every kind of record
+// (RecordKinds: stages, stage limits, parts, readings, each base.csv and its
+// base-N.csv, every header version) past what the server has confirmed, in
+// file order, made into COPY rows (text format) for the sender's temporary
+// tables. A row whose values its columns do not allow (a line torn by a
+// crash, a number out of range) is counted, named and skipped; a last line
+// still without its end waits, since it may be being written.
 class Outbox {
 public:
-    enum class Table { Stages, Parts, Readings };
-
     struct Batch {
-        Table table = Table::Readings;
+        const RecordKind *kind = nullptr;
         std::string file;
         std::string copy;                   // one COPY line per row
         std::vector<long> lines;            // each row's line in the file
@@ -30,7 +30,7 @@ public:
     };
 
     struct Waiting {
-        long stages = 0, parts = 0, readings = 0;
+        long stages = 0, parts = 0, readings = 0;  // stages: their limits too
         bool Any() const { return stages || parts || readings; }
     };
 
@@ -45,14 +45,12 @@ public:
     Waiting Count(const OutboxProgress &progress);
     void Confirmed(const Batch &batch);
 
-    static const char *TableName(Table table);
-    static const char *Columns(Table table);
     // A COPY text field: backslash, tab, line ends escaped.
     static void AppendField(std::string &copy, std::string_view field);
 
 private:
     struct Source {
-        Table table;
+        const RecordKind *kind;
         std::string file;
     };
     std::vector<Source> Sources() const;

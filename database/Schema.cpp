@@ -1,152 +1,163 @@
 #include "Schema.h"
 
+namespace {
+
+constexpr const char *kFileNumber =
+    "file_number integer GENERATED ALWAYS AS (coalesce(substring(file from '-([0-9]+)[.]csv$')::integer, 1)) STORED";
+
+std::string S(std::string_view text) { return std::string(text); }
+
+// A column as CREATE TABLE or ADD COLUMN names it. A column added to a table
+// that holds rows gives those rows what a file of an older header means.
+std::string ColumnSql(const RecordColumn &c, bool added) {
+    std::string sql = S(c.SqlName()) + " " + Schema::Type(c.type);
+    const bool text = c.type == SqlType::Text;
+    if (added && text) sql += " NOT NULL DEFAULT ''";
+    else if (added && c.required && !c.absent.empty()) sql += " NOT NULL DEFAULT " + S(c.absent);
+    else if (!added && (text || c.required)) sql += " NOT NULL";
+    return sql;
+}
+
+std::string CreateTable(const RecordKind &kind) {
+    std::string sql = "-- One row per row of " + kind.FileName(1) + " (and " + kind.FileName(2) + " ...).\n";
+    sql += "CREATE TABLE " + S(kind.Table()) +
+           " (\n"
+           "    station_uuid uuid NOT NULL,\n"
+           "    file text COLLATE \"C\" NOT NULL,\n"
+           "    line bigint NOT NULL,\n"
+           "    " +
+           kFileNumber + ",\n";
+    for (const RecordColumn &c : kind.Columns()) sql += "    " + ColumnSql(c, false) + ",\n";
+    sql += "    PRIMARY KEY (station_uuid, file, line)\n);\n";
+    for (const RecordKind::Index &index : kind.Indexes())
+        sql += "CREATE INDEX " + S(index.name) + " ON " + S(kind.Table()) + " (" + S(index.columns) + ");\n";
+    return sql;
+}
+
+// Each kind with a latest-row rule gets its <table>_latest view; the
+// stations theirs under the name they sent with last.
+std::string Views() {
+    std::string sql;
+    for (const RecordKind *kind : RecordKinds::All()) {
+        const RecordKind::Latest &latest = kind->LatestRow();
+        if (latest.key.empty()) continue;
+        std::string columns = "station_uuid, file, line, file_number";
+        for (const RecordColumn &c : kind->Columns()) columns += ", " + S(c.SqlName());
+        sql += "-- Each one's latest row of " + S(kind->Table()) + (latest.rank.empty() ? "" : ": the highest ") +
+               S(latest.rank) + (latest.rank.empty() ? "" : ", on a tie") + " the one written last.\n";
+        sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT DISTINCT ON (station_uuid, " + S(latest.key) +
+               ") " + columns + "\nFROM " + S(kind->Table()) + "\nORDER BY station_uuid, " + S(latest.key) + ", " +
+               (latest.rank.empty() ? "" : S(latest.rank) + " DESC, ") + "file_number DESC, line DESC;\n";
+    }
+    sql +=
+        "-- Each station under the name it sent with last.\n"
+        "CREATE VIEW stations_latest AS\n"
+        "SELECT DISTINCT ON (station_uuid) station_uuid, name, registered\n"
+        "FROM stations\n"
+        "ORDER BY station_uuid, registered DESC;\n";
+    return sql;
+}
+
+std::string DropViews() {
+    std::string sql;
+    for (const RecordKind *kind : RecordKinds::All())
+        if (!kind->LatestRow().key.empty()) sql += "DROP VIEW IF EXISTS " + S(kind->Table()) + "_latest;\n";
+    return sql + "DROP VIEW IF EXISTS stations_latest;\n";
+}
+
+}  // namespace
+
+const char *Schema::Type(SqlType type) {
+    switch (type) {
+        case SqlType::Integer: return "integer";
+        case SqlType::BigInt: return "bigint";
+        case SqlType::Numeric: return "numeric";
+        case SqlType::Text: return "text";
+        case SqlType::Time: return "timestamptz";
+        case SqlType::Boolean: return "boolean";
+    }
+    return "text";
+}
+
 std::string Schema::Sql() {
-    return "-- roundness: the factory's database, schema version 1.\n"
-           "CREATE TABLE roundness_schema (\n"
-           "    version integer NOT NULL,\n"
-           "    database_uuid uuid NOT NULL DEFAULT gen_random_uuid(),\n"
-           "    created timestamptz NOT NULL DEFAULT now()\n"
-           ");\n"
-           "INSERT INTO roundness_schema (version) VALUES (1);\n"
-           "\n"
-           "-- A station under each name it has sent with.\n"
-           "CREATE TABLE stations (\n"
-           "    station_uuid uuid NOT NULL,\n"
-           "    name text NOT NULL,\n"
-           "    registered timestamptz NOT NULL DEFAULT now(),\n"
-           "    PRIMARY KEY (station_uuid, name)\n"
-           ");\n"
-           "\n"
-           "-- One row per parts.csv row: a part completed (complete) or left, in its revision.\n"
-           "CREATE TABLE parts (\n"
-           "    station_uuid uuid NOT NULL,\n"
-           "    file text COLLATE \"C\" NOT NULL,\n"
-           "    line bigint NOT NULL,\n"
-           "    part bigint NOT NULL,\n"
-           "    revision integer NOT NULL,\n"
-           "    id text NOT NULL,\n"
-           "    started timestamptz,\n"
-           "    finished timestamptz,\n"
-           "    device text NOT NULL,\n"
-           "    samples integer NOT NULL,\n"
-           "    complete boolean NOT NULL,\n"
-           "    max_radius_mm numeric,\n"
-           "    min_radius_mm numeric,\n"
-           "    avg_radius_mm numeric,\n"
-           "    roundness_mm numeric,\n"
-           "    tolerance_mm numeric,\n"
-           "    verdict text NOT NULL,\n"
-           "    size_min_mm numeric,\n"
-           "    size_max_mm numeric,\n"
-           "    reasons text NOT NULL,\n"
-           "    signals text NOT NULL,\n"
-           "    d01 numeric,\n"
-           "    d02 numeric,\n"
-           "    d03 numeric,\n"
-           "    d04 numeric,\n"
-           "    d05 numeric,\n"
-           "    d06 numeric,\n"
-           "    d07 numeric,\n"
-           "    d08 numeric,\n"
-           "    d09 numeric,\n"
-           "    d10 numeric,\n"
-           "    d11 numeric,\n"
-           "    d12 numeric,\n"
-           "    d13 numeric,\n"
-           "    d14 numeric,\n"
-           "    d15 numeric,\n"
-           "    d16 numeric,\n"
-           "    d17 numeric,\n"
-           "    d18 numeric,\n"
-           "    d19 numeric,\n"
-           "    d20 numeric,\n"
-           "    d21 numeric,\n"
-           "    d22 numeric,\n"
-           "    d23 numeric,\n"
-           "    d24 numeric,\n"
-           "    d25 numeric,\n"
-           "    d26 numeric,\n"
-           "    d27 numeric,\n"
-           "    d28 numeric,\n"
-           "    d29 numeric,\n"
-           "    d30 numeric,\n"
-           "    ovality_mm numeric,\n"
-           "    dominant_upr integer,\n"
-           "    PRIMARY KEY (station_uuid, file, line)\n"
-           ");\n"
-           "CREATE INDEX parts_by_part ON parts (station_uuid, part, revision);\n"
-           "CREATE INDEX parts_by_finished ON parts (finished);\n"
-           "\n"
-           "-- One row per readings.csv row.\n"
-           "CREATE TABLE readings (\n"
-           "    station_uuid uuid NOT NULL,\n"
-           "    file text COLLATE \"C\" NOT NULL,\n"
-           "    line bigint NOT NULL,\n"
-           "    part bigint NOT NULL,\n"
-           "    time timestamptz NOT NULL,\n"
-           "    sample integer,\n"
-           "    angle_deg integer,\n"
-           "    text text NOT NULL,\n"
-           "    diameter_mm numeric,\n"
-           "    status text NOT NULL,\n"
-           "    message text NOT NULL,\n"
-           "    PRIMARY KEY (station_uuid, file, line)\n"
-           ");\n"
-           "\n"
-           "-- One row per stages.csv row: a new baseline of the control charts.\n"
-           "CREATE TABLE stages (\n"
-           "    station_uuid uuid NOT NULL,\n"
-           "    file text COLLATE \"C\" NOT NULL,\n"
-           "    line bigint NOT NULL,\n"
-           "    stage integer NOT NULL,\n"
-           "    first_part bigint NOT NULL,\n"
-           "    started timestamptz NOT NULL,\n"
-           "    reason text NOT NULL,\n"
-           "    PRIMARY KEY (station_uuid, file, line)\n"
-           ");\n"
-           "\n"
-           "-- Each part's result: its latest revision (on a tie, the later row).\n"
-           "CREATE VIEW parts_latest AS\n"
-           "SELECT DISTINCT ON (station_uuid, part) *\n"
-           "FROM parts\n"
-           "ORDER BY station_uuid, part, revision DESC,\n"
-           "         coalesce(substring(file from '-([0-9]+)[.]csv$')::integer, 1) DESC, line DESC;\n"
-           "\n"
-           "-- Each station under the name it sent with last.\n"
-           "CREATE VIEW stations_latest AS\n"
-           "SELECT DISTINCT ON (station_uuid) station_uuid, name, registered\n"
-           "FROM stations\n"
-           "ORDER BY station_uuid, registered DESC;\n";
+    std::string sql = "-- roundness: the factory's database, schema version " + std::to_string(kVersion) +
+                      ".\n"
+                      "CREATE TABLE roundness_schema (\n"
+                      "    version integer NOT NULL,\n"
+                      "    database_uuid uuid NOT NULL DEFAULT gen_random_uuid(),\n"
+                      "    created timestamptz NOT NULL DEFAULT now()\n"
+                      ");\n"
+                      "INSERT INTO roundness_schema (version) VALUES (" +
+                      std::to_string(kVersion) +
+                      ");\n"
+                      "\n"
+                      "-- A station under each name it has sent with.\n"
+                      "CREATE TABLE stations (\n"
+                      "    station_uuid uuid NOT NULL,\n"
+                      "    name text NOT NULL,\n"
+                      "    registered timestamptz NOT NULL DEFAULT now(),\n"
+                      "    PRIMARY KEY (station_uuid, name)\n"
+                      ");\n";
+    for (const RecordKind *kind : RecordKinds::All()) sql += "\n" + CreateTable(*kind);
+    return sql + "\n" + Views();
+}
+
+std::string Schema::Upgrade(int from) {
+    if (from >= kVersion || from < 1) return {};
+    std::string sql;
+    std::vector<std::string> made;
+    for (const RecordKind *kind : RecordKinds::All()) {
+        if (kind->Schema() > from) {
+            sql += CreateTable(*kind);
+            made.push_back(S(kind->Table()));
+            continue;
+        }
+        if (kFileNumberSince > from) sql += "ALTER TABLE " + S(kind->Table()) + " ADD COLUMN " + kFileNumber + ";\n";
+        for (const RecordColumn &c : kind->Columns())
+            if (c.schema > from) sql += "ALTER TABLE " + S(kind->Table()) + " ADD COLUMN " + ColumnSql(c, true) + ";\n";
+    }
+    // Views name their columns when they are made: made again over the new ones.
+    sql += DropViews() + Views();
+    // Whoever may insert parts may insert into the new tables.
+    for (const std::string &table : made)
+        sql +=
+            "DO $$\nDECLARE grantee text;\nBEGIN\n"
+            "    FOR grantee IN SELECT DISTINCT g.grantee FROM information_schema.role_table_grants g\n"
+            "        WHERE g.table_name = 'parts' AND g.privilege_type = 'INSERT' AND g.grantee <> current_user\n"
+            "    LOOP\n"
+            "        EXECUTE format('GRANT INSERT ON " +
+            table +
+            " TO %I', grantee);\n"
+            "    END LOOP;\n"
+            "END $$;\n";
+    return sql + "UPDATE roundness_schema SET version = " + std::to_string(kVersion) + ";\n";
+}
+
+std::string Schema::UpgradeScript(int from) {
+    return "-- roundness: the factory's database from schema version " + std::to_string(from) + " to " +
+           std::to_string(kVersion) +
+           ", in one transaction.\n"
+           "-- Run it as the tables' owner, e.g. psql -v ON_ERROR_STOP=1 -f upgrade.sql.\n"
+           "BEGIN;\n"
+           "SELECT pg_advisory_xact_lock(" +
+           std::to_string(kLock) + ");\n" + Upgrade(from) + "COMMIT;\n";
 }
 
 std::string Schema::TemporaryTablesSql() {
     // Rows are copied here first, then moved with ON CONFLICT DO NOTHING,
     // which needs only the right to insert (LIKE would need the right to read).
-    return "CREATE TEMPORARY TABLE IF NOT EXISTS outbox_readings (station_uuid uuid, file text, line bigint, part "
-           "bigint, time timestamptz, sample integer, angle_deg integer, text text, diameter_mm numeric, status text, "
-           "message text) ON COMMIT DELETE ROWS;"
-           "CREATE TEMPORARY TABLE IF NOT EXISTS outbox_parts (station_uuid uuid, file text, line bigint, part bigint, "
-           "revision integer, id text, started timestamptz, finished timestamptz, device text, samples integer, "
-           "complete boolean, max_radius_mm numeric, min_radius_mm numeric, avg_radius_mm numeric, roundness_mm "
-           "numeric, tolerance_mm numeric, verdict text, size_min_mm numeric, size_max_mm numeric, reasons text, "
-           "signals text, d01 numeric, d02 numeric, d03 numeric, d04 numeric, d05 numeric, d06 numeric, d07 numeric, "
-           "d08 numeric, d09 numeric, d10 numeric, d11 numeric, d12 numeric, d13 numeric, d14 numeric, d15 numeric, "
-           "d16 numeric, d17 numeric, d18 numeric, d19 numeric, d20 numeric, d21 numeric, d22 numeric, d23 numeric, "
-           "d24 numeric, d25 numeric, d26 numeric, d27 numeric, d28 numeric, d29 numeric, d30 numeric, ovality_mm "
-           "numeric, dominant_upr integer) ON COMMIT DELETE ROWS;"
-           "CREATE TEMPORARY TABLE IF NOT EXISTS outbox_stages (station_uuid uuid, file text, line bigint, stage "
-           "integer, first_part bigint, started timestamptz, reason text) ON COMMIT DELETE ROWS;";
+    std::string sql;
+    for (const RecordKind *kind : RecordKinds::All()) {
+        sql += "CREATE TEMPORARY TABLE IF NOT EXISTS outbox_" + S(kind->Table()) +
+               " (station_uuid uuid, file text, line bigint";
+        for (const RecordColumn &c : kind->Columns()) sql += ", " + S(c.SqlName()) + " " + Type(c.type);
+        sql += ") ON COMMIT DELETE ROWS;";
+    }
+    return sql;
 }
 
-const char *Schema::ReadingsColumns() {
-    return "station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, status, message";
+std::string Schema::Columns(const RecordKind &kind) {
+    std::string columns = "station_uuid, file, line";
+    for (const RecordColumn &c : kind.Columns()) columns += ", " + S(c.SqlName());
+    return columns;
 }
-
-const char *Schema::PartsColumns() {
-    return "station_uuid, file, line, part, revision, id, started, finished, device, samples, complete, max_radius_mm, "
-           "min_radius_mm, avg_radius_mm, roundness_mm, tolerance_mm, verdict, size_min_mm, size_max_mm, reasons, "
-           "signals, d01, d02, d03, d04, d05, d06, d07, d08, d09, d10, d11, d12, d13, d14, d15, d16, d17, d18, d19, "
-           "d20, d21, d22, d23, d24, d25, d26, d27, d28, d29, d30, ovality_mm, dominant_upr";
-}
-
-const char *Schema::StagesColumns() { return "station_uuid, file, line, stage, first_part, started, reason"; }

@@ -99,14 +99,14 @@ void Sender::Fail(const PgLink &link) {
 bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     refused = false;
     std::vector<PgLink::Row> rows;
-    // One station at a time makes the tables in an empty database.
-    if (!link.Exec("BEGIN") || !link.Exec("SELECT pg_advisory_xact_lock(7236051830542177)") ||
+    // One station at a time makes the tables in an empty database, or
+    // upgrades an older one, each in one transaction.
+    if (!link.Exec("BEGIN") || !link.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(Schema::kLock) + ")") ||
         !link.Exec("SELECT to_regclass('roundness_schema') IS NOT NULL", {}, &rows))
         return false;
     if (rows.empty() || rows[0][0] != std::optional<std::string>("t")) {
         if (!link.Exec(Schema::Sql())) return false;
     }
-    if (!link.Exec("COMMIT")) return false;
     if (!link.Exec("SELECT max(version), min(database_uuid::text) FROM roundness_schema", {}, &rows)) return false;
     if (rows.empty() || !rows[0][0] || !rows[0][1]) return false;
     const int version = std::stoi(*rows[0][0]);
@@ -118,8 +118,23 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
             s.schemaVersion = version;
             s.detail.clear();
         });
+        link.Exec("ROLLBACK");
         return false;
     }
+    if (version < Schema::kVersion && !link.Exec(Schema::Upgrade(version))) {
+        // Only the tables' owner may change them: the station says what to run.
+        const std::string words = link.Error();
+        if (!link.Connected() || link.Stopped() || !link.Exec("ROLLBACK")) return false;
+        refused = true;
+        Update([&](SenderStatus &s) {
+            s.link = SenderStatus::Link::Failing;
+            s.problem = SenderStatus::Problem::OlderSchema;
+            s.schemaVersion = version;
+            s.detail = words;
+        });
+        return false;
+    }
+    if (!link.Exec("COMMIT")) return false;
     progress.UseDatabase(*rows[0][1]);
     if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
                    {options_.station.Uuid(), options_.station.Name()}))
@@ -138,8 +153,8 @@ bool Deliver(PgLink &link, const std::string &table, const std::string &columns,
 }  // namespace
 
 bool Sender::Send(PgLink &link, Outbox::Batch &batch) {
-    const std::string table = Outbox::TableName(batch.table);
-    const std::string columns = Outbox::Columns(batch.table);
+    const std::string table(batch.kind->Table());
+    const std::string columns = Schema::Columns(*batch.kind);
     if (Deliver(link, table, columns, batch.copy)) return true;
     if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
     if (!link.Exec("ROLLBACK")) return false;

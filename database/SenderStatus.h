@@ -9,6 +9,8 @@ struct SenderStatus {
         None,
         Server,       // detail: the server's or libpq's words
         NewerSchema,  // schemaVersion: the database's version
+        OlderSchema,  // schemaVersion: the database's version, which this station's role may not upgrade;
+                      // detail: the server's words
         Progress,     // detail: why the progress could not be kept
     };
 

@@ -6,6 +6,7 @@
 #include "FailureWords.h"
 #include "Limits.h"
 #include "PlainStudyFile.h"
+#include "Schema.h"
 #include "Tolerance.h"
 #include "VerdictTexts.h"
 
@@ -143,6 +144,14 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             result.noDatabase = true;
         } else if (arg == "--database-schema") {
             result.action = Action::DatabaseSchema;
+        } else if (is("--from")) {
+            std::string text;
+            if (!value("--from", text) || text.empty() || text.size() > 6 ||
+                text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1 ||
+                std::stoi(text) >= Schema::kVersion)
+                return fail(Tr("option '--from' needs the database's schema version, 1 to %1",
+                               std::to_string(Schema::kVersion - 1)));
+            result.schemaFrom = std::stoi(text);
         } else if (arg.rfind("-", 0) == 0) {
             return fail(Tr("unknown option '%1'", arg));
         } else {
@@ -176,6 +185,8 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
     } else if (studyOption) {
         return fail(Tr(
             "options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'"));
+    } else if (result.schemaFrom && result.action != Action::DatabaseSchema) {
+        return fail(Tr("option '--from' only works with '--database-schema'"));
     } else if (result.stage || result.json) {
         return fail(Tr("options '--stage' and '--json' only work with '--process-report'"));
     } else if (result.action == Action::DatabaseSchema) {
@@ -244,6 +255,8 @@ std::string TCommandLine::Usage(const std::string &program) {
               "                   run (a libpq connection string or URI, never with a password)\n") +
            Tr("  --no-database    send nothing to a database for this run\n") +
            Tr("  --database-schema  print the SQL that makes the database's tables, and exit\n") +
+           Tr("  --database-schema --from N  print the SQL that upgrades a database of schema\n"
+              "                   version N, in one transaction, and exit\n") +
            Tr("  -h, --help       show this help and exit\n") + Tr("  -V, --version    show the version and exit\n") +
            "\n" +
            Tr("Without a display (no DISPLAY or WAYLAND_DISPLAY) the window is drawn off screen;\n"

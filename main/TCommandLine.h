@@ -34,4 +34,5 @@ public:
     long double studyAlpha = 0.05L;                                              // --alpha A, with --gauge-study
     std::optional<std::string> database;                                         // --database CONNINFO
     bool noDatabase = false;                                                     // --no-database
+    std::optional<int> schemaFrom;                                               // --from N, with --database-schema
 };

@@ -199,7 +199,9 @@ int main(int argc, char *argv[]) {
             return StudyReportPdf::Command(QString::fromStdString(options.gaugeStudy),
                                            QString::fromStdString(options.studyPdf), std::cerr);
         }
-        case TCommandLine::Action::DatabaseSchema: std::cout << Schema::Sql(); return 0;
+        case TCommandLine::Action::DatabaseSchema:
+            std::cout << (options.schemaFrom ? Schema::UpgradeScript(*options.schemaFrom) : Schema::Sql());
+            return 0;
         case TCommandLine::Action::Error:
             return SayBeforeQt(argc, argv, [&] {
                 // Parsed again, now that the error can be said in the user's language.

@@ -4,6 +4,7 @@
 
 #include "GaugeFacts.h"
 #include "PartRecords.h"
+#include "RecordKind.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
         for (const PartRecords::Skipped &s : skipped)
             problems->push_back(
                 s.file + ":" + std::to_string(s.line) +
-                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts"));
+                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts: " + s.value));
     // Rows come in file order, mostly by part number already; a part's
     // latest revision is its highest, the later row on a tie.
     auto before = [](const Row &a, const Row &b) { return a.part.part < b.part.part; };
@@ -68,7 +69,7 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
     for (std::size_t i = 0; i < rows.size();) {
         std::size_t latest = i, j = i + 1;
         for (; j < rows.size() && rows[j].part.part == rows[i].part.part; ++j)
-            if (rows[j].revision >= rows[latest].revision) latest = j;
+            if (RecordKind::Replaces(rows[j].revision, rows[latest].revision)) latest = j;
         if (rows[latest].complete) parts.push_back(rows[latest].part);
         i = j;
     }

@@ -12,11 +12,11 @@
 #include <map>
 
 #include "CsvReader.h"
-#include "Records.h"
+#include "PartRow.h"
+#include "RecordKinds.h"
 
 namespace {
-constexpr std::size_t kColumns110 = 13 + Gauge::kMaxSamples + 2;
-constexpr std::size_t kColumns = kColumns110 + 5;
+const RecordKind &kParts = RecordKinds::Parts();
 
 // A file mapped for reading; empty when it cannot be (missing, not a
 // regular file, unreadable).
@@ -124,14 +124,26 @@ bool Number(std::string_view text, T &out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// The header our rows carry, or none: 0 for another file.
-std::size_t OurColumns(std::string_view text) {
-    const std::size_t end = text.find('\n');
-    const std::string_view first = text.substr(0, end);
-    if (first == Records::PartsHeader()) return kColumns;
-    if (first == Records::PartsHeader110()) return kColumns110;
-    return 0;
-}
+// The header version of a file: 0 for another's.
+int OurVersion(std::string_view text) { return kParts.VersionOf(text.substr(0, text.find('\n'))); }
+
+// Where each column of a part is in its row.
+struct Places {
+    std::size_t part = kParts.At("part"), id = kParts.At("id"), started = kParts.At("started"),
+                finished = kParts.At("finished"), device = kParts.At("device"), samples = kParts.At("samples"),
+                complete = kParts.At("complete"), maxRadius = kParts.At("max_radius_mm"),
+                minRadius = kParts.At("min_radius_mm"), avgRadius = kParts.At("avg_radius_mm"),
+                roundness = kParts.At("roundness_mm"), tolerance = kParts.At("tolerance_mm"),
+                verdict = kParts.At("verdict"), firstDiameter = kParts.At("d01"), ovality = kParts.At("ovality_mm"),
+                dominantUpr = kParts.At("dominant_upr"), revision = kParts.At("revision"),
+                sizeMin = kParts.At("size_min_mm"), sizeMax = kParts.At("size_max_mm"), reasons = kParts.At("reasons"),
+                processSignals = kParts.At("signals");
+    std::array<std::size_t, Gauge::kMaxSamples> diameters{};
+    Places() {
+        for (int i = 0; i < Gauge::kMaxSamples; ++i)
+            diameters[static_cast<std::size_t>(i)] = kParts.At(PartRow::DiameterColumn(i));
+    }
+};
 
 // A guarded free-text cell, undone into scratch when it needs to be.
 std::string_view Unguarded(std::string_view cell, std::string &scratch) {
@@ -169,13 +181,9 @@ PartResult::PartResult(const PartRecord &r)
 
 std::vector<std::filesystem::path> PartRecords::Files(const std::filesystem::path &folder) {
     std::vector<std::filesystem::path> files;
-    for (int n = 1;; ++n) {
-        const std::filesystem::path path =
-            folder / (n == 1 ? std::string("parts.csv") : "parts-" + std::to_string(n) + ".csv");
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) break;
+    for (const std::filesystem::path &path : kParts.Files(folder)) {
         const MappedFile mapped(path);
-        if (OurColumns(mapped.Text()) != 0) files.push_back(path);
+        if (OurVersion(mapped.Text()) != 0) files.push_back(path);
     }
     return files;
 }
@@ -184,51 +192,49 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
     std::vector<Skipped> skipped;
     MappedFile mapped(file);
     const std::string_view text = mapped.Text();
-    const std::size_t columns = OurColumns(text);
-    if (columns == 0) return skipped;
+    const int version = OurVersion(text);
+    if (version == 0) return skipped;
+    static const Places at;
     const std::string name = file.filename().string();
     PartRecord r;
     r.file = name;
     std::string idScratch, deviceScratch;
 
-    // One row's fields into r; false for a row not of our shape.
+    // One row's fields into r; a row whose values its columns do not allow
+    // is skipped with the first such value.
     auto take = [&](const std::vector<std::string_view> &f, long line, bool complete) {
         if (!complete) {
-            skipped.push_back({name, line, Skipped::Why::Torn});
+            skipped.push_back({name, line, Skipped::Why::Torn, {}});
             return;
         }
         if (f.size() == 1 && f[0].empty()) return;  // an empty line
-        r.line = line;
-        r.revision = 1;
-        bool ok = f.size() == columns && Number(f[0], r.part) && Number(f[5], r.samples) && r.samples >= 0 &&
-                  r.samples <= Gauge::kMaxSamples && (f[6] == "yes" || f[6] == "no");
-        if (ok && columns == kColumns && !f[45].empty()) ok = Number(f[45], r.revision) && r.revision >= 1;
-        if (!ok) {
-            skipped.push_back({name, line, Skipped::Why::Shape});
+        if (std::string problem = kParts.Problem(f, version); !problem.empty()) {
+            skipped.push_back({name, line, Skipped::Why::Shape, std::move(problem)});
             return;
         }
-        r.complete = f[6] == "yes";
-        r.id = Unguarded(f[1], idScratch);
-        r.started = f[2];
-        r.finished = f[3];
-        r.device = Unguarded(f[4], deviceScratch);
-        r.maxRadius = f[7];
-        r.minRadius = f[8];
-        r.avgRadius = f[9];
-        r.roundness = f[10];
-        r.tolerance = f[11];
-        r.verdict = f[12];
-        for (int i = 0; i < Gauge::kMaxSamples; ++i) r.diameters[i] = f[13 + static_cast<std::size_t>(i)];
-        r.ovality = f[43];
-        r.dominantUpr = f[44];
-        if (columns == kColumns) {
-            r.sizeMin = f[46];
-            r.sizeMax = f[47];
-            r.reasons = f[48];
-            r.processSignals = f[49];
-        } else {
-            r.sizeMin = r.sizeMax = r.reasons = r.processSignals = {};
-        }
+        const auto field = [&](std::size_t column) { return kParts.Field(f, version, column); };
+        r.line = line;
+        Number(f[at.part], r.part);
+        Number(f[at.samples], r.samples);
+        Number(field(at.revision), r.revision);
+        r.complete = f[at.complete] == "yes";
+        r.id = Unguarded(f[at.id], idScratch);
+        r.started = f[at.started];
+        r.finished = f[at.finished];
+        r.device = Unguarded(f[at.device], deviceScratch);
+        r.maxRadius = f[at.maxRadius];
+        r.minRadius = f[at.minRadius];
+        r.avgRadius = f[at.avgRadius];
+        r.roundness = f[at.roundness];
+        r.tolerance = f[at.tolerance];
+        r.verdict = f[at.verdict];
+        for (std::size_t i = 0; i < at.diameters.size(); ++i) r.diameters[i] = f[at.diameters[i]];
+        r.ovality = f[at.ovality];
+        r.dominantUpr = f[at.dominantUpr];
+        r.sizeMin = field(at.sizeMin);
+        r.sizeMax = field(at.sizeMax);
+        r.reasons = field(at.reasons);
+        r.processSignals = field(at.processSignals);
         visit(r);
     };
 
@@ -239,14 +245,14 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
     pos = pos == std::string_view::npos ? text.size() : pos + 1;
     long line = 2;
     std::vector<std::string_view> fields;
-    fields.reserve(kColumns);
+    fields.reserve(kParts.Columns().size());
     const char *p = text.data() + pos;
     const char *const end = text.data() + text.size();
     std::size_t released = pos;
     while (p < end) {
         const char *start = p;
         bool ended = false;
-        if (!SplitPlain(p, end, 13, fields, ended)) {
+        if (!SplitPlain(p, end, at.firstDiameter, fields, ended)) {
             p = start;
             break;
         }
@@ -277,7 +283,7 @@ std::vector<PartResult> PartRecords::Latest(const std::filesystem::path &folder,
     std::vector<Skipped> passed = Scan(folder, [&latest](const PartRecord &r) {
         const auto found = latest.find(r.part);
         if (found == latest.end()) latest.emplace(r.part, PartResult(r));
-        else if (r.revision >= found->second.revision) found->second = PartResult(r);
+        else if (RecordKind::Replaces(r.revision, found->second.revision)) found->second = PartResult(r);
     });
     if (skipped) *skipped = std::move(passed);
     std::vector<PartResult> results;

@@ -55,6 +55,8 @@ public:
         std::string file;
         long line = 0;
         Why why = Why::Shape;
+        // With Shape: the first value its column does not allow ("samples '31'").
+        std::string value;
     };
 
     using Visit = std::function<void(const PartRecord &)>;

@@ -1,11 +1,8 @@
 #include "PartRow.h"
 
-#include "CsvFile.h"
+#include "GaugeFacts.h"
 #include "PartFigures.h"
-
-namespace {
-constexpr int kColumns = 30;
-}
+#include "RecordKinds.h"
 
 PartVerdict PartRow::Judge(const Limits &limits) {
     tolerance = limits.Roundness();
@@ -29,16 +26,35 @@ Limits PartRow::RowLimits() const {
 std::string PartRow::Verdict() const { return PartVerdict(digits, complete, RowLimits()).Verdict(); }
 
 std::string PartRow::Line() const {
+    const RecordKind &kind = RecordKinds::Parts();
     const PartFigures figures(digits);
-    std::string line = std::to_string(part) + "," + CsvFile::Text(id) + "," + CsvFile::Quote(started) + "," +
-                       CsvFile::Quote(finished) + "," + CsvFile::Text(device) + "," +
-                       std::to_string(figures.Samples()) + "," + (complete ? "yes" : "no") + "," + figures.MaxRadius() +
-                       "," + figures.MinRadius() + "," + figures.AverageRadius() + "," + figures.Roundness() + "," +
-                       tolerance.Text() + "," + Verdict();
-    for (int i = 0; i < kColumns; ++i) {
-        line += ',';
-        if (i < figures.Samples()) line += figures.Diameter(i);
-    }
-    return line + "," + ovalityMm + "," + dominantUpr + "," + std::to_string(revision) + "," + sizeMinMm + "," +
-           sizeMaxMm + "," + reasons + "," + processSignals;
+    std::vector<std::string> values(kind.Columns().size());
+    const auto set = [&](std::string_view column, std::string value) { values[kind.At(column)] = std::move(value); };
+    set("part", std::to_string(part));
+    set("id", id);
+    set("started", started);
+    set("finished", finished);
+    set("device", device);
+    set("samples", std::to_string(figures.Samples()));
+    set("complete", complete ? "yes" : "no");
+    set("max_radius_mm", figures.MaxRadius());
+    set("min_radius_mm", figures.MinRadius());
+    set("avg_radius_mm", figures.AverageRadius());
+    set("roundness_mm", figures.Roundness());
+    set("tolerance_mm", tolerance.Text());
+    set("verdict", Verdict());
+    for (int i = 0; i < figures.Samples() && i < Gauge::kMaxSamples; ++i) set(DiameterColumn(i), figures.Diameter(i));
+    set("ovality_mm", ovalityMm);
+    set("dominant_upr", dominantUpr);
+    set("revision", std::to_string(revision));
+    set("size_min_mm", sizeMinMm);
+    set("size_max_mm", sizeMaxMm);
+    set("reasons", reasons);
+    set("signals", processSignals);
+    return kind.Line(values);
+}
+
+std::string PartRow::DiameterColumn(int sample) {
+    const int n = sample + 1;
+    return std::string("d") + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
 }

@@ -45,4 +45,6 @@ struct PartRow {
     std::string Verdict() const;
     // The CSV line, without its end.
     std::string Line() const;
+    // The column of a sample's diameter (0-based): d01 ... d30.
+    static std::string DiameterColumn(int sample);
 };

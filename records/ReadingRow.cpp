@@ -1,7 +1,7 @@
 #include "ReadingRow.h"
 
-#include "CsvFile.h"
 #include "PartFigures.h"
+#include "RecordKinds.h"
 
 namespace {
 const char *StatusText(ReadingRow::Status status) {
@@ -16,14 +16,21 @@ const char *StatusText(ReadingRow::Status status) {
 }  // namespace
 
 std::string ReadingRow::Line() const {
+    const RecordKind &kind = RecordKinds::Readings();
+    static const std::size_t kPart = kind.At("part"), kTime = kind.At("time"), kIndex = kind.At("index"),
+                             kAngle = kind.At("angle_deg"), kText = kind.At("text"), kDiameter = kind.At("diameter_mm"),
+                             kStatus = kind.At("status"), kMessage = kind.At("message");
     const bool sample = status == Status::Accepted || status == Status::Discarded;
-    std::string line = std::to_string(part) + "," + CsvFile::Quote(time) + ",";
-    if (sample) line += std::to_string(index) + "," + std::to_string(6 * index);
-    else line += ",";
-    line += ',';
-    line += CsvFile::Text(text);
-    line += ',';
-    if (status == Status::Accepted) line += PartFigures({digits}).Diameter(0);
-    line += std::string(",") + StatusText(status) + "," + CsvFile::Text(message);
-    return line;
+    std::vector<std::string> values(kind.Columns().size());
+    values[kPart] = std::to_string(part);
+    values[kTime] = time;
+    if (sample) {
+        values[kIndex] = std::to_string(index);
+        values[kAngle] = std::to_string(6 * index);
+    }
+    values[kText] = text;
+    if (status == Status::Accepted) values[kDiameter] = PartFigures({digits}).Diameter(0);
+    values[kStatus] = StatusText(status);
+    values[kMessage] = message;
+    return kind.Line(values);
 }

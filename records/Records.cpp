@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "RecordKinds.h"
+
 Records::Records(std::filesystem::path folder)
     : folder_(std::move(folder)),
-      readings_(folder_, "readings", ReadingsHeader()),
-      parts_(folder_, "parts", PartsHeader()) {
+      readings_(folder_, std::string(RecordKinds::Readings().Base()), ReadingsHeader()),
+      parts_(folder_, std::string(RecordKinds::Parts().Base()), PartsHeader()) {
     if (!TakeFolder()) return;
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.
@@ -49,18 +51,19 @@ bool Records::TakeFolder() {
     return false;
 }
 
-const char *Records::ReadingsHeader() { return "part,time,index,angle_deg,text,diameter_mm,status,message"; }
+const char *Records::ReadingsHeader() {
+    static const std::string header = RecordKinds::Readings().Header();
+    return header.c_str();
+}
 
 const char *Records::PartsHeader() {
-    static const std::string header =
-        std::string(PartsHeader110()) + ",revision,size_min_mm,size_max_mm,reasons,signals";
+    static const std::string header = RecordKinds::Parts().Header();
     return header.c_str();
 }
 
 const char *Records::PartsHeader110() {
-    return "part,id,started,finished,device,samples,complete,max_radius_mm,min_radius_mm,avg_radius_mm,"
-           "roundness_mm,tolerance_mm,verdict,d01,d02,d03,d04,d05,d06,d07,d08,d09,d10,d11,d12,d13,d14,d15,"
-           "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30,ovality_mm,dominant_upr";
+    static const std::string header = RecordKinds::Parts().Header(1);
+    return header.c_str();
 }
 
 long Records::LastPartNumber() const {

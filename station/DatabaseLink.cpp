@@ -122,6 +122,13 @@ QString DatabaseLink::ProblemWords(const SenderStatus &s) {
                       "the program is updated")
                 .arg(s.schemaVersion)
                 .arg(Schema::kVersion);
+        case SenderStatus::Problem::OlderSchema:
+            return Tr("the database has schema version %1, older than this program's %2, and this station may not "
+                      "upgrade it (%3); nothing is sent until the tables' owner runs: roundness --database-schema "
+                      "--from %1 | psql")
+                .arg(s.schemaVersion)
+                .arg(Schema::kVersion)
+                .arg(Q(s.detail));
         case SenderStatus::Problem::Progress: return Tr("progress not kept: %1").arg(Q(s.detail));
     }
     return {};

@@ -65,11 +65,20 @@ ProcessStation::~ProcessStation() {
 }
 
 ProcessRecords &ProcessStation::Records() {
-    if (!history_) history_ = loading_.valid() ? loading_.get() : ProcessRecords{};
+    if (!history_) {
+        history_ = loading_.valid() ? loading_.get() : ProcessRecords{};
+        limits_.emplace(folder_.toStdString());
+        if (const QString problem = KeepLimits(nullptr); !problem.isEmpty()) Say(problem, false);
+    }
     return *history_;
 }
 
 const ProcessRecords &ProcessStation::History() { return Records(); }
+
+QString ProcessStation::KeepLimits(const Stages::Stage *stage) {
+    const Failure failed = stage ? limits_->Update(*history_, *stage) : limits_->Update(*history_);
+    return failed ? Tr("Stage limits not saved: %1").arg(FailureWords::Text(failed)) : QString();
+}
 
 const ProcessMonitor &ProcessStation::Monitor() {
     if (!monitor_) monitor_.emplace(Records());
@@ -99,9 +108,11 @@ void ProcessStation::Written(const PartRow &row) {
     }
     checked_.reset();
     Records().Add(part);
+    const QString problem = KeepLimits(&history_->StageList().Of(part.part));
     QString status = fired.empty() ? QString() : ProcessTexts::Status(fired);
     for (const ProcessMonitor::ToReview &review : monitor_->BaseToReview())
         status = (status.isEmpty() ? QString() : status + QStringLiteral("; ")) + ProcessTexts::ToReview(review);
+    if (!problem.isEmpty()) status = status.isEmpty() ? problem : status + QStringLiteral(" · ") + problem;
     Say(status, true);
     if (window_) window_->PartCompleted(part, fired);
 }

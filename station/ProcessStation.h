@@ -11,6 +11,7 @@
 #include "PartRow.h"
 #include "ProcessMonitor.h"
 #include "ProcessRecords.h"
+#include "StageLimitsLog.h"
 
 class ProcessWindow;
 class Station;
@@ -57,6 +58,9 @@ private:
     void Written(const PartRow &row);
     void Say(const QString &words, bool signal);
     ProcessRecords &Records();
+    // Brings stage-limits.csv up to the history (all stages, or the one
+    // that changed); why a row could not be written, in words.
+    QString KeepLimits(const Stages::Stage *stage);
 
     TForm1 *form_;  // null once the window has closed
     QPointer<Station> station_;
@@ -75,6 +79,7 @@ private:
     };
     std::optional<Checked> checked_;
     QString status_;
+    std::optional<StageLimitsLog> limits_;
     QPointer<ProcessWindow> window_;
     std::vector<Connection> connections_;
 };

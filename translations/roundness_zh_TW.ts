@@ -177,6 +177,10 @@
         <source>Rows skipped (cannot be read): %1, the last %2</source>
         <translation>略過的列（無法讀取）：%1，最後一列 %2</translation>
     </message>
+    <message>
+        <source>the database has schema version %1, older than this program's %2, and this station may not upgrade it (%3); nothing is sent until the tables' owner runs: roundness --database-schema --from %1 | psql</source>
+        <translation>資料庫的結構描述版本為 %1，比本程式的 %2 舊，而本工作站無權升級它（%3）；在資料表擁有者執行 roundness --database-schema --from %1 | psql 之前，不會傳送任何資料</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -790,6 +794,10 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>stage %1 is the last number the records hold</source>
         <translation>階段 %1 已是紀錄所能容納的最後編號</translation>
+    </message>
+    <message>
+        <source>Stage limits not saved: %1</source>
+        <translation>階段管制界限未儲存：%1</translation>
     </message>
 </context>
 <context>
@@ -1499,6 +1507,99 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+   30-sample part
+</source>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+   30 個樣本的零件
+</translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+   write the window to the PNG file FILE and exit
+</source>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+   將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+   within 14.9000...14.9999 as a reading; say why another
+   is turned down
+</source>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+   14.9000...14.9999 之間的數字作為讀數；其他讀數
+   會說明拒收原因
+</translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+   MM (above 0, below 0.1); empty for none
+</source>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+   （大於 0、小於 0.1）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+   complete one
+</source>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+   下一個零件
+</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+   /dev/serial/by-id/ name) for this run instead of the port
+   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+   下的名稱）讀取量規，而非視窗中選定的序列埠，
+   或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+   device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+   然後結束
+</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
+   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+   （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+   run (a libpq connection string or URI, never with a password)
+</source>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+   （libpq 連線字串或 URI，不可含密碼）
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+   signals, capability) of the last stage of the records and
+   exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+   訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
        30-sample part
 </source>
         <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
@@ -1588,6 +1689,63 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </source>
         <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
        訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf
+(~/.config/roundness/roundness.conf), one key=value a line; the options above
+override them for one run and are not saved:
+</source>
+        <translation>設定讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
+（~/.config/roundness/roundness.conf），每行一個 key=value；上列選項
+僅在本次執行時覆蓋設定，且不會儲存：
+</translation>
+    </message>
+    <message>
+        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
+  size_min=MM      the smallest diameter that passes (saved by Limits)
+  size_max=MM      the largest diameter that passes (saved by Limits)
+  auto_next=true   start the next part with the first reading after a complete one
+  strict=true      as --strict for every run
+  report=true      write each complete part's PDF report to the records folder
+  records_folder=DIR  where the records go
+  port=DEVICE      the port the Port menu chose
+  database=CONNINFO  the factory's PostgreSQL database (no password here)
+  station=NAME     this station's name in the database (else the host name)
+</source>
+        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
+  size_min=MM      合格的最小直徑（由「界限」儲存）
+  size_max=MM      合格的最大直徑（由「界限」儲存）
+  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
+  strict=true      每次執行皆如同 --strict
+  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
+  records_folder=DIR  紀錄存放的資料夾
+  port=DEVICE      「序列埠」選單所選的序列埠
+  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
+  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+</translation>
+    </message>
+    <message>
+        <source>Right-click the window for the commands (shortcuts work at any time):
+  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
+  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
+  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
+  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+</source>
+        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
+  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
+  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
+  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
+  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+</translation>
+    </message>
+    <message>
+        <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
+starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
+part in progress written.
+</source>
+        <translation>零件完成後的讀數會記錄為已忽略：新零件（Ctrl+N）開始下一個零件。
+SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的零件。
 </translation>
     </message>
     <message>
@@ -1684,60 +1842,115 @@ report=true 時，每個完成零件的 PDF 報告寫入紀錄資料夾（不保
 </translation>
     </message>
     <message>
-        <source>Settings are read from $XDG_CONFIG_HOME/roundness/roundness.conf
-(~/.config/roundness/roundness.conf), one key=value a line; the options above
-override them for one run and are not saved:
+        <source>option '--gauge-study' needs a file</source>
+        <translation>選項「--gauge-study」需要一個檔案</translation>
+    </message>
+    <message>
+        <source>option '--pdf' needs a file name</source>
+        <translation>選項「--pdf」需要一個檔名</translation>
+    </message>
+    <message>
+        <source>option '--type' needs the study's type: 1, 2 or 3</source>
+        <translation>選項「--type」需要研究類型：1、2 或 3</translation>
+    </message>
+    <message>
+        <source>option '%1' needs a number with a '.' point</source>
+        <translation>選項「%1」需要以「.」為小數點的數字</translation>
+    </message>
+    <message>
+        <source>option '--alpha' must be above 0 and below 1</source>
+        <translation>選項「--alpha」必須大於 0 且小於 1</translation>
+    </message>
+    <message>
+        <source>option '--resolution' must be above 0</source>
+        <translation>選項「--resolution」必須大於 0</translation>
+    </message>
+    <message>
+        <source>option '--tolerance' with '--gauge-study' needs a number above 0</source>
+        <translation>與「--gauge-study」一起使用時，選項「--tolerance」需要大於 0 的數字</translation>
+    </message>
+    <message>
+        <source>option '--stage' only works with '--process-report'</source>
+        <translation>選項「--stage」只能與「--process-report」一起使用</translation>
+    </message>
+    <message>
+        <source>options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'</source>
+        <translation>選項「--type」、「--reference」、「--resolution」、「--alpha」與「--pdf」只能與「--gauge-study」一起使用</translation>
+    </message>
+    <message>
+        <source>  --gauge-study FILE  compute a gauge study (type 1, or GR&amp;R by ANOVA) from a
+           study's own CSV or a plain CSV part,operator,trial,value, print
+           it (with --json as one JSON object) and exit; status 2 for a
+           file that cannot be a study
 </source>
-        <translation>設定讀自 $XDG_CONFIG_HOME/roundness/roundness.conf
-（~/.config/roundness/roundness.conf），每行一個 key=value；上列選項
-僅在本次執行時覆蓋設定，且不會儲存：
+        <translation>  --gauge-study FILE  由研究本身的 CSV 或一般 CSV（part,operator,trial,value）
+           計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
+           （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
+           結束狀態為 2
 </translation>
     </message>
     <message>
-        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
-  size_min=MM      the smallest diameter that passes (saved by Limits)
-  size_max=MM      the largest diameter that passes (saved by Limits)
-  auto_next=true   start the next part with the first reading after a complete one
-  strict=true      as --strict for every run
-  report=true      write each complete part's PDF report to the records folder
-  records_folder=DIR  where the records go
-  port=DEVICE      the port the Port menu chose
-  database=CONNINFO  the factory's PostgreSQL database (no password here)
-  station=NAME     this station's name in the database (else the host name)
+        <source>  --type 1|2|3     with a plain CSV: type 1 (one master), 2 (GR&amp;R), 3 (one operator)
 </source>
-        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
-  size_min=MM      合格的最小直徑（由「界限」儲存）
-  size_max=MM      合格的最大直徑（由「界限」儲存）
-  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
-  strict=true      每次執行皆如同 --strict
-  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
-  records_folder=DIR  紀錄存放的資料夾
-  port=DEVICE      「序列埠」選單所選的序列埠
-  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
-  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+        <translation>  --type 1|2|3     用於一般 CSV：類型 1（一個標準件）、2（GR&amp;R）、3（一位操作員）
 </translation>
     </message>
     <message>
-        <source>Right-click the window for the commands (shortcuts work at any time):
-  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
-  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
-  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
-  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+        <source>  --tolerance T    with --gauge-study: the tolerance, in the values' unit
 </source>
-        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
-  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
-  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
-  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
-  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+        <translation>  --tolerance T    與 --gauge-study 一起：公差，單位同數值
 </translation>
     </message>
     <message>
-        <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
-starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
-part in progress written.
+        <source>  --reference X    with --gauge-study --type 1: the master's reference value
 </source>
-        <translation>零件完成後的讀數會記錄為已忽略：新零件（Ctrl+N）開始下一個零件。
-SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的零件。
+        <translation>  --reference X    與 --gauge-study --type 1 一起：標準件的參考值
+</translation>
+    </message>
+    <message>
+        <source>  --resolution R   with --gauge-study: the gauge step, for the resolution figure
+</source>
+        <translation>  --resolution R   與 --gauge-study 一起：量具刻度，用於解析度數值
+</translation>
+    </message>
+    <message>
+        <source>  --alpha A        with --gauge-study: the level above which the part x operator
+           interaction is pooled (0.05 unless given)
+</source>
+        <translation>  --alpha A        與 --gauge-study 一起：工件 x 操作員交互作用的 p 高於此
+           水準時併入誤差（未給時為 0.05）
+</translation>
+    </message>
+    <message>
+        <source>  --pdf FILE       with --gauge-study and a study's own file: write its report
+</source>
+        <translation>  --pdf FILE       與 --gauge-study 及研究本身的檔案一起：寫出其報告
+</translation>
+    </message>
+    <message>
+        <source>option '--from' needs the database's schema version, 1 to %1</source>
+        <translation>選項 '--from' 需要資料庫的結構描述版本，1 到 %1</translation>
+    </message>
+    <message>
+        <source>option '--from' only works with '--database-schema'</source>
+        <translation>選項 '--from' 只能與 '--database-schema' 一起使用</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+               /dev/serial/by-id/ name) for this run instead of the port
+               chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+               下的名稱）讀取量規，而非視窗中選定的序列埠，
+               或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+               device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+               然後結束
 </translation>
     </message>
     <message>
@@ -1783,32 +1996,6 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </translation>
     </message>
     <message>
-        <source>  --auto-next      start the next part with the first reading after a
-               complete one
-</source>
-        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-               下一個零件
-</translation>
-    </message>
-    <message>
-        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-               /dev/serial/by-id/ name) for this run instead of the port
-               chosen in the window, or else the stored port COM2 (/dev/ttyS1)
-</source>
-        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-               下的名稱）讀取量規，而非視窗中選定的序列埠，
-               或預設的序列埠 COM2（/dev/ttyS1）
-</translation>
-    </message>
-    <message>
-        <source>  --list-ports     list the serial ports present, one a line: stable name,
-               device, description; then exit
-</source>
-        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-               然後結束
-</translation>
-    </message>
-    <message>
         <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
                below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
@@ -1817,11 +2004,11 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </translation>
     </message>
     <message>
-        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-               run (a libpq connection string or URI, never with a password)
+        <source>  --auto-next      start the next part with the first reading after a
+               complete one
 </source>
-        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-               （libpq 連線字串或 URI，不可含密碼）
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+               下一個零件
 </translation>
     </message>
     <message>
@@ -1834,89 +2021,19 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </translation>
     </message>
     <message>
-        <source>option '--gauge-study' needs a file</source>
-        <translation>選項「--gauge-study」需要一個檔案</translation>
-    </message>
-    <message>
-        <source>option '--pdf' needs a file name</source>
-        <translation>選項「--pdf」需要一個檔名</translation>
-    </message>
-    <message>
-        <source>option '--type' needs the study's type: 1, 2 or 3</source>
-        <translation>選項「--type」需要研究類型：1、2 或 3</translation>
-    </message>
-    <message>
-        <source>option '%1' needs a number with a '.' point</source>
-        <translation>選項「%1」需要以「.」為小數點的數字</translation>
-    </message>
-    <message>
-        <source>option '--alpha' must be above 0 and below 1</source>
-        <translation>選項「--alpha」必須大於 0 且小於 1</translation>
-    </message>
-    <message>
-        <source>option '--resolution' must be above 0</source>
-        <translation>選項「--resolution」必須大於 0</translation>
-    </message>
-    <message>
-        <source>option '--tolerance' with '--gauge-study' needs a number above 0</source>
-        <translation>與「--gauge-study」一起使用時，選項「--tolerance」需要大於 0 的數字</translation>
-    </message>
-    <message>
-        <source>option '--stage' only works with '--process-report'</source>
-        <translation>選項「--stage」只能與「--process-report」一起使用</translation>
-    </message>
-    <message>
-        <source>options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'</source>
-        <translation>選項「--type」、「--reference」、「--resolution」、「--alpha」與「--pdf」只能與「--gauge-study」一起使用</translation>
-    </message>
-    <message>
-        <source>  --gauge-study FILE  compute a gauge study (type 1, or GR&amp;R by ANOVA) from a
-               study's own CSV or a plain CSV part,operator,trial,value, print
-               it (with --json as one JSON object) and exit; status 2 for a
-               file that cannot be a study
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+               run (a libpq connection string or URI, never with a password)
 </source>
-        <translation>  --gauge-study FILE  由研究本身的 CSV 或一般 CSV（part,operator,trial,value）
-               計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
-               （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
-               結束狀態為 2
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+               （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
-        <source>  --type 1|2|3     with a plain CSV: type 1 (one master), 2 (GR&amp;R), 3 (one operator)
+        <source>  --database-schema --from N  print the SQL that upgrades a database of schema
+               version N, in one transaction, and exit
 </source>
-        <translation>  --type 1|2|3     用於一般 CSV：類型 1（一個標準件）、2（GR&amp;R）、3（一位操作員）
-</translation>
-    </message>
-    <message>
-        <source>  --tolerance T    with --gauge-study: the tolerance, in the values' unit
-</source>
-        <translation>  --tolerance T    與 --gauge-study 一起：公差，單位同數值
-</translation>
-    </message>
-    <message>
-        <source>  --reference X    with --gauge-study --type 1: the master's reference value
-</source>
-        <translation>  --reference X    與 --gauge-study --type 1 一起：標準件的參考值
-</translation>
-    </message>
-    <message>
-        <source>  --resolution R   with --gauge-study: the gauge step, for the resolution figure
-</source>
-        <translation>  --resolution R   與 --gauge-study 一起：量具刻度，用於解析度數值
-</translation>
-    </message>
-    <message>
-        <source>  --alpha A        with --gauge-study: the level above which the part x operator
-               interaction is pooled (0.05 unless given)
-</source>
-        <translation>  --alpha A        與 --gauge-study 一起：工件 x 操作員交互作用的 p 高於此
-               水準時併入誤差（未給時為 0.05）
-</translation>
-    </message>
-    <message>
-        <source>  --pdf FILE       with --gauge-study and a study's own file: write its report
-</source>
-        <translation>  --pdf FILE       與 --gauge-study 及研究本身的檔案一起：寫出其報告
+        <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
+               之資料庫的 SQL，然後結束
 </translation>
     </message>
 </context>

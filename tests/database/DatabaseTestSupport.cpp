@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -83,7 +84,7 @@ struct Column {
 std::vector<Column> Columns(PGconn *c, const std::string &table) {
     Result r = Query(c,
                      "SELECT column_name, data_type FROM information_schema.columns WHERE table_name = $1 "
-                     "AND column_name NOT IN ('station_uuid', 'file', 'line') ORDER BY ordinal_position",
+                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number') ORDER BY ordinal_position",
                      {table.c_str()});
     std::vector<Column> columns;
     for (int i = 0; i < PQntuples(r.get()); ++i)
@@ -106,7 +107,10 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
     std::string insert = "INSERT INTO expected_" + table + " (file, line";
     for (const auto &col : columns) insert += ", " + col.name;
     insert += ") VALUES ";
-    const std::regex name(table + R"((-[0-9]+)?\.csv)");
+    // The table's files: stage_limits is kept in stage-limits.csv.
+    std::string base = table;
+    std::replace(base.begin(), base.end(), '_', '-');
+    const std::regex name(base + R"((-[0-9]+)?\.csv)");
     std::vector<fs::path> files;
     for (const auto &entry : fs::directory_iterator(folder))
         if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
@@ -144,6 +148,12 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
             if (header.empty()) {
                 for (std::size_t i = 0; i < r.fields.size(); ++i)
                     header[std::string(r.fields[i] == "index" ? "sample" : r.fields[i])] = i;
+                // Another program's file, which the records pass over.
+                const bool ours = std::all_of(header.begin(), header.end(), [&](const auto &named) {
+                    return std::any_of(columns.begin(), columns.end(),
+                                       [&](const Column &col) { return col.name == named.first; });
+                });
+                if (!ours) break;
                 continue;
             }
             if (!r.complete || r.fields.size() != header.size()) continue;  // torn: skipped by the sender
@@ -186,7 +196,7 @@ std::string Differences(const std::string &conninfo, const fs::path &folder, con
                         const std::set<std::string> &skip) {
     Connection c = Connect(conninfo);
     std::string words;
-    for (const std::string table : {"readings", "parts", "stages"}) {
+    for (const std::string table : {"readings", "parts", "stages", "stage_limits"}) {
         const std::vector<Column> columns = Columns(c.get(), table);
         const long expected = LoadExpected(c.get(), folder, table, columns, skip);
         std::string server, mine;

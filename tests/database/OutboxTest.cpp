@@ -2,6 +2,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "Outbox.h"
+#include "RecordKinds.h"
 #include "Records.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ TEST(OutboxTest, RowsGoOutInOrderAndInBatchesOfTheirSize) {
     const auto batches = Drain(outbox, progress);
     long next = 2;
     for (const auto &b : batches) {
-        EXPECT_LE(b.lines.size(), b.table == Outbox::Table::Readings ? 100u : 7u);
+        EXPECT_LE(b.lines.size(), b.kind == &RecordKinds::Readings() ? 100u : 7u);
         EXPECT_TRUE(b.problems.empty());
         if (b.file != "readings.csv") continue;
         for (long line : b.lines) EXPECT_EQ(line, next++);
@@ -90,7 +91,7 @@ TEST(OutboxTest, TornRowsAreNamedAndSkippedAndAnUnendedLastLineWaits) {
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0], "readings.csv line 33: 2 fields where 8 belong");
     EXPECT_EQ(problems[1], "readings.csv line 34: time '2026-13-15T09:14:37.123+01:00'");
-    EXPECT_EQ(problems[2], "readings.csv line 35: diameter '14.9250x'");
+    EXPECT_EQ(problems[2], "readings.csv line 35: diameter_mm '14.9250x'");
     EXPECT_EQ(Rows(batches, "readings.csv"), 32u);
     EXPECT_EQ(progress.Get("readings.csv").line, 36);
     EXPECT_FALSE(outbox.Count(progress).Any());
@@ -127,7 +128,9 @@ TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"stages.csv", "parts.csv", "parts-2.csv", "readings.csv"}));
     for (const auto &b : batches) {
         if (b.file == "parts.csv") {
-            EXPECT_NE(b.copy.find("\tparts.csv\t2\t1\t1\t"), std::string::npos) << b.copy;
+            // Part 1 of the 1.1.0 header: its revision is 1, it has no size limits, reasons or signals.
+            EXPECT_NE(b.copy.find("\tparts.csv\t2\t1\tP-1\t"), std::string::npos) << b.copy;
+            EXPECT_NE(b.copy.find("\t1\t\\N\t\\N\t\t\n"), std::string::npos) << b.copy;
         }
         if (b.file == "stages.csv") {
             EXPECT_NE(b.copy.find("\t1\t1\t2026-12-01T06:00:00.000+01:00\t\n"), std::string::npos) << b.copy;

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 
 #include "ChildProcess.h"
 #include "DatabaseTestSupport.h"
@@ -89,4 +90,28 @@ TEST(ProgramDatabaseTest, ThePrintedSchemaIsAppliedAndUsed) {
     ASSERT_TRUE(DatabaseTest::WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(server.Sql("SELECT count(*) FROM roundness_schema"), "1");
+}
+
+// The upgrade the program prints, run by the owner on a database of the
+// first schema through psql, is the schema this version makes; a version it
+// cannot upgrade from is refused in words.
+TEST(ProgramDatabaseTest, ThePrintedUpgradeBringsTheFirstSchemaUpToDate) {
+    ChildProcess print({ROUNDNESS_BINARY, "--database-schema", "--from", "1"});
+    ASSERT_TRUE(print.Wait(30s));
+    ASSERT_EQ(print.ExitCode(), 0) << print.Stderr();
+    PostgresServer server;
+    server.Start();
+    std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v1.sql");
+    std::stringstream first;
+    first << in.rdbuf();
+    server.Sql(first.str());
+    server.Sql(print.Stdout());
+    EXPECT_EQ(server.Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM stage_limits_latest"), "0");
+
+    ChildProcess wrong({ROUNDNESS_BINARY, "--database-schema", "--from", std::to_string(Schema::kVersion)});
+    ASSERT_TRUE(wrong.Wait(30s));
+    EXPECT_EQ(wrong.ExitCode(), 2);
+    EXPECT_NE(wrong.Stderr().find("option '--from' needs the database's schema version, 1 to"), std::string::npos)
+        << wrong.Stderr();
 }

@@ -358,9 +358,12 @@ TEST_F(SenderTest, TheReadmesInsertOnlyRoleWritesButNeitherReadsChangesNorDelete
     std::unique_ptr<PGconn, decltype(&PQfinish)> c(
         PQconnectdb(server_->SocketConnInfo("gauge_writer", database_).c_str()), &PQfinish);
     ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
-    for (const char *forbidden : {"SELECT count(*) FROM readings", "SELECT * FROM parts_latest",
-                                  "SELECT * FROM stations", "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings",
-                                  "TRUNCATE stages", "INSERT INTO parts SELECT * FROM parts", "DROP TABLE readings"}) {
+    for (const char *forbidden :
+         {"SELECT count(*) FROM readings", "SELECT * FROM parts_latest", "SELECT * FROM stations",
+          "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings", "TRUNCATE stages",
+          "INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) SELECT station_uuid, "
+          "file, line + 1, stage, first_part, started, reason FROM stages",
+          "DROP TABLE readings"}) {
         std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
         EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "Schema.h"
 #include "TCommandLine.h"
 
 namespace {
@@ -131,6 +132,10 @@ TEST(CommandLineDatabaseTest, ConnectionsPasswordsAndTheSchema) {
              {{"--database=service=quality"}, Action::Run, "service=quality", ""},
              {{"--no-database"}, Action::Run, "", ""},
              {{"--database-schema"}, Action::DatabaseSchema, "", ""},
+             {{"--database-schema", "--from", "1"}, Action::DatabaseSchema, "", ""},
+             {{"--from", "1"}, Action::Error, "", "only works with '--database-schema'"},
+             {{"--database-schema", "--from", std::to_string(Schema::kVersion)}, Action::Error, "", "1 to"},
+             {{"--database-schema", "--from", "0"}, Action::Error, "", "1 to"},
              {{"--database"}, Action::Error, "", "needs a connection string"},
              {{"--database", "postgresql://gauge:secret@qa/quality"}, Action::Error, "", "~/.pgpass"},
              {{"--database", "host=qa bogus=1"}, Action::Error, "", "bogus"},
@@ -138,6 +143,9 @@ TEST(CommandLineDatabaseTest, ConnectionsPasswordsAndTheSchema) {
          }) {
         const TCommandLine line = TCommandLine::Parse(row.args);
         EXPECT_EQ(line.action, row.action) << row.args[0];
+        if (row.action == Action::DatabaseSchema) {
+            EXPECT_EQ(line.schemaFrom, row.args.size() == 3 ? std::optional<int>(1) : std::optional<int>());
+        }
         if (row.action == Action::Run) {
             EXPECT_EQ(line.database.value_or(""), row.database);
             EXPECT_EQ(line.noDatabase, row.args[0] == "--no-database");

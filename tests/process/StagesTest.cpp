@@ -56,7 +56,7 @@ TEST_F(StagesTest, ARowThatCannotBeReadIsSaidAndTheRestKept) {
     std::vector<std::string> problems;
     const Stages stages = Stages::Load(dir_, 1, &problems);
     EXPECT_EQ(stages.All().size(), 2u);
-    EXPECT_EQ(problems, (std::vector<std::string>{"stages.csv:3", "stages.csv:4"}));
+    EXPECT_EQ(problems, (std::vector<std::string>{"stages.csv:3: stage 'x'", "stages.csv:4: a row torn off"}));
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
                  "nothing is sent until the program is updated")
              .arg(Schema::kVersion + 1)
              .arg(Schema::kVersion)},
+        {[] {
+             SenderStatus s = Status(L::Failing, 3, 0, P::OlderSchema, "must be owner of table parts");
+             s.schemaVersion = 1;
+             return s;
+         }(),
+         QString("Database: 3 parts waiting · the database has schema version 1, older than this program's %1, and "
+                 "this station may not upgrade it (must be owner of table parts); nothing is sent until the tables' "
+                 "owner runs: roundness --database-schema --from 1 | psql")
+             .arg(Schema::kVersion)},
         {Status(L::UpToDate, 0, 0, P::Progress, "/r/database-progress: No space left on device"),
          "Database: progress not kept: /r/database-progress: No space left on device"},
     };

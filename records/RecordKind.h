@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RecordColumn.h"
+
+// One kind of record (readings, parts, stages ...), described once: its
+// columns in the order the file holds them, the files it is kept in
+// (base.csv, then base-2.csv, base-3.csv ... past a file of another header),
+// the headers it reads, the table the server keeps it in and which row is
+// a thing's latest. The writer, every reader and the server's schema are
+// made from this; adding a column is one more RecordColumn at the end.
+class RecordKind {
+public:
+    // An index the server keeps: its name and its columns (server names).
+    struct Index {
+        std::string_view name;
+        std::string_view columns;
+    };
+    // Which row of several is the latest: of the rows with the same `key`
+    // (server names), the one with the highest `rank`, and of those the one
+    // written last. No key: every row stands on its own.
+    struct Latest {
+        std::string_view key;
+        std::string_view rank;
+    };
+
+    constexpr RecordKind(std::string_view base, std::string_view table, std::span<const RecordColumn> columns,
+                         int schema, Latest latest = {}, std::span<const Index> indexes = {})
+        : base_(base), table_(table), columns_(columns), schema_(schema), latest_(latest), indexes_(indexes) {}
+
+    constexpr std::string_view Base() const { return base_; }
+    constexpr std::string_view Table() const { return table_; }
+    constexpr std::span<const RecordColumn> Columns() const { return columns_; }
+    // The schema version that brought the table.
+    constexpr int Schema() const { return schema_; }
+    const Latest &LatestRow() const { return latest_; }
+    std::span<const Index> Indexes() const { return indexes_; }
+
+    // The position of the column of that name; a name the kind has not is a
+    // fault of the program, and ends it.
+    std::size_t At(std::string_view name) const;
+    const RecordColumn &Column(std::string_view name) const { return columns_[At(name)]; }
+
+    // The header versions read: 1 to Versions(); rows are written with the last.
+    int Versions() const;
+    std::string Header(int version) const;
+    std::string Header() const { return Header(Versions()); }
+    // The version of a file's first line (without its end); 0: not ours.
+    int VersionOf(std::string_view firstLine) const;
+    // How many fields a row of that version has.
+    std::size_t Fields(int version) const;
+
+    // base.csv for 1, base-2.csv ...
+    std::string FileName(int number) const;
+    // The number of one of the kind's file names; 0 for another name.
+    int FileNumber(std::string_view name) const;
+    // The kind's files in the folder (whatever they hold), in the order they are filled.
+    std::vector<std::filesystem::path> Files(const std::filesystem::path &folder) const;
+
+    // A row's line (without its end) from its values, one per column, each
+    // written as its column is: free text guarded and quoted, times quoted
+    // when they need it.
+    std::string Line(const std::vector<std::string> &values) const;
+    // What a row of a file of that version holds in the column: its field,
+    // or what the older header's rows stand for.
+    std::string_view Field(std::span<const std::string_view> fields, int version, std::size_t column) const;
+    // A row read back from a file of that version: empty when every value is
+    // what its column allows; else the first that is not, in words
+    // ("stage '4294967296'"). A row of the wrong length is one too.
+    std::string Problem(std::span<const std::string_view> fields, int version) const;
+    // Whether the value is what the column allows.
+    static bool Valid(const RecordColumn &column, std::string_view value);
+
+    // The latest-row rule for rows read in file order: whether a row of rank
+    // `rank` replaces the one kept so far, of rank `kept`.
+    static bool Replaces(long long rank, long long kept) { return rank >= kept; }
+
+private:
+    std::string_view base_, table_;
+    std::span<const RecordColumn> columns_;
+    int schema_;
+    Latest latest_;
+    std::span<const Index> indexes_;
+};

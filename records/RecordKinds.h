@@ -1,0 +1,142 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "GaugeFacts.h"
+#include "RecordKind.h"
+
+// The kinds of record the station keeps in its records folder, described
+// once: the writer, the readers and the server's schema are made from these.
+namespace RecordKinds {
+
+using C = RecordColumn;
+inline constexpr long long kMaxLong = std::numeric_limits<std::int64_t>::max();
+inline constexpr long long kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+// readings.csv: every reading the window received.
+inline constexpr RecordColumn kReadingColumns[] = {
+    C::Count("part", SqlType::BigInt, 0, kMaxLong).Required(),
+    C::Time("time").Required(),
+    C::Count("index", SqlType::Integer, 0, Gauge::kMaxSamples).Server("sample"),
+    C::Count("angle_deg", SqlType::Integer, 0, 359),
+    C::Text("text"),
+    C::Decimal("diameter_mm", 6, 4),
+    C::Word("status", "accepted|rejected|ignored|discarded").Required(),
+    C::Text("message"),
+};
+
+// parts.csv: every part completed or left, in each revision. Header 1 is
+// what 1.1.0 wrote.
+inline constexpr RecordColumn kPartColumns[] = {
+    C::Count("part", SqlType::BigInt, 0, kMaxLong).Required(),
+    C::Text("id"),
+    C::Time("started"),
+    C::Time("finished"),
+    C::Text("device"),
+    C::Count("samples", SqlType::Integer, 0, Gauge::kMaxSamples).Required(),
+    C::Flag("complete").Required(),
+    C::Decimal("max_radius_mm", 6, 5),
+    C::Decimal("min_radius_mm", 6, 5),
+    C::Decimal("avg_radius_mm", 6, 7),
+    C::Decimal("roundness_mm", 6, 5),
+    C::Decimal("tolerance_mm", 6, 5),
+    C::Word("verdict", "PASS|FAIL"),
+    C::Decimal("d01", 6, 4),
+    C::Decimal("d02", 6, 4),
+    C::Decimal("d03", 6, 4),
+    C::Decimal("d04", 6, 4),
+    C::Decimal("d05", 6, 4),
+    C::Decimal("d06", 6, 4),
+    C::Decimal("d07", 6, 4),
+    C::Decimal("d08", 6, 4),
+    C::Decimal("d09", 6, 4),
+    C::Decimal("d10", 6, 4),
+    C::Decimal("d11", 6, 4),
+    C::Decimal("d12", 6, 4),
+    C::Decimal("d13", 6, 4),
+    C::Decimal("d14", 6, 4),
+    C::Decimal("d15", 6, 4),
+    C::Decimal("d16", 6, 4),
+    C::Decimal("d17", 6, 4),
+    C::Decimal("d18", 6, 4),
+    C::Decimal("d19", 6, 4),
+    C::Decimal("d20", 6, 4),
+    C::Decimal("d21", 6, 4),
+    C::Decimal("d22", 6, 4),
+    C::Decimal("d23", 6, 4),
+    C::Decimal("d24", 6, 4),
+    C::Decimal("d25", 6, 4),
+    C::Decimal("d26", 6, 4),
+    C::Decimal("d27", 6, 4),
+    C::Decimal("d28", 6, 4),
+    C::Decimal("d29", 6, 4),
+    C::Decimal("d30", 6, 4),
+    C::Decimal("ovality_mm", 6, 5),
+    C::Count("dominant_upr", SqlType::Integer, 0, 1000),
+    C::Count("revision", SqlType::Integer, 1, kMaxInt).Required().Since(2, 1, "1"),
+    C::Decimal("size_min_mm", 6, 7).Since(2, 1),
+    C::Decimal("size_max_mm", 6, 7).Since(2, 1),
+    C::Text("reasons").Since(2, 1),
+    C::Text("signals").Since(2, 1),
+};
+inline constexpr RecordKind::Index kPartIndexes[] = {
+    {"parts_by_part", "station_uuid, part, revision"},
+    {"parts_by_finished", "finished"},
+};
+
+// stages.csv: each new baseline of the control charts.
+inline constexpr RecordColumn kStageColumns[] = {
+    C::Count("stage", SqlType::Integer, 1, kMaxInt).Required(),
+    C::Count("first_part", SqlType::BigInt, 0, kMaxLong).Required(),
+    C::Time("started").Required(),
+    C::Text("reason"),
+};
+
+// stage-limits.csv: a stage's control limits of one characteristic each
+// time they change, from the first preliminary ones until they are frozen.
+inline constexpr RecordColumn kStageLimitColumns[] = {
+    C::Count("stage", SqlType::Integer, 1, kMaxInt).Required(),
+    C::Word("characteristic", "roundness|diameter").Required(),
+    C::Word("status", "preliminary|frozen").Required(),
+    C::Word("method", "normal|weibull-quantile").Required(),
+    C::Count("base_first_part", SqlType::BigInt, 0, kMaxLong).Required(),
+    C::Count("base_last_part", SqlType::BigInt, 0, kMaxLong).Required(),
+    C::Count("base_parts", SqlType::Integer, 1, kMaxInt).Required(),
+    C::Decimal("cl_mm", 4, 24, true).Required(),
+    C::Decimal("ucl_mm", 4, 24, true).Required(),
+    C::Decimal("lcl_mm", 4, 24, true),
+    C::Decimal("mr_bar_mm", 4, 24).Required(),
+    C::Decimal("mr_ucl_mm", 4, 24).Required(),
+    C::Decimal("sigma_within_mm", 4, 24).Required(),
+    C::Time("computed").Required(),
+};
+
+inline constexpr RecordKind kReadings{"readings", "readings", kReadingColumns, 1};
+inline constexpr RecordKind kParts{"parts", "parts", kPartColumns, 1, {"part", "revision"}, kPartIndexes};
+inline constexpr RecordKind kStages{"stages", "stages", kStageColumns, 1, {"stage", ""}};
+inline constexpr RecordKind kStageLimits{
+    "stage-limits", "stage_limits", kStageLimitColumns, 2, {"stage, characteristic", ""}};
+
+inline const RecordKind &Readings() { return kReadings; }
+inline const RecordKind &Parts() { return kParts; }
+inline const RecordKind &Stages() { return kStages; }
+inline const RecordKind &StageLimits() { return kStageLimits; }
+
+// All of them, in the order the server's outbox sends them.
+const std::vector<const RecordKind *> &All();
+
+// The schema version of the server's tables these kinds need: the highest
+// any table or column was brought by.
+constexpr int SchemaVersion() {
+    int version = 1;
+    for (const RecordKind *kind : {&kReadings, &kParts, &kStages, &kStageLimits}) {
+        version = std::max(version, kind->Schema());
+        for (const RecordColumn &column : kind->Columns()) version = std::max(version, column.schema);
+    }
+    return version;
+}
+
+}  // namespace RecordKinds

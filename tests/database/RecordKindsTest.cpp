@@ -1,0 +1,316 @@
+// Every kind of record, from the writer through each reader to the server:
+// one description makes all of them, so a row written is read back alike
+// everywhere and lands in the database column for column.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "CsvFile.h"
+#include "DatabaseTestSupport.h"
+#include "Outbox.h"
+#include "PartRecords.h"
+#include "PostgresServer.h"
+#include "ProcessHistory.h"
+#include "ProcessRecords.h"
+#include "ProcessReportCommand.h"
+#include "RecordKinds.h"
+#include "RecordReader.h"
+#include "Records.h"
+#include "Schema.h"
+#include "StageLimitsLog.h"
+#include "Stages.h"
+
+namespace fs = std::filesystem;
+using namespace DatabaseTest;
+
+namespace {
+
+class RecordKindsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new PostgresServer();
+        server_->Start();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        database_ = "k_" + std::to_string(++count_);
+        server_->Sql("CREATE DATABASE " + database_);
+    }
+    std::string Admin() const { return server_->SocketConnInfo("postgres", database_); }
+    std::string Sql(const std::string &sql) const { return server_->Sql(sql, database_); }
+
+    static PostgresServer *server_;
+    static int count_;
+    std::string database_;
+};
+PostgresServer *RecordKindsTest::server_ = nullptr;
+int RecordKindsTest::count_ = 0;
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char *const kTime = "2026-12-15T09:14:37.123+01:00";
+
+// A complete part whose 30 diameters scatter with the part number.
+PartRow CompletePart(long number) {
+    PartRow row;
+    row.part = number;
+    row.id = "P" + std::to_string(number);
+    row.started = row.finished = kTime;
+    row.device = "/dev/ttyUSB0";
+    row.complete = true;
+    for (int i = 0; i < 30; ++i) row.digits.push_back(200 + static_cast<int>((number * 37 + i * 11) % 60));
+    Limits limits;
+    Tolerance tolerance;
+    Failure why;
+    Tolerance::Parse("0.00500", tolerance, why);
+    limits.Set(tolerance, 149200, 149300);
+    row.Judge(limits);
+    return row;
+}
+
+// A folder with every kind, in every file a station writes: parts.csv of
+// 1.1.0 (so new parts go to parts-2.csv), a stages.csv of another program
+// (so stages go to stages-2.csv), stage 1 with frozen limits and stage 2
+// with preliminary ones, readings of every status and texts to be guarded.
+void WriteEveryKind(const fs::path &folder) {
+    PartRow old = CompletePart(1);
+    std::string oldLine = old.Line();
+    // 1.1.0's row: the same columns without the last five.
+    for (int i = 0; i < 5; ++i) oldLine.erase(oldLine.rfind(','));
+    std::ofstream(folder / "parts.csv") << Records::PartsHeader110() << '\n' << oldLine << '\n';
+    std::ofstream(folder / "stages.csv") << "Stufe;Erstes Teil\n1;1\n";
+
+    Records records(folder);
+    // As the station keeps them: brought up to the records after every part.
+    StageLimitsLog log(folder);
+    for (long part = 2; part <= 42; ++part) {
+        PartRow row = CompletePart(part);
+        if (part == 7) {
+            row.id = "=HYPERLINK(\"x\"),\ttab";
+            row.processSignals = "roundness:R1;diameter:R4";
+        }
+        if (part == 9) {
+            // Left after 2 samples, then measured again as revision 2.
+            PartRow left = row;
+            left.complete = false;
+            left.digits.resize(2);
+            left.Judge(Limits());
+            records.Add(left);
+            row.revision = 2;
+        }
+        records.Add(row);
+        for (ReadingRow::Status status : {ReadingRow::Status::Accepted, ReadingRow::Status::Rejected,
+                                          ReadingRow::Status::Ignored, ReadingRow::Status::Discarded}) {
+            ReadingRow reading;
+            reading.part = part;
+            reading.time = kTime;
+            reading.index = status == ReadingRow::Status::Accepted || status == ReadingRow::Status::Discarded ? 3 : 0;
+            reading.text = status == ReadingRow::Status::Rejected ? "-14.92,\"5\"" : "14.9250";
+            reading.digits = 250;
+            reading.status = status;
+            reading.message = status == ReadingRow::Status::Rejected ? "not a number: \"-14.92,5\"" : "";
+            records.Add(reading);
+        }
+        if (part == 30) {
+            ASSERT_FALSE(Stages::Add(folder, {2, 31, kTime, "wheel dressed, \"new\" batch"}));
+        }
+        const ProcessRecords process = ProcessRecords::Load(folder);
+        ASSERT_EQ(process.Problems(), std::vector<std::string>{});
+        ASSERT_FALSE(log.Update(process, process.StageList().Of(part)));
+    }
+    ASSERT_FALSE(records.Error());
+}
+
+// A number of a characteristic in the process report's JSON.
+std::string JsonNumber(const std::string &json, const std::string &characteristic, const std::string &name) {
+    const std::size_t at = json.find("\"" + characteristic + "\": {");
+    std::smatch match;
+    const std::string rest = json.substr(at);
+    if (at == std::string::npos || !std::regex_search(rest, match, std::regex("\"" + name + "\": ([^,}]+)")))
+        return "missing";
+    return match[1];
+}
+
+}  // namespace
+
+TEST_F(RecordKindsTest, EveryKindWrittenIsReadBackByEachReaderAndFoundInTheDatabaseColumnForColumn) {
+    TempFolder folder;
+    WriteEveryKind(folder.Path());
+    ASSERT_TRUE(fs::exists(folder.Path() / "parts-2.csv"));
+    ASSERT_TRUE(fs::exists(folder.Path() / "stages-2.csv"));
+
+    // The parts' reader: both headers, the latest revision, texts unguarded.
+    std::vector<PartRecords::Skipped> skipped;
+    const std::vector<PartResult> parts = PartRecords::Latest(folder.Path(), &skipped);
+    EXPECT_TRUE(skipped.empty());
+    ASSERT_EQ(parts.size(), 42u);
+    EXPECT_EQ(parts[0].file, "parts.csv");
+    EXPECT_EQ(parts[0].revision, 1);
+    EXPECT_EQ(parts[0].sizeMin, "");
+    EXPECT_EQ(parts[1].file, "parts-2.csv");
+    EXPECT_EQ(parts[1].sizeMin, "14.9200");
+    EXPECT_EQ(parts[6].id, "=HYPERLINK(\"x\"),\ttab");
+    EXPECT_EQ(parts[6].processSignals, "roundness:R1;diameter:R4");
+    EXPECT_EQ(parts[8].revision, 2);
+    EXPECT_TRUE(parts[8].complete);
+    EXPECT_EQ(parts[8].diameters.size(), 30u);
+    // The process view's reader and the stages' reader.
+    std::vector<std::string> problems;
+    EXPECT_EQ(ProcessHistory::Load(folder.Path(), &problems).size(), 42u);
+    EXPECT_TRUE(problems.empty());
+    const Stages stages = Stages::Load(folder.Path(), 1, &problems);
+    ASSERT_EQ(stages.All().size(), 2u);
+    EXPECT_EQ(stages.All()[1].reason, "wheel dressed, \"new\" batch");
+    EXPECT_TRUE(problems.empty());
+    // The limits' reader: what was written is what it finds, so nothing is written again.
+    const std::string limits = ReadFile(folder.Path() / "stage-limits.csv");
+    EXPECT_FALSE(StageLimitsLog(folder.Path()).Update(ProcessRecords::Load(folder.Path())));
+    EXPECT_EQ(ReadFile(folder.Path() / "stage-limits.csv"), limits);
+
+    // The outbox to a real server: every row of every file, column for column.
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail << sender.Status().lastSkipped;
+    EXPECT_EQ(sender.Status().skipped, 0) << sender.Status().lastSkipped;
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(Sql("SELECT file, file_number, stage, first_part FROM stages_latest"), "stages-2.csv|2|2|31");
+    EXPECT_EQ(Sql("SELECT count(*) FROM parts WHERE file_number = 2"), "42");
+    EXPECT_EQ(Sql("SELECT revision, samples FROM parts_latest WHERE part = 9"), "2|30");
+    EXPECT_EQ(Sql("SELECT count(*) FROM readings"), std::to_string(41 * 4));
+}
+
+TEST_F(RecordKindsTest, AStagesLimitsInTheDatabaseAreTheProcessReports) {
+    TempFolder folder;
+    WriteEveryKind(folder.Path());
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+
+    struct Case {
+        int stage;
+        const char *status;
+    };
+    for (const Case c : {Case{1, "frozen"}, Case{2, "preliminary"}}) {
+        std::ostringstream json, err;
+        ASSERT_EQ(ProcessReportCommand(folder.Path(), c.stage, true, json, err), 0) << err.str();
+        for (const char *characteristic : {"roundness", "diameter"}) {
+            SCOPED_TRACE(std::to_string(c.stage) + " " + characteristic);
+            const auto j = [&](const char *name) { return JsonNumber(json.str(), characteristic, name); };
+            const std::string row = Sql("SELECT status, method, base_parts, base_first_part, cl_mm = " + j("cl") +
+                                        ", ucl_mm = " + j("ucl") + ", lcl_mm IS NOT DISTINCT FROM " + j("lcl") +
+                                        "::numeric, mr_bar_mm = " + j("mr_bar") + ", mr_ucl_mm = " + j("mr_ucl") +
+                                        ", sigma_within_mm = " + j("sigma_within") +
+                                        " FROM stage_limits_latest WHERE stage = " + std::to_string(c.stage) +
+                                        " AND characteristic = '" + characteristic + "'");
+            std::string method = j("limits_method");
+            method.erase(std::remove(method.begin(), method.end(), '"'), method.end());
+            EXPECT_EQ(row, std::string(c.status) + "|" + method + "|" + j("limits_from") + "|" +
+                               (c.stage == 1 ? "1" : "31") + "|t|t|t|t|t|t");
+            EXPECT_EQ(j("preliminary"), c.stage == 1 ? "false" : "true");
+        }
+    }
+    // Stage 2's preliminary limits moved with each of its parts from the
+    // tenth on: each was a row, and the latest is what the report says.
+    EXPECT_EQ(Sql("SELECT count(*) FROM stage_limits WHERE stage = 2 AND characteristic = 'roundness'"), "3");
+    // Stage 1's: preliminary from its 10th part to its 24th, then frozen at its 25th, then no more.
+    EXPECT_EQ(Sql("SELECT count(*), count(*) FILTER (WHERE status = 'frozen') FROM stage_limits WHERE stage = 1 AND "
+                  "characteristic = 'diameter'"),
+              "16|1");
+}
+
+TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) {
+    struct Case {
+        std::string file, header, row, word;
+    };
+    const std::string parts = Records::PartsHeader();
+    const std::string good = CompletePart(5).Line();
+    const auto partWith = [&](const std::string &column, const std::string &value) {
+        std::vector<std::string> fields(1);
+        for (const char c : good) {
+            if (c == ',') fields.emplace_back();
+            else fields.back() += c;
+        }
+        fields[RecordKinds::Parts().At(column)] = value;
+        std::string line;
+        for (const std::string &f : fields) line += (line.empty() ? "" : ",") + f;
+        return line;
+    };
+    const std::string stages = Stages::Header();
+    const std::string readings = Records::ReadingsHeader();
+    const std::vector<Case> cases = {
+        {"parts.csv", parts, partWith("part", "92233720368547758080"), "part '92233720368547758080'"},
+        {"parts.csv", parts, partWith("roundness_mm", "-0.00100"), "roundness_mm '-0.00100'"},
+        {"parts.csv", parts, partWith("roundness_mm", "92233720368547.75809"), "roundness_mm '92233720368547.75809'"},
+        {"parts.csv", parts, partWith("avg_radius_mm", "7.4625x"), "avg_radius_mm '7.4625x'"},
+        {"parts.csv", parts, partWith("samples", "31"), "samples '31'"},
+        {"parts.csv", parts, partWith("revision", "0"), "revision '0'"},
+        {"parts.csv", parts, partWith("d05", "14.92501"), "d05 '14.92501'"},
+        {"parts.csv", parts, good + ",extra", "51 fields where 50 belong"},
+        {"stages.csv", stages, "2147483648,31,2026-12-15T09:14:37.123+01:00,x", "stage '2147483648'"},
+        {"stages.csv", stages, "2,-31,2026-12-15T09:14:37.123+01:00,x", "first_part '-31'"},
+        {"stages.csv", stages, "2,31,yesterday,x", "started 'yesterday'"},
+        {"readings.csv", readings, "3,2026-12-15T09:14:37.123+01:00,31,186,14.9250,14.9250,accepted,", "index '31'"},
+        {"readings.csv", readings, "3,2026-12-15T09:14:37.123+01:00,,,x,,forged,", "status 'forged'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        TempFolder folder;
+        std::ofstream(folder.Path() / c.file) << c.header << '\n' << c.row << '\n';
+        const std::string word = c.file + ":2: " + c.word;
+        if (c.file == "parts.csv") {
+            std::vector<PartRecords::Skipped> skipped;
+            EXPECT_TRUE(PartRecords::Latest(folder.Path(), &skipped).empty());
+            ASSERT_EQ(skipped.size(), 1u);
+            EXPECT_EQ(skipped[0].value, c.word);
+            std::vector<std::string> problems;
+            EXPECT_TRUE(ProcessHistory::Load(folder.Path(), &problems).empty());
+            EXPECT_EQ(problems, std::vector<std::string>{"parts.csv:2: not a row of parts: " + c.word});
+        } else if (c.file == "stages.csv") {
+            std::vector<std::string> problems;
+            EXPECT_EQ(Stages::Load(folder.Path(), 1, &problems).All().size(), 1u);
+            EXPECT_EQ(problems, std::vector<std::string>{word});
+        }
+        Outbox outbox(folder.Path(), "00000000-0000-4000-8000-000000000001", 100, 100);
+        Outbox::Batch batch;
+        ASSERT_TRUE(outbox.Next(OutboxProgress::Load(folder.Path()), batch));
+        EXPECT_TRUE(batch.lines.empty());
+        EXPECT_EQ(batch.problems, std::vector<std::string>{c.file + " line 2: " + c.word});
+    }
+}
+
+TEST(RecordKindsDescription, HeadersAreAppendedSoEveryOlderFileStaysReadable) {
+    for (const RecordKind *kind : RecordKinds::All()) {
+        SCOPED_TRACE(std::string(kind->Base()));
+        int header = 1;
+        std::set<std::string_view> names;
+        for (const RecordColumn &c : kind->Columns()) {
+            EXPECT_GE(c.header, header) << c.name << ": a column goes after those of older headers";
+            header = c.header;
+            EXPECT_TRUE(names.insert(c.name).second) << c.name;
+        }
+        for (int v = 1; v <= kind->Versions(); ++v) EXPECT_EQ(kind->VersionOf(kind->Header(v)), v);
+    }
+    // What 1.1.0 and the releases since wrote: read back as it was.
+    EXPECT_EQ(RecordKinds::Parts().VersionOf(
+                  "part,id,started,finished,device,samples,complete,max_radius_mm,min_radius_mm,avg_radius_mm,"
+                  "roundness_mm,tolerance_mm,verdict,d01,d02,d03,d04,d05,d06,d07,d08,d09,d10,d11,d12,d13,d14,d15,"
+                  "d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,d29,d30,ovality_mm,dominant_upr"),
+              1);
+    EXPECT_EQ(RecordKinds::Readings().Header(), "part,time,index,angle_deg,text,diameter_mm,status,message");
+    EXPECT_EQ(RecordKinds::Stages().Header(), "stage,first_part,started,reason");
+    EXPECT_EQ(StageLimitsLog::Decimal(0.0000123456789012345L), "0.0000123456789012");
+    EXPECT_EQ(StageLimitsLog::Decimal(14.92503333333333L), "14.9250333333");
+    EXPECT_EQ(StageLimitsLog::Decimal(-2e-7L), "-0.0000002");
+}

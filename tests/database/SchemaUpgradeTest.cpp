@@ -1,0 +1,149 @@
+// A database made by the first schema (schema-v1.sql, as the program made it
+// before its records were described once), holding rows, meets a station of
+// this version: the tables' owner upgrades it at once; a station whose role
+// may only insert says what to run and sends once the owner has run it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "DatabaseTestSupport.h"
+#include "PostgresServer.h"
+#include "ProcessRecords.h"
+#include "Schema.h"
+#include "StageLimitsLog.h"
+#include "Stages.h"
+
+namespace fs = std::filesystem;
+using namespace DatabaseTest;
+
+namespace {
+
+class SchemaUpgradeTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new PostgresServer();
+        server_->Start();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        database_ = "u_" + std::to_string(++count_);
+        server_->Sql("CREATE DATABASE " + database_);
+    }
+    std::string Admin() const { return server_->SocketConnInfo("postgres", database_); }
+    std::string Sql(const std::string &sql, const std::string &database = {}) const {
+        return server_->Sql(sql, database.empty() ? database_ : database);
+    }
+
+    // The first schema with rows of another station, from two files each.
+    void MakeVersion1() {
+        std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v1.sql");
+        std::stringstream sql;
+        sql << in.rdbuf();
+        Sql(sql.str());
+        Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + kOld + "', 'old')");
+        for (const char *file : {"parts.csv", "parts-2.csv"})
+            Sql("INSERT INTO parts (station_uuid, file, line, part, revision, id, started, finished, device, samples, "
+                "complete, roundness_mm, tolerance_mm, verdict, reasons, signals, d01) VALUES ('" +
+                kOld + "', '" + file + "', 2, 7, " + (file[5] == '-' ? "2" : "1") +
+                ", 'A,1', '2026-12-01T06:00:00+01', NULL, '/dev/ttyUSB0', 1, true, 0.00250, 0.005, 'PASS', '', '', "
+                "14.9250)");
+        Sql("INSERT INTO readings (station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, "
+            "status, message) VALUES ('" +
+            kOld + "', 'readings-3.csv', 2, 7, '2026-12-01T06:00:00+01', 1, 6, '14.9250', 14.9250, 'accepted', '')");
+        Sql("INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) VALUES ('" + kOld +
+            "', 'stages.csv', 2, 2, 7, '2026-12-01T06:00:00+01', 'dressed')");
+    }
+    // The rows of the first schema's tables, as they were.
+    std::string Version1Rows() {
+        std::string rows;
+        for (const char *table : {"stations", "parts", "readings", "stages"}) {
+            const std::string columns =
+                Sql(std::string("SELECT string_agg(column_name, ', ' ORDER BY ordinal_position) FROM "
+                                "information_schema.columns WHERE table_name = '") +
+                    table + "' AND column_name NOT IN ('file_number', 'registered')");
+            rows += Sql("SELECT string_agg(t::text, E'\\n' ORDER BY t::text) FROM (SELECT " + columns + " FROM " +
+                        table + " WHERE station_uuid = '" + kOld + "') t") +
+                    "\n";
+        }
+        return rows;
+    }
+    // The tables, their columns and the views as a database holds them.
+    std::string Shape(const std::string &database) {
+        return Sql("SELECT string_agg(table_name || '.' || column_name || ' ' || data_type || ' ' || is_nullable || "
+                   "' ' || is_generated, E'\\n' ORDER BY table_name, column_name) FROM information_schema.columns "
+                   "WHERE table_schema = 'public'",
+                   database) +
+               Sql("SELECT string_agg(viewname || ': ' || definition, E'\\n' ORDER BY viewname) FROM pg_views WHERE "
+                   "schemaname = 'public'",
+                   database);
+    }
+    // A records folder of this station: parts, a stage and its limits.
+    static void Records(const fs::path &folder) {
+        AddBacklog(folder, {.firstPart = 1, .parts = 12});
+        ASSERT_FALSE(Stages::Add(folder, {2, 13, "2026-12-15T09:00:00.000+01:00", "dressed"}));
+        const ProcessRecords process = ProcessRecords::Load(folder);
+        ASSERT_FALSE(StageLimitsLog(folder).Update(process));
+    }
+
+    const std::string kOld = "11111111-2222-4333-8444-555555555555";
+    static PostgresServer *server_;
+    static int count_;
+    std::string database_;
+};
+PostgresServer *SchemaUpgradeTest::server_ = nullptr;
+int SchemaUpgradeTest::count_ = 0;
+
+}  // namespace
+
+TEST_F(SchemaUpgradeTest, TheOwnersStationUpgradesAndNothingIsLost) {
+    MakeVersion1();
+    const std::string before = Version1Rows();
+    TempFolder folder;
+    Records(folder.Path());
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+    // The old rows as they were; the new column filled from their files' names.
+    EXPECT_EQ(Version1Rows(), before);
+    EXPECT_EQ(
+        Sql("SELECT string_agg(file || ' ' || file_number, ', ' ORDER BY file) FROM parts WHERE station_uuid = '" +
+            kOld + "'"),
+        "parts-2.csv 2, parts.csv 1");
+    EXPECT_EQ(Sql("SELECT file_number FROM readings WHERE station_uuid = '" + kOld + "'"), "3");
+    EXPECT_EQ(Sql("SELECT revision, file FROM parts_latest WHERE station_uuid = '" + kOld + "'"), "2|parts-2.csv");
+    // This station's rows, its stage limits in the new table among them.
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(Sql("SELECT count(*) FROM stage_limits_latest WHERE stage = 1"), "2");
+    // Upgraded, the database is what a new one is.
+    Sql("CREATE DATABASE fresh_" + database_);
+    Sql(Schema::Sql(), "fresh_" + database_);
+    EXPECT_EQ(Shape(database_), Shape("fresh_" + database_));
+}
+
+TEST_F(SchemaUpgradeTest, AStationThatMayOnlyInsertSaysWhatToRunAndSendsOnceItRan) {
+    MakeVersion1();
+    Sql("DROP ROLE IF EXISTS station_" + database_ + "; CREATE ROLE station_" + database_ +
+        " LOGIN; GRANT INSERT ON stations, parts, readings, stages TO station_" + database_ +
+        "; GRANT SELECT ON roundness_schema TO station_" + database_);
+    TempFolder folder;
+    Records(folder.Path());
+    Sender sender(Options(folder.Path(), server_->SocketConnInfo("station_" + database_, database_)));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().problem == SenderStatus::Problem::OlderSchema; }))
+        << sender.Status().detail;
+    EXPECT_EQ(sender.Status().schemaVersion, 1);
+    EXPECT_NE(sender.Status().detail.find("must be owner"), std::string::npos) << sender.Status().detail;
+    EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), "1");
+    EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 0);
+
+    // What the station says to run, run by the owner: the station goes on by itself.
+    Sql(Schema::UpgradeScript(1));
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+}
