@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ProcessStation.h"
+#include "StationCommands.h"
 #include "StationFixture.h"
 #include "TCommandLine.h"
 
@@ -21,18 +22,21 @@ protected:
 TEST_F(HelpTest, NamesEveryCommandWithItsShortcutAndEverySetting) {
     Open();
     process = std::make_unique<ProcessStation>(Form1, *station);
+    // The whole menu, the process's commands with it, as main makes it.
+    delete commands;
+    commands = new StationCommands(*station, process.get(), Form1->Widget(), portSource);
     const QString usage = QString::fromStdString(TCommandLine::Usage("roundness"));
-    int commands = 0;
+    int named = 0;
     for (const QAction *action : Form1->Widget()->actions()) {
         if (action->isSeparator() || action->text().isEmpty()) continue;
-        ++commands;
+        ++named;
         QString name = action->text();
         name.remove(QChar(0x2026));
         const QString shortcut = action->shortcut().toString(QKeySequence::PortableText);
         const QString said = shortcut.isEmpty() ? name : name + " (" + shortcut + ")";
         EXPECT_TRUE(usage.contains(said)) << said.toStdString();
     }
-    EXPECT_EQ(commands, 13);
+    EXPECT_EQ(named, 13);
     for (const char *key : {"tolerance", "size_min", "size_max", "auto_next", "strict", "report", "records_folder",
                             "port", "database", "station"})
         EXPECT_TRUE(usage.contains(QString("  %1=").arg(key))) << key;

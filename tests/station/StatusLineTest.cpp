@@ -173,7 +173,7 @@ TEST_F(StatusLineTest, ThreeFailedChecksAndAProcessSignalLeaveThePortInView) {
         SendEach("14.9250\r\n", 28);
         Send("14.9100\r\n", handled + 1);
         Send("14.9400\r\n", handled + 1);
-        station->SetProcessStatus(ProcessTexts::Status({{"roundness", {4, true}}, {"diameter", {4, true}}}));
+        Form1->Places().SetProcessMessage(ProcessTexts::Status({{"roundness", {4, true}}, {"diameter", {4, true}}}));
         Form1->Button4->Click();
 
         const QString fail = tr("VerdictTexts", "FAIL");
