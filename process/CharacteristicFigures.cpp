@@ -1,7 +1,6 @@
 #include "CharacteristicFigures.h"
 
-std::optional<long double> CharacteristicFigures::Capability(const std::string &name) const {
-    for (const auto &[figure, value] : capability)
-        if (figure == name) return value;
-    return std::nullopt;
+const char *CharacteristicFigures::LimitsStatus() const {
+    if (!limits) return "none";
+    return limits->preliminary ? "preliminary" : "frozen";
 }

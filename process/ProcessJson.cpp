@@ -5,7 +5,7 @@
 
 namespace {
 
-void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
+void Figures(std::ostream &out, const CharacteristicFigures &f) {
     const std::optional<WeibullFit> &weibull = f.weibull;
     using J = ProcessJson;
     const std::optional<ChartLimits> &l = f.limits;
@@ -13,7 +13,9 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
         return l ? std::optional<long double>(*l.*member) : std::nullopt;
     };
     out << "{\"n\": " << f.n << ", \"mean\": " << J::Number(f.mean) << ", \"sd\": " << J::Number(f.sd)
-        << ", \"sigma_within\": " << J::Number(limit(&ChartLimits::sigmaWithin))
+        << ", \"sigma_within\": " << J::Number(f.capability.sigmaWithin)
+        << ", \"base_sigma_within\": " << J::Number(limit(&ChartLimits::sigmaWithin))
+        << ", \"limits_status\": " << J::String(f.LimitsStatus())
         << ", \"mr_bar\": " << J::Number(limit(&ChartLimits::mrBar))
         << ", \"cl\": " << J::Number(limit(&ChartLimits::cl)) << ", \"ucl\": " << J::Number(limit(&ChartLimits::ucl))
         << ", \"lcl\": " << J::Number(l && l->hasLcl ? limit(&ChartLimits::lcl) : std::nullopt)
@@ -27,12 +29,25 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
             << RunRules::Name(f.fired[i].hit.rule) << "\", \"side\": \"" << (f.fired[i].hit.upward ? "upper" : "lower")
             << "\"}";
     out << "]";
-    if (f.key == "roundness") {
+    const std::optional<CharacteristicFigures::Stability> &st = f.stability;
+    out << ", \"stable\": " << (st ? (st->stable ? "true" : "false") : "null") << ", \"stability\": ";
+    if (st)
+        out << "{\"after_base\": " << st->tested << ", \"r1\": " << st->beyond
+            << ", \"r1_p\": " << J::Number(st->beyondP) << ", \"r1_rate\": " << J::Number(l->r1Rate)
+            << ", \"mr\": " << st->movingRanges << ", \"mr_p\": " << J::Number(st->movingRangesP)
+            << ", \"mr_rate\": " << J::Number(l->mrRate) << "}";
+    else out << "null";
+    if (f.characteristic == Characteristic::Roundness) {
         out << ", \"weibull_shape\": " << J::Number(weibull ? std::optional<long double>(weibull->shape) : std::nullopt)
             << ", \"weibull_scale\": "
             << J::Number(weibull ? std::optional<long double>(weibull->scale) : std::nullopt);
     }
-    for (const auto &[name, value] : f.capability) out << ", \"" << name << "\": " << J::Number(value);
+    for (const CapabilityFigures::Listed &index : f.capability.Indices(f.characteristic)) {
+        out << ", \"" << index.name << "\": " << J::Number(index.index->value) << ", \"" << index.name << "_ci\": ";
+        if (const auto &ci = index.index->interval)
+            out << "[" << J::Number(ci->first) << ", " << J::Number(ci->second) << "]";
+        else out << "null";
+    }
     out << ", \"notes\": [";
     for (std::size_t i = 0; i < f.notes.size(); ++i) out << (i ? ", " : "") << J::String(f.notes[i].Say());
     out << "]}";
@@ -69,9 +84,10 @@ void ProcessJson::Write(std::ostream &out, const Stage &stage, const StageAnalys
         << ", \"first_part\": " << stage.firstPart
         << ", \"started\": " << (stage.started.empty() ? "null" : String(stage.started))
         << ", \"reason\": " << (stage.reason.empty() ? "null" : String(stage.reason))
-        << ", \"parts\": " << analysis.Roundness().n << ", \"roundness\": ";
-    Characteristic(out, analysis.Roundness());
-    out << ", \"diameter\": ";
-    Characteristic(out, analysis.Diameter());
+        << ", \"parts\": " << analysis.Roundness().n;
+    for (const Characteristic c : kCharacteristics) {
+        out << ", \"" << Key(c) << "\": ";
+        Figures(out, analysis.Figures(c));
+    }
     out << "}\n";
 }

@@ -38,20 +38,21 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
         diameter_.insert(diameter_.begin() + static_cast<std::ptrdiff_t>(i), static_cast<long double>(part.diameter));
     }
     std::vector<Signal> fired;
-    auto check = [&](const char *name, const std::vector<long double> &values, bool boundedAtZero) {
-        const auto limits = ChartLimits::From(values, boundedAtZero);
+    for (const Characteristic c : kCharacteristics) {
+        const CharacteristicFacts facts = Facts(c);
+        const std::vector<long double> &values = c == Characteristic::Roundness ? roundness_ : diameter_;
+        const auto limits = ChartLimits::From(values, facts.boundedAtZero, static_cast<long double>(facts.gaugeStep));
         // Only against frozen limits, at the parts after those they come from.
-        if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->n)) return;
-        for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, boundedAtZero)) fired.push_back({name, hit});
-    };
-    check("roundness", roundness_, true);
-    check("diameter", diameter_, false);
+        if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->n)) continue;
+        for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, facts.boundedAtZero))
+            fired.push_back({c, hit});
+    }
     return fired;
 }
 
 std::string ProcessMonitor::Column(const std::vector<Signal> &fired) {
     std::string column;
     for (const Signal &s : fired)
-        column += (column.empty() ? "" : ";") + s.characteristic + ":" + RunRules::Name(s.hit.rule);
+        column += (column.empty() ? "" : ";") + Key(s.characteristic) + ":" + RunRules::Name(s.hit.rule);
     return column;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Characteristic.h"
 #include "ProcessPart.h"
 #include "RunRules.h"
 
@@ -14,7 +15,7 @@ class ProcessRecords;
 class ProcessMonitor {
 public:
     struct Signal {
-        std::string characteristic;  // "roundness" or "diameter"
+        Characteristic characteristic = Characteristic::Roundness;
         RunRules::Hit hit;
         bool operator==(const Signal &) const = default;
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "CharacteristicFigures.h"
@@ -26,13 +27,24 @@ public:
     const std::vector<long double> &RoundnessValues() const { return roundnessValues_; }
     const std::vector<long double> &DiameterValues() const { return diameterValues_; }
 
+    const CharacteristicFigures &Figures(Characteristic c) const {
+        return c == Characteristic::Roundness ? roundness_ : diameter_;
+    }
+    const std::vector<long double> &Values(Characteristic c) const {
+        return c == Characteristic::Roundness ? roundnessValues_ : diameterValues_;
+    }
+
     // The run rules at every part after the parts the frozen limits come from.
     static std::vector<CharacteristicFigures::Signal> Signals(const std::vector<long double> &values,
                                                               const std::vector<long> &partNumbers,
                                                               const ChartLimits &limits, bool upperOnly);
+    // Roundness values (whole units of the records) with their counts, as the
+    // Weibull fit takes them.
+    static std::optional<WeibullFit> FitRoundness(const std::vector<std::pair<long long, long>> &tally);
 
 private:
-    void Chart(CharacteristicFigures &f, const std::vector<long double> &values, long double unit, bool boundedAtZero);
+    void Chart(CharacteristicFigures &f, const std::vector<long double> &values);
+    void Stability(CharacteristicFigures &f, std::size_t values);
     void RoundnessCapability(std::span<const ProcessPart> parts);
     void DiameterCapability(std::span<const ProcessPart> parts);
 

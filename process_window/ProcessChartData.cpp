@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::string &key) : key_(key) {
-    const bool roundness = key == "roundness";
+ProcessChartData::ProcessChartData(const ProcessRecords &records, Characteristic characteristic)
+    : characteristic_(characteristic) {
     parts_.reserve(records.Parts().size());
     values_.reserve(records.Parts().size());
     ranges_.reserve(records.Parts().size());
@@ -15,8 +15,7 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
         stage.analysis = std::make_shared<const StageAnalysis>(parts);
         stage.firstPart = parts.empty() ? s.firstPart : parts.front().part;
         stage.lastPart = parts.empty() ? s.firstPart - 1 : parts.back().part;
-        const std::vector<long double> &values =
-            roundness ? stage.analysis->RoundnessValues() : stage.analysis->DiameterValues();
+        const std::vector<long double> &values = stage.analysis->Values(characteristic_);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             parts_.push_back(static_cast<double>(parts[i].part));
             values_.push_back(static_cast<double>(values[i]));
@@ -36,14 +35,15 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
     if (!f.limits || f.limits->preliminary) return false;
     if (!monitor_) monitor_.emplace(records);
     const double value =
-        key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5 : static_cast<double>(part.diameter) * 1e-7;
+        static_cast<double>(characteristic_ == Characteristic::Roundness ? part.roundness : part.diameter) *
+        static_cast<double>(Facts(characteristic_).unit);
     ranges_.push_back(std::fabs(value - values_.back()));
     parts_.push_back(static_cast<double>(part.part));
     values_.push_back(value);
     last.lastPart = part.part;
     std::vector<RunRules::Hit> hits;
     for (const ProcessMonitor::Signal &s : monitor_->Add(part))
-        if (s.characteristic == key_) hits.push_back(s.hit);
+        if (s.characteristic == characteristic_) hits.push_back(s.hit);
     if (!hits.empty()) marks_[part.part] = hits;
     return true;
 }
@@ -55,7 +55,7 @@ void ProcessChartData::RefreshLastStage(const ProcessRecords &records) {
 }
 
 const CharacteristicFigures &ProcessChartData::Figures(const Stage &stage) const {
-    return key_ == "roundness" ? stage.analysis->Roundness() : stage.analysis->Diameter();
+    return stage.analysis->Figures(characteristic_);
 }
 
 const std::vector<RunRules::Hit> *ProcessChartData::SignalsAt(long part) const {

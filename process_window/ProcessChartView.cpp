@@ -202,7 +202,7 @@ void ProcessChartView::Refill() {
     if (!std::isfinite(low)) low = 0, high = 1;
     const double margin = std::max((high - low) * 0.08, 1e-6);
     y_->setRange(
-        kind_ == Kind::MovingRanges || data_->Key() == "roundness" ? std::max(0.0, low - margin) : low - margin,
+        kind_ == Kind::MovingRanges || Facts(data_->Of()).boundedAtZero ? std::max(0.0, low - margin) : low - margin,
         high + margin);
 }
 

@@ -42,6 +42,27 @@ TEST(ChartLimitsTest, LimitsOfIndividualsAndMovingRanges) {
     }
 }
 
+TEST(ChartLimitsTest, NoLimitsFromABaseWhoseSpreadTheGaugeDoesNotResolve) {
+    // Moving ranges of 0 and one step: MR̄ below or at the step.
+    std::vector<long double> few(25, 100);
+    few[12] = 105;  // two moving ranges of 5 in 24: MR̄ 0.417
+    std::vector<long double> steady = Alternating(25, 100, 105);
+    struct Row {
+        const char *name;
+        std::vector<long double> values;
+        long double step;
+        bool limits;
+    };
+    const std::vector<Row> rows = {
+        {"all alike", std::vector<long double>(25, 100), 5, false},
+        {"one part a step off", few, 5, false},
+        {"a step between every two", steady, 5, true},
+        {"all alike without a step given", std::vector<long double>(25, 100), 0, true},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ChartLimits::From(row.values, true, row.step).has_value(), row.limits) << row.name;
+}
+
 TEST(ChartLimitsTest, FrozenFromTheFirst25PreliminaryFrom10NoneBelow) {
     EXPECT_FALSE(ChartLimits::From(Alternating(9), false));
     const auto ten = ChartLimits::From(Alternating(10), false);

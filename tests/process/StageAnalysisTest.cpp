@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "StageAnalysis.h"
 
@@ -10,14 +11,15 @@ namespace {
 constexpr long long kNotSet = ProcessPart::kNotSet;
 
 // Parts whose mean diameter alternates 14.9190 / 14.9210 mm and whose
-// roundness runs through 0.00100 ... 0.00295 mm.
+// roundness cycles through 0.00100, 0.00110, 0.00120, 0.00105, 0.00115 mm:
+// a stable stage.
 std::vector<ProcessPart> Parts(int n, long long tolerance = 500, long long sizeMin = 149100000,
                                long long sizeMax = 149300000) {
     std::vector<ProcessPart> parts;
     for (int i = 0; i < n; ++i) {
         ProcessPart p;
         p.part = 101 + i;
-        p.roundness = 100 + 5 * (i % 40);
+        p.roundness = 100 + 5 * ((2 * i) % 5);
         p.diameter = i % 2 ? 149210000 : 149190000;
         p.tolerance = tolerance;
         p.sizeMin = sizeMin;
@@ -54,14 +56,17 @@ TEST(StageAnalysisTest, LimitsFromTenPartsCapabilityFromThirty) {
         const StageAnalysis a(Parts(row.parts));
         for (const CharacteristicFigures *f : {&a.Roundness(), &a.Diameter()}) {
             EXPECT_EQ(f->n, row.parts);
-            EXPECT_EQ(f->limits.has_value(), row.limits) << row.parts << " " << f->key;
+            const std::string key = Key(f->characteristic);
+            EXPECT_EQ(f->limits.has_value(), row.limits) << row.parts << " " << key;
             if (f->limits) {
                 EXPECT_EQ(f->limits->preliminary, row.preliminary) << row.parts;
             }
-            for (const auto &[name, value] : f->capability)
-                EXPECT_EQ(value.has_value(), row.capability) << row.parts << " " << f->key << " " << name;
+            for (const auto &[name, index] : f->capability.Indices(f->characteristic)) {
+                EXPECT_EQ(index->value.has_value(), row.capability) << row.parts << " " << key << " " << name;
+                EXPECT_EQ(index->interval.has_value(), row.capability) << row.parts << " " << key << " " << name;
+            }
             if (row.note) {
-                EXPECT_TRUE(HasNote(*f, row.note)) << row.parts << " " << f->key;
+                EXPECT_TRUE(HasNote(*f, row.note)) << row.parts << " " << key;
             }
         }
         EXPECT_EQ(a.Roundness().weibull.has_value(), row.capability);
@@ -92,10 +97,13 @@ TEST(StageAnalysisTest, DiameterCapabilityAgainstTheSizeLimitsThatAreSet) {
     for (const Row &row : rows) {
         const StageAnalysis a(Parts(30, 500, row.sizeMin, row.sizeMax));
         const CharacteristicFigures &d = a.Diameter();
-        const std::vector<std::pair<const char *, std::optional<long double>>> expected = {
-            {"cp", row.cp}, {"cpk", row.cpk}, {"pp", row.pp}, {"ppk", row.ppk}};
-        for (const auto &[name, value] : expected) {
-            const auto ours = d.Capability(name);
+        const std::vector<std::tuple<const char *, std::optional<long double>, const CapabilityIndex &>> expected = {
+            {"cp", row.cp, d.capability.cp},
+            {"cpk", row.cpk, d.capability.cpk},
+            {"pp", row.pp, d.capability.pp},
+            {"ppk", row.ppk, d.capability.ppk}};
+        for (const auto &[name, value, index] : expected) {
+            const std::optional<long double> ours = index.value;
             ASSERT_EQ(ours.has_value(), value.has_value()) << row.name << " " << name;
             if (value) {
                 EXPECT_NEAR(static_cast<double>(*ours), static_cast<double>(*value), 1e-9) << row.name << " " << name;
@@ -113,7 +121,7 @@ TEST(StageAnalysisTest, RoundnessWithoutToleranceHasAFitButNoIndices) {
     const CharacteristicFigures &r = a.Roundness();
     EXPECT_TRUE(r.weibull);
     EXPECT_FALSE(r.upperLimit);
-    for (const auto &[name, value] : r.capability) EXPECT_FALSE(value) << name;
+    for (const auto &[name, index] : r.capability.Indices(r.characteristic)) EXPECT_FALSE(index->value) << name;
     EXPECT_TRUE(HasNote(r, "no roundness tolerance set: ppk, ppu_normal and cpu need it"));
 }
 
@@ -124,7 +132,7 @@ TEST(StageAnalysisTest, ZerosAndTiesDoNotBreakTheFitAndAreSaid) {
     const CharacteristicFigures &r = a.Roundness();
     ASSERT_TRUE(r.weibull);
     EXPECT_TRUE(std::isfinite(r.weibull->shape) && r.weibull->shape > 0);
-    EXPECT_TRUE(r.Capability("ppk"));
+    EXPECT_TRUE(r.capability.ppk.value);
     EXPECT_TRUE(HasNote(r,
                         "20 of 60 roundness values are 0 (below the gauge's resolution of 0.00005 mm); the "
                         "Weibull fit takes them as 0.000025 mm"));
@@ -133,8 +141,47 @@ TEST(StageAnalysisTest, ZerosAndTiesDoNotBreakTheFitAndAreSaid) {
     for (ProcessPart &p : parts) p.roundness = 0;
     const StageAnalysis flat(parts);
     EXPECT_FALSE(flat.Roundness().weibull);
-    EXPECT_FALSE(flat.Roundness().Capability("ppk"));
+    EXPECT_FALSE(flat.Roundness().capability.ppk.value);
     EXPECT_TRUE(HasNote(flat.Roundness(), "no Weibull fit: it needs at least two different roundness values"));
+}
+
+TEST(StageAnalysisTest, ABaseWithoutSpreadGivesNoLimitsAndNoSignals) {
+    std::vector<ProcessPart> parts = Parts(60);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].roundness = i < 25 ? 0 : 5 * static_cast<long long>(i % 7);
+        parts[i].diameter = i < 25 ? 149200000 : 149200000 + 1000 * static_cast<long long>(i % 3);
+    }
+    const StageAnalysis a(parts);
+    for (const CharacteristicFigures *f : {&a.Roundness(), &a.Diameter()}) {
+        EXPECT_FALSE(f->limits);
+        EXPECT_STREQ(f->LimitsStatus(), "none");
+        EXPECT_TRUE(f->fired.empty());
+        EXPECT_FALSE(f->stability);
+    }
+    EXPECT_TRUE(HasNote(a.Roundness(),
+                        "no control limits: the base's mean moving range, 0.0000000 mm, is below the gauge's step of "
+                        "0.00005 mm; its spread is a question for a gauge study, not a process signal"));
+    EXPECT_TRUE(HasNote(a.Diameter(),
+                        "no control limits: the base's mean moving range, 0.000000 mm, is below the gauge's step of "
+                        "0.0001 mm; its spread is a question for a gauge study, not a process signal"));
+}
+
+TEST(StageAnalysisTest, AStageNotStableHasNoCpButItsPp) {
+    // The diameter 0.01 mm up after the base: every later part beyond the
+    // upper limit.
+    std::vector<ProcessPart> parts = Parts(40);
+    for (std::size_t i = 25; i < parts.size(); ++i) parts[i].diameter += 100000;
+    const StageAnalysis a(parts);
+    const CharacteristicFigures &d = a.Diameter();
+    ASSERT_TRUE(d.stability);
+    EXPECT_FALSE(d.stability->stable);
+    EXPECT_EQ(d.stability->beyond, 15);
+    EXPECT_TRUE(HasNote(d, "process not stable: 16 points beyond the limits"));  // and the jump's moving range
+    EXPECT_FALSE(d.capability.cp.value || d.capability.cpk.value);
+    EXPECT_TRUE(d.capability.pp.value && d.capability.ppk.value);
+    ASSERT_TRUE(a.Roundness().stability);
+    EXPECT_TRUE(a.Roundness().stability->stable);
+    EXPECT_TRUE(a.Roundness().capability.cpu.value);
 }
 
 TEST(StageAnalysisTest, LowerControlLimitOfRoundnessNotBelowZero) {

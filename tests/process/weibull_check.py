@@ -28,16 +28,22 @@ shape, _, scale = weibull_min.fit(fitted, floc=0)
 x50 = weibull_min.ppf(0.5, shape, 0, scale)
 x99865 = weibull_min.ppf(0.99865, shape, 0, scale)
 sd = np.std(values, ddof=1)
-sigma_within = np.mean(np.abs(np.diff(values[:25]))) / 1.128
+# σ within over the whole stage; cpu is withheld from a stage found not
+# stable (figures_check.py checks that finding).
+sigma_within = np.mean(np.abs(np.diff(values))) / 1.128
 
 figures = [
     ("weibull_shape", shape),
     ("weibull_scale", scale),
     ("ppk", (upper - x50) / (x99865 - x50)),
     ("ppu_normal", (upper - values.mean()) / (3 * sd)),
-    ("cpu", (upper - values.mean()) / (3 * sigma_within)),
 ]
-failed = r["n"] != len(values)
+if r["stable"] is not False:
+    figures.append(("cpu", (upper - values.mean()) / (3 * sigma_within)))
+elif r["cpu"] is not None:
+    print(f"cpu ours {r['cpu']!r} for a stage not stable")
+    failed_cpu = True
+failed = r["n"] != len(values) or "failed_cpu" in globals()
 print(f"n ours {r['n']} values {len(values)} zeros {int(np.sum(values == 0))}")
 for name, theirs in figures:
     ours = r[name]
