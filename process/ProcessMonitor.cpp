@@ -52,7 +52,13 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
 
 std::string ProcessMonitor::Column(const std::vector<Signal> &fired) {
     std::string column;
-    for (const Signal &s : fired)
-        column += (column.empty() ? "" : ";") + Key(s.characteristic) + ":" + RunRules::Name(s.hit.rule);
+    // Appended, not concatenated: GCC 12 misreads the concatenation at -O3
+    // as an overlapping copy (GCC bug 105329).
+    for (const Signal &s : fired) {
+        if (!column.empty()) column += ';';
+        column += Facts(s.characteristic).key;
+        column += ':';
+        column += RunRules::Name(s.hit.rule);
+    }
     return column;
 }

@@ -99,10 +99,19 @@ void Figures(std::ostream &out, const Words &w, const CharacteristicFigures &f, 
             << '\n';
     std::string capability;
     for (const CapabilityFigures::Listed &index : f.capability.Indices(f.characteristic)) {
-        capability += (capability.empty() ? "" : ", ") + std::string(index.name) + " " + Index(index.index->value);
-        if (index.index->value && index.index->interval)
-            capability +=
-                " (" + Index(index.index->interval->first) + "–" + Index(index.index->interval->second) + ", 95 %)";
+        // Appended piece by piece: GCC 12 misreads a literal + string
+        // concatenation at -O3 as an overlapping copy (GCC bug 105329).
+        if (!capability.empty()) capability += ", ";
+        capability += index.name;
+        capability += ' ';
+        capability += Index(index.index->value);
+        if (index.index->value && index.index->interval) {
+            capability += " (";
+            capability += Index(index.index->interval->first);
+            capability += "–";
+            capability += Index(index.index->interval->second);
+            capability += ", 95 %)";
+        }
     }
     out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "capability: %1"), {capability}) << '\n';
     if (f.fired.empty()) {
@@ -171,7 +180,7 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
                "deviation. Roundness ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / "
                "(X99.865 - X50); ppu_normal and cpu assume a normal distribution. 95 % confidence intervals: cp and "
                "pp from the chi-square distribution, cpk, ppk, cpu and ppu_normal by Bissell's approximation, the "
-               "Weibull ppk by a parametric bootstrap of 2000 resamples."))
+               "Weibull ppk by a parametric bootstrap of 1000 resamples."))
         << '\n';
     return 0;
 }

@@ -20,7 +20,7 @@
 // distinct values, whatever the number of parts.
 class QuantilePpkBootstrap {
 public:
-    static constexpr int kResamples = 2000;
+    static constexpr int kResamples = 1000;
     static constexpr std::uint64_t kSeed = 20261215;
 
     // Values in whole units of the records (multiples of the step), with their counts.

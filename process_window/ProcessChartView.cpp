@@ -43,13 +43,13 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
     chart->addSeries(values_);
     values_->attachAxis(x_);
     values_->attachAxis(y_);
-    // Only the individuals chart shows signals and takes the series; the
-    // moving ranges' view owns its unshown one.
-    signals_ = new QScatterSeries(kind_ == Kind::Individuals ? nullptr : this);
+    // Signals in amber: the moving-range rule on the moving ranges' chart,
+    // the others on the individuals'.
+    signals_ = new QScatterSeries;
     signals_->setColor(kSignal);
     signals_->setBorderColor(kSignal.darker(130));
     signals_->setMarkerSize(8);
-    if (kind_ == Kind::Individuals) {
+    {
         chart->addSeries(signals_);
         signals_->attachAxis(x_);
         signals_->attachAxis(y_);
@@ -123,12 +123,10 @@ void ProcessChartView::Rebuild() {
     chart()->addSeries(values_);
     values_->attachAxis(x_);
     values_->attachAxis(y_);
-    if (kind_ == Kind::Individuals) {
-        chart()->removeSeries(signals_);
-        chart()->addSeries(signals_);
-        signals_->attachAxis(x_);
-        signals_->attachAxis(y_);
-    }
+    chart()->removeSeries(signals_);
+    chart()->addSeries(signals_);
+    signals_->attachAxis(x_);
+    signals_->attachAxis(y_);
     Refill();
 }
 
@@ -176,10 +174,15 @@ void ProcessChartView::Refill() {
         }
     }
     values_->replace(points);
-    if (kind_ == Kind::Individuals) {
+    {
         QList<QPointF> marked;
+        const bool movingRanges = kind_ == Kind::MovingRanges;
         for (auto it = data_->Signals().lower_bound(static_cast<long>(std::ceil(x0_)));
              it != data_->Signals().end() && it->first <= x1_; ++it) {
+            if (std::none_of(it->second.begin(), it->second.end(), [&](const RunRules::Hit &hit) {
+                    return (hit.rule == RunRules::kMovingRange) == movingRanges;
+                }))
+                continue;
             const std::size_t i = static_cast<std::size_t>(
                 std::lower_bound(xs.begin(), xs.end(), static_cast<double>(it->first)) - xs.begin());
             if (i < xs.size()) marked.append(QPointF(xs[i], ys[i]));

@@ -70,7 +70,7 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
             "Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it "
             "assume a normal distribution, and the diameter's Cp, Cpk, Pp and Ppk are normal against the size "
             "limits. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and "
-            "Ppu by Bissell's approximation, the Weibull Ppk by a parametric bootstrap of 2000 resamples."));
+            "Ppu by Bissell's approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples."));
 }
 
 }  // namespace

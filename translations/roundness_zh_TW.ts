@@ -28,10 +28,6 @@
         <translation>中心線 %1   UCL %2   LCL %3 mm</translation>
     </message>
     <message>
-        <source>MR̄ %1   MR UCL %2   σ within %3 mm</source>
-        <translation>MR̄ %1   MR UCL %2   組內 σ %3 mm</translation>
-    </message>
-    <message>
         <source>lower limit %1   upper limit %2 mm</source>
         <translation>規格下限 %1   規格上限 %2 mm</translation>
     </message>
@@ -78,6 +74,22 @@
     <message>
         <source>Ppk (overall s)</source>
         <translation>Ppk（整體 s）</translation>
+    </message>
+    <message>
+        <source>MR̄ %1   MR UCL %2   the base&apos;s σ within %3 mm</source>
+        <translation>MR̄ %1   MR 上限 %2   基準的組內 σ %3 mm</translation>
+    </message>
+    <message>
+        <source>σ within the stage (MR̄ / 1.128): %1 mm</source>
+        <translation>本階段的組內 σ（MR̄ / 1.128）：%1 mm</translation>
+    </message>
+    <message>
+        <source>stable: %1 beyond the limits, %2 moving ranges beyond theirs</source>
+        <translation>穩定：%1 點超出管制界限，%2 個移動全距超出其上限</translation>
+    </message>
+    <message>
+        <source>not stable: %1 beyond the limits, %2 moving ranges beyond theirs</source>
+        <translation>不穩定：%1 點超出管制界限，%2 個移動全距超出其上限</translation>
     </message>
 </context>
 <context>
@@ -592,6 +604,14 @@
         <source>no pp, ppk: the diameter does not vary</source>
         <translation>無 pp、ppk：直徑沒有變異</translation>
     </message>
+    <message>
+        <source>no control limits: the base&apos;s mean moving range, %1 mm, is below the gauge&apos;s step of %2 mm; its spread is a question for a gauge study, not a process signal</source>
+        <translation>無管制界限：基準的平均移動全距 %1 mm 小於量規的一步 %2 mm；其變異是量測系統研究的問題，不是製程訊號</translation>
+    </message>
+    <message>
+        <source>process not stable: %1 points beyond the limits</source>
+        <translation>製程不穩定：%1 點超出界限</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReport</name>
@@ -664,12 +684,28 @@
         <translation>平均直徑</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen; run rules R1 to R5 against them, for roundness on the upper side only. Roundness capability from a Weibull distribution fitted by maximum likelihood, ppk = (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution.</source>
-        <translation>方法：個別值與移動全距管制圖，界限由階段前 25 件工件求得後凍結；依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度製程能力以最大概似法擬合 Weibull 分布，ppk = (U - X50) / (X99.865 - X50)；ppu_normal 與 cpu 假設常態分布。</translation>
-    </message>
-    <message>
         <source>signals: %1, the last %2 (part rule): %3</source>
         <translation>訊號：%1 個，最後 %2 個（工件 規則）：%3</translation>
+    </message>
+    <message>
+        <source>control limits: none</source>
+        <translation>管制界限：無</translation>
+    </message>
+    <message>
+        <source>sigma within the stage (MR̄ / 1.128 over its %1 parts): %2 mm</source>
+        <translation>本階段的組內 sigma（其 %1 件工件的 MR̄ / 1.128）：%2 mm</translation>
+    </message>
+    <message>
+        <source>stable: after the base, %1 of %2 parts beyond the control limits and %3 moving ranges beyond theirs, as chance allows</source>
+        <translation>穩定：基準之後，%2 件工件中 %1 件超出管制界限，%3 個移動全距超出其上限，在機率容許之內</translation>
+    </message>
+    <message>
+        <source>not stable: after the base, %1 of %2 parts beyond the control limits and %3 moving ranges beyond theirs, more than chance allows</source>
+        <translation>不穩定：基準之後，%2 件工件中 %1 件超出管制界限，%3 個移動全距超出其上限，多於機率所容許</translation>
+    </message>
+    <message>
+        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen (none when their mean moving range is below the gauge&apos;s step); run rules R1 to R5 and MR against them, for roundness on the upper side only. A stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives (one-sided binomial test, p &lt; 0.01); then cp, cpk and cpu are not given. cp, cpk and cpu take sigma within = MR̄ / 1.128 over the stage&apos;s parts; pp, ppk and ppu_normal the overall standard deviation. Roundness ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution. 95 % confidence intervals: cp and pp from the chi-square distribution, cpk, ppk, cpu and ppu_normal by Bissell&apos;s approximation, the Weibull ppk by a parametric bootstrap of 1000 resamples.</source>
+        <translation>方法：個別值與移動全距管制圖，界限取自本階段前 25 件工件，之後凍結（其平均移動全距小於量規的一步時不設界限）；以其檢查判異規則 R1 至 R5 與 MR，真圓度只看上側。基準之後超出管制界限的點，或超出其上限的移動全距，多於受控製程的機率所給（單側二項檢定，p &lt; 0.01）時，本階段為不穩定，此時不給出 cp、cpk 與 cpu。cp、cpk 與 cpu 取本階段工件的組內 sigma = MR̄ / 1.128；pp、ppk 與 ppu_normal 取整體標準差。真圓度 ppk 取自以最大概似法配適的 Weibull 分配，(U - X50) / (X99.865 - X50)；ppu_normal 與 cpu 假設常態分配。95 % 信賴區間：cp 與 pp 依卡方分配，cpk、ppk、cpu 與 ppu_normal 依 Bissell 近似，Weibull ppk 依 1000 次重抽的參數自助法。</translation>
     </message>
 </context>
 <context>
@@ -683,8 +719,8 @@
         <translation>製程報告：%1，階段 %2</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter&apos;s Cp, Cpk, Pp and Ppk are normal against the size limits.</source>
-        <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 由階段前 25 件完整工件求得後凍結；以 σ = MR̄ / 1.128 依此檢查判定規則 R1 至 R5，真圓度僅檢查上側。真圓度以零為下界且偏斜，因此其 Ppk 取自以最大概似法擬合的二參數 Weibull 分布：(U − X50) / (X99.865 − X50)；旁列的 Ppu 與 Cpu 假設常態分布，直徑的 Cp、Cpk、Pp 與 Ppk 則以常態分布對照尺寸界限計算。</translation>
+        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ and the moving ranges&apos; limit 3.267 MR̄ from the first 25 complete parts of the stage and then frozen (none when MR̄ is below the gauge&apos;s step); the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only, and MR marks a moving range above its limit. The stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives by chance (one-sided binomial test, p &lt; 0.01); Cp, Cpk and Cpu are then not given. Cp, Cpk and Cpu take σ within = MR̄ / 1.128 over all the stage&apos;s parts; Pp, Ppk and Ppu the overall s. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter&apos;s Cp, Cpk, Pp and Ppk are normal against the size limits. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and Ppu by Bissell&apos;s approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples.</source>
+        <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 與移動全距上限 3.267 MR̄ 取自本階段前 25 件完整工件，之後凍結（MR̄ 小於量規的一步時不設界限）；以 σ = MR̄ / 1.128 檢查判異規則 R1 至 R5，真圓度只看上側，MR 標示超出其上限的移動全距。基準之後超出管制界限的點，或超出其上限的移動全距，多於受控製程的機率所給（單側二項檢定，p &lt; 0.01）時，本階段為不穩定，此時不給出 Cp、Cpk 與 Cpu。Cp、Cpk 與 Cpu 取本階段全部工件的組內 σ = MR̄ / 1.128；Pp、Ppk 與 Ppu 取整體 s。真圓度以零為下界且偏斜，故其 Ppk 取自以最大概似法配適的二參數 Weibull 分配，(U − X50) / (X99.865 − X50)；旁邊的 Ppu 與 Cpu 假設常態分配，直徑的 Cp、Cpk、Pp 與 Ppk 以常態分配對照尺寸界限。括號內為 95 % 信賴區間：Cp 與 Pp 依 χ² 分配，Cpk、Ppk、Cpu 與 Ppu 依 Bissell 近似，Weibull Ppk 依 1000 次重抽的參數自助法。</translation>
     </message>
 </context>
 <context>
@@ -786,20 +822,20 @@ Reason (e.g. wheel dressed):</source>
         <source>Process: %1</source>
         <translation>製程：%1</translation>
     </message>
+    <message>
+        <source>a moving range above its upper control limit</source>
+        <translation>一個移動全距超出其管制上限</translation>
+    </message>
+    <message>
+        <source>%1 (%2–%3, 95 %)</source>
+        <translation>%1（%2–%3，95 %）</translation>
+    </message>
 </context>
 <context>
     <name>ProcessWindow</name>
     <message>
         <source>Process</source>
         <translation>製程</translation>
-    </message>
-    <message>
-        <source>Roundness</source>
-        <translation>真圓度</translation>
-    </message>
-    <message>
-        <source>Mean diameter</source>
-        <translation>平均直徑</translation>
     </message>
     <message>
         <source>Whole history</source>

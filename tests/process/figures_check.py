@@ -159,9 +159,9 @@ for key, column in (("roundness", 1), ("diameter", 2)):
         for side, p in (("low", 0.025), ("high", 0.975)):
             theirs = np.quantile(ppks, p)
             # The standard error of a sample quantile, sqrt(p(1-p)/B) / density,
-            # for the program's 2000 resamples and these.
+            # for the program's 1000 resamples and these.
             density = 0.02 / (np.quantile(ppks, p + 0.01) - np.quantile(ppks, p - 0.01))
-            error = np.sqrt(p * (1 - p)) / density * np.sqrt(1 / 2000 + 1 / resamples)
+            error = np.sqrt(p * (1 - p)) / density * np.sqrt(1 / 1000 + 1 / resamples)
             ours = f["ppk_ci"][0 if side == "low" else 1]
             ok = abs(ours - theirs) <= 4 * error
             print(f"roundness ppk_ci {side} ours {ours!r} reference {theirs!r} standard error {error:.4f} "
