@@ -22,17 +22,17 @@ TEST_F(HelpTest, NamesEveryCommandWithItsShortcutAndEverySetting) {
     Open();
     process = std::make_unique<ProcessStation>(Form1, *station);
     const QString usage = QString::fromStdString(TCommandLine::Usage("roundness"));
-    int commands = 0;
+    int named = 0;
     for (const QAction *action : Form1->Widget()->actions()) {
         if (action->isSeparator() || action->text().isEmpty()) continue;
-        ++commands;
+        ++named;
         QString name = action->text();
         name.remove(QChar(0x2026));
         const QString shortcut = action->shortcut().toString(QKeySequence::PortableText);
         const QString said = shortcut.isEmpty() ? name : name + " (" + shortcut + ")";
         EXPECT_TRUE(usage.contains(said)) << said.toStdString();
     }
-    EXPECT_EQ(commands, 13);
+    EXPECT_EQ(named, 13);
     for (const char *key : {"tolerance", "size_min", "size_max", "auto_next", "strict", "report", "records_folder",
                             "port", "database", "station"})
         EXPECT_TRUE(usage.contains(QString("  %1=").arg(key))) << key;
