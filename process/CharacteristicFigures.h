@@ -2,21 +2,32 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "CapabilityFigures.h"
+#include "Characteristic.h"
 #include "ChartLimits.h"
 #include "ProcessNote.h"
 #include "RunRules.h"
 #include "WeibullFit.h"
 
 // What a stage says about one characteristic: its chart, the rules that
-// fired, and its capability. A figure that cannot be given is empty, with a
-// note saying why.
+// fired, whether it is stable, and its capability. A figure that cannot be
+// given is empty, with a note saying why.
 struct CharacteristicFigures {
     struct Signal {
         long part = 0;
         RunRules::Hit hit;
+    };
+    // The points beyond a control limit (R1) and the moving ranges beyond
+    // theirs (MR) after the base, each tested against the rate an in-control
+    // process gives by chance (one-sided binomial test).
+    struct Stability {
+        static constexpr long double kSignificance = 0.01L;
+        long tested = 0;  // parts after the base
+        long beyond = 0, movingRanges = 0;
+        long double beyondP = 1, movingRangesP = 1;  // the tests' p-values
+        bool stable = true;
     };
 
     // A point of the base beyond the base's own limits: "R1" (the value) or
@@ -27,22 +38,22 @@ struct CharacteristicFigures {
         bool upward = true;
     };
 
-    std::string key;  // "roundness" or "diameter", as scripts and parts.csv name it
+    Characteristic characteristic = Characteristic::Roundness;
     long n = 0;
     std::optional<long double> mean, sd;
     std::optional<ChartLimits> limits;
     std::optional<long double> lowerLimit, upperLimit;  // the tolerance or the size limits
     std::vector<Signal> fired;
     std::vector<BaseSignal> baseSignals;
-    std::vector<long> excluded;  // parts left out of the base by its review
-    bool baseAccepted = false;   // the review kept the base, signals and all
-    // In the order they are shown: ppk, ppu_normal, cpu for roundness; cp, cpk, pp, ppk for the diameter.
-    std::vector<std::pair<std::string, std::optional<long double>>> capability;
+    std::vector<long> excluded;          // parts left out of the base by its review
+    bool baseAccepted = false;           // the review kept the base, signals and all
+    std::optional<Stability> stability;  // judged once the limits are frozen
+    CapabilityFigures capability;
     std::optional<WeibullFit> weibull;
     std::vector<ProcessNote> notes;
 
-    std::optional<long double> Capability(const std::string &name) const;
-    // "review" while the base has signals nobody accepted, else "preliminary"
-    // or "frozen"; empty without limits.
-    std::string LimitsStatus() const;
+    // What the chart's limits are: "none" (too few parts, or no spread the
+    // gauge resolves), "review" while the base has signals nobody accepted,
+    // else "preliminary" or "frozen".
+    const char *LimitsStatus() const;
 };

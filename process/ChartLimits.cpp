@@ -13,9 +13,17 @@ std::vector<long double> ChartLimits::Base(const std::vector<long double> &stage
     return base;
 }
 
+long double ChartLimits::MeanMovingRange(const std::vector<long double> &values, std::size_t n) {
+    n = std::min(n, values.size());
+    if (n < 2) return 0;
+    long double ranges = 0;
+    for (std::size_t i = 1; i < n; ++i) ranges += std::fabs(values[i] - values[i - 1]);
+    return ranges / static_cast<long double>(n - 1);
+}
+
 std::optional<ChartLimits> ChartLimits::From(const std::vector<long double> &stageValues, bool boundedAtZero,
                                              Method method, long double censoredBelow,
-                                             const std::vector<bool> &excluded) {
+                                             const std::vector<bool> &excluded, long double resolution) {
     const std::vector<long double> base = Base(stageValues, excluded);
     const int n = static_cast<int>(base.size());
     if (n < kMinimumParts) return std::nullopt;
@@ -24,13 +32,12 @@ std::optional<ChartLimits> ChartLimits::From(const std::vector<long double> &sta
     limits.preliminary = n < kFrozenParts;
     for (int taken = 0; taken < n; ++limits.end)
         if (static_cast<std::size_t>(limits.end) >= excluded.size() || !excluded[limits.end]) ++taken;
-    long double sum = 0, ranges = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += base[i];
-        if (i > 0) ranges += std::fabs(base[i] - base[i - 1]);
-    }
+    // Before either method: a base the gauge shows no spread in gets no limits.
+    limits.mrBar = MeanMovingRange(base, base.size());
+    if (limits.mrBar < resolution) return std::nullopt;
+    long double sum = 0;
+    for (int i = 0; i < n; ++i) sum += base[i];
     limits.cl = sum / n;
-    limits.mrBar = ranges / (n - 1);
     limits.ucl = limits.cl + kE2 * limits.mrBar;
     limits.lcl = limits.cl - kE2 * limits.mrBar;
     limits.hasLcl = !(boundedAtZero && limits.lcl < 0);
@@ -44,6 +51,8 @@ std::optional<ChartLimits> ChartLimits::From(const std::vector<long double> &sta
     if (method == Method::WeibullQuantile) {
         if (const std::optional<WeibullLimits> w = WeibullLimits::From(base, censoredBelow)) {
             limits.method = Method::WeibullQuantile;
+            limits.r1Rate = kWeibullR1Rate;
+            limits.mrRate = kWeibullMrRate;
             limits.cl = w->median;
             limits.ucl = w->ucl;
             limits.upperTwo = w->upperTwo;

@@ -38,18 +38,40 @@ struct ChartLimits {
     // 2σ, cl + σ; for WeibullQuantile the quantiles of the same tail
     // probabilities) and below it.
     long double upperTwo = 0, upperOne = 0, lowerOne = 0, lowerTwo = 0;
+    // How often an in-control process fires R1 and MR against limits found
+    // this way from 25 parts: what a count of signals is tested against.
+    long double r1Rate = kNormalR1Rate, mrRate = kNormalMrRate;
+
+    // Normal limits: R1 at the nominal 0.27 % beyond x̄ ± 3σ. MR at the rate
+    // bench/python/normal_rates.py measures with the limit from a 25-part base
+    // (1.787 % of 10,000,000 moving ranges of a normal process; with σ known
+    // it would be 0.92 %).
+    static constexpr long double kNormalR1Rate = 0.0027L;
+    static constexpr long double kNormalMrRate = 0.01787L;
+    // Weibull-quantile limits: R1 at the rate bench_weibull_limits measures
+    // for the calibrated limits from a 25-part base of Weibull processes
+    // (0.137 % of parts at shape 1.5, 0.119 % at 2, 0.118 % at 3), rounded up.
+    // The moving-range limit is the same 3.267 MR̄ as for normal limits, so its
+    // rate is the normal one: no better figure is measured for it.
+    static constexpr long double kWeibullR1Rate = 0.0014L;
+    static constexpr long double kWeibullMrRate = kNormalMrRate;
 
     // From the first kFrozenParts values of a stage (all of them when fewer)
     // that are not excluded (excluded[i] true; empty for none), the moving
-    // ranges between those; none below kMinimumParts. A characteristic
-    // bounded at zero gets no lower limit below zero. For WeibullQuantile,
-    // values below `censoredBelow` are censored there in the fit.
+    // ranges between those; none below kMinimumParts, and none when their
+    // mean moving range is below `resolution` (the gauge's step: a spread it
+    // does not resolve gives no limits, not limits of zero width), whatever
+    // the method. A characteristic bounded at zero gets no lower limit below
+    // zero. For WeibullQuantile, values below `censoredBelow` are censored
+    // there in the fit.
     static std::optional<ChartLimits> From(const std::vector<long double> &stageValues, bool boundedAtZero,
                                            Method method = Method::Normal, long double censoredBelow = 0,
-                                           const std::vector<bool> &excluded = {});
+                                           const std::vector<bool> &excluded = {}, long double resolution = 0);
     // The values of the base, in order.
     static std::vector<long double> Base(const std::vector<long double> &stageValues,
                                          const std::vector<bool> &excluded = {});
+    // The mean moving range of values[0 .. n).
+    static long double MeanMovingRange(const std::vector<long double> &values, std::size_t n);
     bool Frozen() const { return !preliminary; }
     // "normal" or "weibull-quantile", as --json names it.
     const char *MethodName() const;

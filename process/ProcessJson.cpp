@@ -5,7 +5,7 @@
 
 namespace {
 
-void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
+void Figures(std::ostream &out, const CharacteristicFigures &f) {
     const std::optional<WeibullFit> &weibull = f.weibull;
     using J = ProcessJson;
     const std::optional<ChartLimits> &l = f.limits;
@@ -13,7 +13,9 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
         return l ? std::optional<long double>(*l.*member) : std::nullopt;
     };
     out << "{\"n\": " << f.n << ", \"mean\": " << J::Number(f.mean) << ", \"sd\": " << J::Number(f.sd)
-        << ", \"sigma_within\": " << J::Number(limit(&ChartLimits::sigmaWithin))
+        << ", \"sigma_within\": " << J::Number(f.capability.sigmaWithin)
+        << ", \"base_sigma_within\": " << J::Number(limit(&ChartLimits::sigmaWithin))
+        << ", \"limits_status\": " << J::String(f.LimitsStatus())
         << ", \"mr_bar\": " << J::Number(limit(&ChartLimits::mrBar))
         << ", \"cl\": " << J::Number(limit(&ChartLimits::cl)) << ", \"ucl\": " << J::Number(limit(&ChartLimits::ucl))
         << ", \"lcl\": " << J::Number(l && l->hasLcl ? limit(&ChartLimits::lcl) : std::nullopt)
@@ -23,7 +25,6 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
         << ", \"limits_method\": " << (l ? J::String(l->MethodName()) : "null")
         << ", \"limits_from\": " << (l ? std::to_string(l->n) : "null")
         << ", \"preliminary\": " << (l ? (l->preliminary ? "true" : "false") : "null")
-        << ", \"limits_status\": " << (l ? J::String(f.LimitsStatus()) : "null")
         << ", \"lower_limit\": " << J::Number(f.lowerLimit) << ", \"upper_limit\": " << J::Number(f.upperLimit)
         << ", \"signals\": [";
     for (std::size_t i = 0; i < f.fired.size(); ++i)
@@ -37,12 +38,25 @@ void Characteristic(std::ostream &out, const CharacteristicFigures &f) {
     out << "], \"excluded\": [";
     for (std::size_t i = 0; i < f.excluded.size(); ++i) out << (i ? ", " : "") << f.excluded[i];
     out << "], \"base_accepted\": " << (f.baseAccepted ? "true" : "false");
-    if (f.key == "roundness") {
+    const std::optional<CharacteristicFigures::Stability> &st = f.stability;
+    out << ", \"stable\": " << (st ? (st->stable ? "true" : "false") : "null") << ", \"stability\": ";
+    if (st)
+        out << "{\"after_base\": " << st->tested << ", \"r1\": " << st->beyond
+            << ", \"r1_p\": " << J::Number(st->beyondP) << ", \"r1_rate\": " << J::Number(l->r1Rate)
+            << ", \"mr\": " << st->movingRanges << ", \"mr_p\": " << J::Number(st->movingRangesP)
+            << ", \"mr_rate\": " << J::Number(l->mrRate) << "}";
+    else out << "null";
+    if (f.characteristic == Characteristic::Roundness) {
         out << ", \"weibull_shape\": " << J::Number(weibull ? std::optional<long double>(weibull->shape) : std::nullopt)
             << ", \"weibull_scale\": " << J::Number(weibull ? std::optional<long double>(weibull->scale) : std::nullopt)
             << ", \"censored\": " << (weibull ? std::to_string(weibull->censored) : "null");
     }
-    for (const auto &[name, value] : f.capability) out << ", \"" << name << "\": " << J::Number(value);
+    for (const CapabilityFigures::Listed &index : f.capability.Indices(f.characteristic)) {
+        out << ", \"" << index.name << "\": " << J::Number(index.index->value) << ", \"" << index.name << "_ci\": ";
+        if (const auto &ci = index.index->interval)
+            out << "[" << J::Number(ci->first) << ", " << J::Number(ci->second) << "]";
+        else out << "null";
+    }
     out << ", \"notes\": [";
     for (std::size_t i = 0; i < f.notes.size(); ++i) out << (i ? ", " : "") << J::String(f.notes[i].Say());
     out << "]}";
@@ -119,9 +133,10 @@ void ProcessJson::Write(std::ostream &out, const Stage &stage, const StageAnalys
         << ", \"first_part\": " << stage.firstPart
         << ", \"started\": " << (stage.started.empty() ? "null" : String(stage.started))
         << ", \"reason\": " << (stage.reason.empty() ? "null" : String(stage.reason))
-        << ", \"parts\": " << analysis.Roundness().n << ", \"roundness\": ";
-    Characteristic(out, analysis.Roundness());
-    out << ", \"diameter\": ";
-    Characteristic(out, analysis.Diameter());
+        << ", \"parts\": " << analysis.Roundness().n;
+    for (const Characteristic c : kCharacteristics) {
+        out << ", \"" << Key(c) << "\": ";
+        Figures(out, analysis.Figures(c));
+    }
     out << "}\n";
 }

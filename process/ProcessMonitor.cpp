@@ -51,8 +51,10 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
     const std::size_t i = *at;
     std::vector<Signal> fired;
     toReview_.clear();
-    auto check = [&](const char *name, const std::vector<long double> &values, bool boundedAtZero) {
-        Cached &cached = boundedAtZero ? roundnessLimits_ : diameterLimits_;
+    for (const Characteristic c : kCharacteristics) {
+        const CharacteristicFacts facts = Facts(c);
+        const std::vector<long double> &values = c == Characteristic::Roundness ? roundness_ : diameter_;
+        Cached &cached = c == Characteristic::Roundness ? roundnessLimits_ : diameterLimits_;
         // The base and the parts excluded before its end.
         std::size_t end = 0;
         for (int taken = 0; end < values.size() && taken < ChartLimits::kFrozenParts; ++end)
@@ -63,25 +65,30 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
                         cached.excluded.begin())) {
             cached.values.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(end));
             cached.excluded.assign(excluded_.begin(), excluded_.begin() + static_cast<std::ptrdiff_t>(end));
-            cached.limits = StageAnalysis::Limits(cached.values, boundedAtZero, cached.excluded);
+            cached.limits = StageAnalysis::Limits(cached.values, c, cached.excluded);
         }
         const std::optional<ChartLimits> &limits = cached.limits;
         if (limits && limits->Frozen() && i + 1 == static_cast<std::size_t>(limits->end)) {
             const auto points = StageAnalysis::BaseSignals(values, parts_, excluded_, *limits).size();
-            if (points > 0) toReview_.push_back({name, static_cast<int>(points)});
+            if (points > 0) toReview_.push_back({c, static_cast<int>(points)});
         }
         // Only against frozen limits, at the parts after those they come from.
-        if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->end)) return;
-        for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, boundedAtZero)) fired.push_back({name, hit});
-    };
-    check("roundness", roundness_, true);
-    check("diameter", diameter_, false);
+        if (!limits || !limits->Frozen() || i < static_cast<std::size_t>(limits->end)) continue;
+        for (const RunRules::Hit &hit : RunRules::At(values, i, *limits, facts.boundedAtZero))
+            fired.push_back({c, hit});
+    }
     return fired;
 }
 
 std::string ProcessMonitor::Column(const std::vector<Signal> &fired) {
     std::string column;
-    for (const Signal &s : fired)
-        column += (column.empty() ? "" : ";") + s.characteristic + ":" + RunRules::Name(s.hit.rule);
+    // Appended, not concatenated: GCC 12 misreads the concatenation at -O3
+    // as an overlapping copy (GCC bug 105329).
+    for (const Signal &s : fired) {
+        if (!column.empty()) column += ';';
+        column += Facts(s.characteristic).key;
+        column += ':';
+        column += RunRules::Name(s.hit.rule);
+    }
     return column;
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <optional>
-
+#include "Characteristic.h"
 #include "ChartLimits.h"
 #include "ProcessPart.h"
 #include "RunRules.h"
@@ -19,7 +18,7 @@ class ProcessRecords;
 class ProcessMonitor {
 public:
     struct Signal {
-        std::string characteristic;  // "roundness" or "diameter"
+        Characteristic characteristic = Characteristic::Roundness;
         RunRules::Hit hit;
         bool operator==(const Signal &) const = default;
     };
@@ -41,7 +40,7 @@ public:
     // Set by the part that completed a base of frozen limits: the points of
     // that base beyond its own limits, by characteristic (none: empty).
     struct ToReview {
-        std::string characteristic;
+        Characteristic characteristic = Characteristic::Roundness;
         int points = 0;
     };
     const std::vector<ToReview> &BaseToReview() const { return toReview_; }

@@ -47,7 +47,7 @@ std::string Plain(long double v) {
     return text;
 }
 
-void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigures &f, const char *title) {
+void Figures(std::ostream &out, const Words &w, const CharacteristicFigures &f, const char *title) {
     out << '\n' << w(title) << '\n';
     out << "  "
         << w(QT_TRANSLATE_NOOP("ProcessReport", "parts %1, mean %2 mm, standard deviation %3 mm"),
@@ -75,6 +75,8 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
                                        "(weibull-quantile); zones of R2 and R3 at %1 and %2 mm"),
                      {Mm(l.upperTwo), Mm(l.upperOne)})
                 << '\n';
+    } else {
+        out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "control limits: none")) << '\n';
     }
     if (!f.baseSignals.empty()) {
         std::string list;
@@ -84,6 +86,23 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
             << w(f.baseAccepted ? QT_TRANSLATE_NOOP("ProcessReport", "base signals, accepted (part rule): %1")
                                 : QT_TRANSLATE_NOOP("ProcessReport", "base signals to review (part rule): %1"),
                  {list})
+            << '\n';
+    }
+    if (f.capability.sigmaWithin)
+        out << "  "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "sigma within the stage (MR̄ / 1.128 over its %1 parts): %2 mm"),
+                 {std::to_string(f.n), Mm(f.capability.sigmaWithin)})
+            << '\n';
+    if (f.stability) {
+        const CharacteristicFigures::Stability &s = *f.stability;
+        out << "  "
+            << w(s.stable ? QT_TRANSLATE_NOOP("ProcessReport",
+                                              "stable: after the base, %1 of %2 parts beyond the control limits and "
+                                              "%3 moving ranges beyond theirs, as chance allows")
+                          : QT_TRANSLATE_NOOP("ProcessReport",
+                                              "not stable: after the base, %1 of %2 parts beyond the control limits "
+                                              "and %3 moving ranges beyond theirs, more than chance allows"),
+                 {std::to_string(s.beyond), std::to_string(s.tested), std::to_string(s.movingRanges)})
             << '\n';
     }
     out << "  "
@@ -96,8 +115,21 @@ void Characteristic(std::ostream &out, const Words &w, const CharacteristicFigur
                  {Plain(f.weibull->shape), Mm(f.weibull->scale)})
             << '\n';
     std::string capability;
-    for (const auto &[name, value] : f.capability)
-        capability += (capability.empty() ? "" : ", ") + name + " " + Index(value);
+    for (const CapabilityFigures::Listed &index : f.capability.Indices(f.characteristic)) {
+        // Appended piece by piece: GCC 12 misreads a literal + string
+        // concatenation at -O3 as an overlapping copy (GCC bug 105329).
+        if (!capability.empty()) capability += ", ";
+        capability += index.name;
+        capability += ' ';
+        capability += Index(index.index->value);
+        if (index.index->value && index.index->interval) {
+            capability += " (";
+            capability += Index(index.index->interval->first);
+            capability += "–";
+            capability += Index(index.index->interval->second);
+            capability += ", 95 %)";
+        }
+    }
     out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "capability: %1"), {capability}) << '\n';
     if (f.fired.empty()) {
         out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals: none")) << '\n';
@@ -159,14 +191,21 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
                           : w(QT_TRANSLATE_NOOP("ProcessReport", "base accepted (%1), %2"), {r.reason, r.reviewed}))
             << '\n';
     }
-    Characteristic(out, w, analysis.Roundness(), QT_TRANSLATE_NOOP("ProcessReport", "Roundness"));
-    Characteristic(out, w, analysis.Diameter(), QT_TRANSLATE_NOOP("ProcessReport", "Mean diameter"));
+    Figures(out, w, analysis.Roundness(), QT_TRANSLATE_NOOP("ProcessReport", "Roundness"));
+    Figures(out, w, analysis.Diameter(), QT_TRANSLATE_NOOP("ProcessReport", "Mean diameter"));
     out << '\n'
-        << w(QT_TRANSLATE_NOOP("ProcessReport",
-                               "Method: individuals and moving-range charts with limits from the first 25 parts of the "
-                               "stage, then frozen; run rules R1 to R5 against them, for roundness on the upper side "
-                               "only. Roundness capability from a Weibull distribution fitted by maximum likelihood, "
-                               "ppk = (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution."))
+        << w(QT_TRANSLATE_NOOP(
+               "ProcessReport",
+               "Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then "
+               "frozen (none when their mean moving range is below the gauge's step); run rules R1 to R5 and MR "
+               "against them, for roundness on the upper side only. A stage is not stable when more parts after the "
+               "base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process "
+               "gives (one-sided binomial test, p < 0.01); then cp, cpk and cpu are not given. cp, cpk and cpu take "
+               "sigma within = MR̄ / 1.128 over the stage's parts; pp, ppk and ppu_normal the overall standard "
+               "deviation. Roundness ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / "
+               "(X99.865 - X50); ppu_normal and cpu assume a normal distribution. 95 % confidence intervals: cp and "
+               "pp from the chi-square distribution, cpk, ppk, cpu and ppu_normal by Bissell's approximation, the "
+               "Weibull ppk by a parametric bootstrap of 1000 resamples."))
         << '\n';
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "RunRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,11 +56,13 @@ std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::
             if (steady) hits.push_back({5, up});
         }
     }
+    if (i > 0 && std::fabs(v[i] - v[i - 1]) > limits.mrUcl) hits.push_back({kMovingRange, true});
     std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.rule < b.rule; });
     return hits;
 }
 
 std::string RunRules::Name(int rule) {
+    if (rule == kMovingRange) return "MR";
     // Appended, not concatenated: GCC 12 misreads "R" + std::to_string(n) at
     // -O2 and above as an overlapping copy (GCC bug 105329).
     std::string name = "R";

@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
+#include "BinomialTest.h"
+#include "ConfidenceIntervals.h"
 #include "GaugeFacts.h"
+#include "QuantilePpkBootstrap.h"
 
 namespace {
 
-constexpr long double kRoundnessUnit = 1e-5L;  // mm per ProcessPart::roundness
-constexpr long double kDiameterUnit = 1e-7L;   // mm per ProcessPart::diameter
-constexpr long long kCountTable = 1000000;     // 10 mm of roundness
+constexpr long double kRoundnessUnit = Facts(Characteristic::Roundness).unit;
+constexpr long double kDiameterUnit = Facts(Characteristic::Diameter).unit;
+constexpr long long kCountTable = 1000000;  // 10 mm of roundness
 
 std::string Count(long n) { return std::to_string(n); }
 
 std::string Mm(long long scaled, int decimals) { return Gauge::Fixed(scaled, decimals); }
 
 // Values in whole units of the records' last decimal: the sums are exact,
-// so parts that are all alike have no spread, not a rounding error's.
+// so parts that are all alike have no spread, not a rounding error's. σ
+// within is MR̄ / 1.128 over all of them, the stage's own.
 void MeanAndSd(const std::vector<long double> &v, long double unit, CharacteristicFigures &f) {
+    if (v.size() >= 2) f.capability.sigmaWithin = ChartLimits::MeanMovingRange(v, v.size()) / ChartLimits::kD2 * unit;
     f.n = static_cast<long>(v.size());
     if (v.empty()) return;
     long double sum = 0;
@@ -31,11 +37,15 @@ void MeanAndSd(const std::vector<long double> &v, long double unit, Characterist
     f.sd = std::sqrt(squares / (v.size() - 1)) * unit;
 }
 
+int Decimals(Characteristic c) {
+    return c == Characteristic::Roundness ? ProcessPart::kRoundnessDecimals : ProcessPart::kDiameterDecimals;
+}
+
 }  // namespace
 
 StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded, bool accepted) {
-    roundness_.key = "roundness";
-    diameter_.key = "diameter";
+    roundness_.characteristic = Characteristic::Roundness;
+    diameter_.characteristic = Characteristic::Diameter;
     excluded_.reserve(excluded.empty() ? 0 : parts.size());
     for (const ProcessPart &p : parts)
         if (!excluded.empty()) excluded_.push_back(excluded.count(p.part) > 0);
@@ -45,8 +55,6 @@ StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<
             if (excluded.count(p.part)) f->excluded.push_back(p.part);
     }
     partNumbers_.reserve(parts.size());
-    roundnessValues_.reserve(parts.size());
-    diameterValues_.reserve(parts.size());
     std::vector<long double> roundness, diameter;
     roundness.reserve(parts.size());
     diameter.reserve(parts.size());
@@ -55,8 +63,8 @@ StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<
         roundness.push_back(static_cast<long double>(p.roundness));
         diameter.push_back(static_cast<long double>(p.diameter));
     }
-    Chart(roundness_, roundness, kRoundnessUnit, true);
-    Chart(diameter_, diameter, kDiameterUnit, false);
+    Chart(roundness_, roundness);
+    Chart(diameter_, diameter);
     RoundnessCapability(parts);
     DiameterCapability(parts);
     for (long double &x : roundness) x *= kRoundnessUnit;
@@ -76,11 +84,16 @@ std::vector<CharacteristicFigures::Signal> StageAnalysis::Signals(const std::vec
     return fired;
 }
 
-std::optional<ChartLimits> StageAnalysis::Limits(const std::vector<long double> &values, bool roundness,
+std::optional<ChartLimits> StageAnalysis::Limits(const std::vector<long double> &values, Characteristic c,
                                                  const std::vector<bool> &excluded) {
-    if (!roundness) return ChartLimits::From(values, false, ChartLimits::Method::Normal, 0, excluded);
-    return ChartLimits::From(values, true, ChartLimits::Method::WeibullQuantile,
-                             WeibullFit::kGaugeStepMm / kRoundnessUnit, excluded);
+    const CharacteristicFacts facts = Facts(c);
+    const auto step = static_cast<long double>(facts.gaugeStep);
+    if (c != Characteristic::Roundness)
+        return ChartLimits::From(values, facts.boundedAtZero, ChartLimits::Method::Normal, 0, excluded, step);
+    // Roundness is skewed and bounded at zero: its limits are quantiles of
+    // the Weibull distribution fitted to the base.
+    return ChartLimits::From(values, true, ChartLimits::Method::WeibullQuantile, WeibullFit::kGaugeStepMm / facts.unit,
+                             excluded, step);
 }
 
 std::vector<CharacteristicFigures::BaseSignal> StageAnalysis::BaseSignals(const std::vector<long double> &values,
@@ -100,16 +113,40 @@ std::vector<CharacteristicFigures::BaseSignal> StageAnalysis::BaseSignals(const 
     return found;
 }
 
-void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long double> &values, long double unit,
-                          bool boundedAtZero) {
-    MeanAndSd(values, unit, f);
-    // Roundness is skewed and bounded at zero: its limits are quantiles of
-    // the Weibull distribution fitted to the base.
-    const std::optional<ChartLimits> limits = Limits(values, boundedAtZero, excluded_);
-    if (limits) f.limits = limits->Scaled(unit);
+std::optional<WeibullFit> StageAnalysis::FitRoundness(const std::vector<std::pair<long long, long>> &tally) {
+    // Values below the gauge's step (0 among them) stay as they are: the fit
+    // takes them as left-censored at the step.
+    std::map<long double, long> counts;
+    for (const auto &[value, count] : tally)
+        if (count > 0) counts[static_cast<long double>(std::max(0LL, value)) * kRoundnessUnit] += count;
+    return WeibullFit::Fit(counts);
+}
+
+void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long double> &values) {
+    const CharacteristicFacts facts = Facts(f.characteristic);
+    MeanAndSd(values, facts.unit, f);
+    const std::optional<ChartLimits> limits = Limits(values, f.characteristic, excluded_);
+    if (limits) f.limits = limits->Scaled(facts.unit);
     if (!f.limits) {
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "control limits need %1 parts: %2 so far"),
-                           {Count(ChartLimits::kMinimumParts), Count(f.n)}});
+        if (f.n < ChartLimits::kMinimumParts) {
+            f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "control limits need %1 parts: %2 so far"),
+                               {Count(ChartLimits::kMinimumParts), Count(f.n)}});
+        } else {
+            // Limits of no width would make every gauge step a signal.
+            // Both in the step's decimals, MR̄ with two more.
+            int decimals = Decimals(f.characteristic);
+            for (long long step = facts.gaugeStep; step % 10 == 0; step /= 10) --decimals;
+            const std::vector<long double> base = ChartLimits::Base(values, excluded_);
+            const long double mrBar = ChartLimits::MeanMovingRange(base, base.size()) * facts.unit;
+            char text[48], step[48];
+            std::snprintf(text, sizeof text, "%.*Lf", decimals + 2, mrBar);
+            std::snprintf(step, sizeof step, "%.*Lf", decimals, facts.gaugeStep * facts.unit);
+            f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                                 "no control limits: the base's mean moving range, %1 mm, is below "
+                                                 "the gauge's step of %2 mm; its spread is a question for a gauge "
+                                                 "study, not a process signal"),
+                               {text, step}});
+        }
         return;
     }
     if (f.limits->preliminary)
@@ -125,18 +162,38 @@ void StageAnalysis::Chart(CharacteristicFigures &f, const std::vector<long doubl
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no lower control limit: the centre line minus 2.660 MR̄ is below 0"),
              {}});
-    f.fired = Signals(values, partNumbers_, *limits, boundedAtZero);
+    f.fired = Signals(values, partNumbers_, *limits, facts.boundedAtZero);
     f.baseSignals = BaseSignals(values, partNumbers_, excluded_, *limits);
     if (!f.baseSignals.empty() && !f.baseAccepted)
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
                                              "points of the base beyond its own limits to review: %1; exclude "
                                              "them from the base or accept it"),
                            {Count(static_cast<long>(f.baseSignals.size()))}});
+    Stability(f, values.size());
+}
+
+void StageAnalysis::Stability(CharacteristicFigures &f, std::size_t values) {
+    if (!f.limits || !f.limits->Frozen()) return;
+    CharacteristicFigures::Stability s;
+    // The parts after the base: the ones the run rules are applied to.
+    s.tested = static_cast<long>(values) - f.limits->end;
+    for (const CharacteristicFigures::Signal &signal : f.fired) {
+        if (signal.hit.rule == 1) ++s.beyond;
+        if (signal.hit.rule == RunRules::kMovingRange) ++s.movingRanges;
+    }
+    s.beyondP = BinomialTest::UpperTail(s.beyond, s.tested, f.limits->r1Rate);
+    s.movingRangesP = BinomialTest::UpperTail(s.movingRanges, s.tested, f.limits->mrRate);
+    s.stable = s.beyondP >= CharacteristicFigures::Stability::kSignificance &&
+               s.movingRangesP >= CharacteristicFigures::Stability::kSignificance;
+    f.stability = s;
+    if (!s.stable)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "process not stable: %1 points beyond the limits"),
+                           {Count(s.beyond + s.movingRanges)}});
 }
 
 void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
     CharacteristicFigures &f = roundness_;
-    f.capability = {{"ppk", std::nullopt}, {"ppu_normal", std::nullopt}, {"cpu", std::nullopt}};
+    CapabilityFigures &c = f.capability;
     if (!parts.empty() && parts.back().tolerance != ProcessPart::kNotSet) {
         f.upperLimit = parts.back().tolerance * kRoundnessUnit;
         if (std::any_of(parts.begin(), parts.end(),
@@ -156,20 +213,23 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
     // counted in a table by value, not one map entry per part.
     long long largest = 0;
     for (const ProcessPart &p : parts) largest = std::max(largest, p.roundness);
-    std::map<long double, long> counts;
+    std::vector<std::pair<long long, long>> tally;
     if (largest < kCountTable) {
-        std::vector<long> tally(static_cast<std::size_t>(largest) + 1, 0);
-        for (const ProcessPart &p : parts) ++tally[static_cast<std::size_t>(std::max(0LL, p.roundness))];
-        for (std::size_t r = 0; r < tally.size(); ++r)
-            if (tally[r]) counts[static_cast<long double>(r) * kRoundnessUnit] = tally[r];
+        std::vector<long> byValue(static_cast<std::size_t>(largest) + 1, 0);
+        for (const ProcessPart &p : parts) ++byValue[static_cast<std::size_t>(std::max(0LL, p.roundness))];
+        for (std::size_t r = 0; r < byValue.size(); ++r)
+            if (byValue[r]) tally.emplace_back(static_cast<long long>(r), byValue[r]);
     } else {
-        for (const ProcessPart &p : parts) ++counts[std::max(0LL, p.roundness) * kRoundnessUnit];
+        std::map<long long, long> byValue;
+        for (const ProcessPart &p : parts) ++byValue[std::max(0LL, p.roundness)];
+        tally.assign(byValue.begin(), byValue.end());
     }
     // A roundness below the gauge's step (0) only says the true one is below
     // the step: left-censored there, not replaced by an invented value.
     long censored = 0, observed = 0;
-    for (const auto &[x, c] : counts) (x < WeibullFit::kGaugeStepMm * (1 - 1e-9L) ? censored : observed) += c;
-    f.weibull = WeibullFit::Fit(counts);
+    for (const auto &[value, count] : tally)
+        (value * kRoundnessUnit < WeibullFit::kGaugeStepMm * (1 - 1e-9L) ? censored : observed) += count;
+    f.weibull = FitRoundness(tally);
     if (censored > 0)
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
                                              "%1 of %2 roundness values are below the gauge's step of 0.00005 mm; "
@@ -193,20 +253,28 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
     }
     const long double u = *f.upperLimit;
     if (f.weibull) {
-        const long double median = f.weibull->Quantile(kMedian);
-        f.capability[0].second = (u - median) / (f.weibull->Quantile(kUpperQuantile) - median);
+        c.ppk.value = QuantilePpkBootstrap::Ppk(*f.weibull, u);
+        c.ppk.interval = QuantilePpkBootstrap::Interval(*f.weibull, f.n, u, Facts(f.characteristic).gaugeStep,
+                                                        kRoundnessUnit, FitRoundness);
     }
-    if (f.sd && *f.sd > 0) f.capability[1].second = (u - *f.mean) / (3 * *f.sd);
-    else f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no ppu_normal: the roundness does not vary"), {}});
-    if (f.limits->sigmaWithin > 0) f.capability[2].second = (u - *f.mean) / (3 * f.limits->sigmaWithin);
-    else
+    if (f.sd && *f.sd > 0) {
+        c.ppuNormal.value = (u - *f.mean) / (3 * *f.sd);
+        c.ppuNormal.interval = ConfidenceIntervals::Bissell(*c.ppuNormal.value, f.n);
+    } else {
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no ppu_normal: the roundness does not vary"), {}});
+    }
+    if (f.stability && !f.stability->stable) return;  // said by the stability's note
+    if (c.sigmaWithin && *c.sigmaWithin > 0) {
+        c.cpu.value = (u - *f.mean) / (3 * *c.sigmaWithin);
+        c.cpu.interval = ConfidenceIntervals::Bissell(*c.cpu.value, f.n);
+    } else {
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no cpu: the roundness does not vary from part to part"), {}});
+    }
 }
 
 void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
     CharacteristicFigures &f = diameter_;
-    f.capability = {{"cp", std::nullopt}, {"cpk", std::nullopt}, {"pp", std::nullopt}, {"ppk", std::nullopt}};
     if (!parts.empty()) {
         const ProcessPart &last = parts.back();
         if (last.sizeMin != ProcessPart::kNotSet) f.lowerLimit = last.sizeMin * kDiameterUnit;
@@ -238,18 +306,27 @@ void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
                            {}});
     const long double mean = *f.mean;
     // Cp/Pp from the width, Cpk/Ppk from the nearer limit, for one σ.
-    auto indices = [&](long double sigma, std::size_t spread, std::size_t nearer) {
-        if (f.lowerLimit && f.upperLimit) f.capability[spread].second = (*f.upperLimit - *f.lowerLimit) / (6 * sigma);
+    auto indices = [&](long double sigma, CapabilityIndex &spread, CapabilityIndex &nearer) {
+        if (f.lowerLimit && f.upperLimit) {
+            spread.value = (*f.upperLimit - *f.lowerLimit) / (6 * sigma);
+            spread.interval = ConfidenceIntervals::Spread(*spread.value, f.n);
+        }
         std::optional<long double> k;
         if (f.upperLimit) k = (*f.upperLimit - mean) / (3 * sigma);
         if (f.lowerLimit)
             k = std::min(k.value_or((mean - *f.lowerLimit) / (3 * sigma)), (mean - *f.lowerLimit) / (3 * sigma));
-        f.capability[nearer].second = k;
+        nearer.value = k;
+        if (k) nearer.interval = ConfidenceIntervals::Bissell(*k, f.n);
     };
-    if (f.limits->sigmaWithin > 0) indices(f.limits->sigmaWithin, 0, 1);
-    else
+    CapabilityFigures &c = f.capability;
+    if (f.stability && !f.stability->stable) {
+        // Said by the stability's note; Pp and Ppk still describe the parts made.
+    } else if (c.sigmaWithin && *c.sigmaWithin > 0) {
+        indices(*c.sigmaWithin, c.cp, c.cpk);
+    } else {
         f.notes.push_back(
             {QT_TRANSLATE_NOOP("ProcessNote", "no cp, cpk: the diameter does not vary from part to part"), {}});
-    if (f.sd && *f.sd > 0) indices(*f.sd, 2, 3);
+    }
+    if (f.sd && *f.sd > 0) indices(*f.sd, c.pp, c.ppk);
     else f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no pp, ppk: the diameter does not vary"), {}});
 }

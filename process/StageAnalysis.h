@@ -2,6 +2,7 @@
 
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "CharacteristicFigures.h"
@@ -26,9 +27,17 @@ public:
     const std::vector<long double> &RoundnessValues() const { return roundnessValues_; }
     const std::vector<long double> &DiameterValues() const { return diameterValues_; }
 
+    const CharacteristicFigures &Figures(Characteristic c) const {
+        return c == Characteristic::Roundness ? roundness_ : diameter_;
+    }
+    const std::vector<long double> &Values(Characteristic c) const {
+        return c == Characteristic::Roundness ? roundnessValues_ : diameterValues_;
+    }
+
     // The limits of a stage's chart from its values in whole units of the
-    // records' decimals: the roundness's from a Weibull fit, the diameter's normal.
-    static std::optional<ChartLimits> Limits(const std::vector<long double> &values, bool roundness,
+    // records' decimals: the roundness's from a Weibull fit, the diameter's
+    // normal; none for a base without spread the gauge resolves.
+    static std::optional<ChartLimits> Limits(const std::vector<long double> &values, Characteristic c,
                                              const std::vector<bool> &excluded = {});
 
     // The points of the base beyond its own limits, and the moving ranges
@@ -41,9 +50,13 @@ public:
     static std::vector<CharacteristicFigures::Signal> Signals(const std::vector<long double> &values,
                                                               const std::vector<long> &partNumbers,
                                                               const ChartLimits &limits, bool upperOnly);
+    // Roundness values (whole units of the records) with their counts, as the
+    // Weibull fit takes them.
+    static std::optional<WeibullFit> FitRoundness(const std::vector<std::pair<long long, long>> &tally);
 
 private:
-    void Chart(CharacteristicFigures &f, const std::vector<long double> &values, long double unit, bool boundedAtZero);
+    void Chart(CharacteristicFigures &f, const std::vector<long double> &values);
+    void Stability(CharacteristicFigures &f, std::size_t values);
     void RoundnessCapability(std::span<const ProcessPart> parts);
     void DiameterCapability(std::span<const ProcessPart> parts);
 

@@ -42,7 +42,7 @@ QStringList CapabilityPanel::FigureLines(const ProcessChartData &chart, const Pr
     const CharacteristicFigures &f = chart.Figures(stage);
     QStringList lines;
     lines << Tr("%1, stage %2 from part %3")
-                 .arg(ProcessTexts::Characteristic(f.key))
+                 .arg(ProcessTexts::Name(f.characteristic))
                  .arg(stage.stage.number)
                  .arg(stage.stage.firstPart);
     if (!stage.stage.reason.empty()) lines << Tr("reason: %1").arg(QString::fromStdString(stage.stage.reason));
@@ -54,7 +54,7 @@ QStringList CapabilityPanel::FigureLines(const ProcessChartData &chart, const Pr
         lines << Tr("centre %1   UCL %2   LCL %3 mm")
                      .arg(ProcessTexts::Mm(l.cl), ProcessTexts::Mm(l.ucl),
                           l.hasLcl ? ProcessTexts::Mm(l.lcl) : QStringLiteral("–"));
-        lines << Tr("MR̄ %1   MR UCL %2   σ within %3 mm")
+        lines << Tr("MR̄ %1   MR UCL %2   the base's σ within %3 mm")
                      .arg(ProcessTexts::Mm(l.mrBar), ProcessTexts::Mm(l.mrUcl), ProcessTexts::Mm(l.sigmaWithin));
     }
     lines
@@ -62,17 +62,24 @@ QStringList CapabilityPanel::FigureLines(const ProcessChartData &chart, const Pr
     if (f.weibull)
         lines << Tr("Weibull: shape %1   scale %2 mm")
                      .arg(QString::number(f.weibull->shape, 'f', 3), ProcessTexts::Mm(f.weibull->scale));
-    for (const auto &[name, value] : f.capability) {
-        QString label = QString::fromStdString(name);
-        if (name == "ppk" && f.key == "roundness") label = Tr("Ppk (Weibull quantiles)");
-        else if (name == "ppu_normal") label = Tr("Ppu (normal, s)");
-        else if (name == "cpu") label = Tr("Cpu (normal, σ within)");
-        else if (name == "cp") label = Tr("Cp (σ within)");
-        else if (name == "cpk") label = Tr("Cpk (σ within)");
-        else if (name == "pp") label = Tr("Pp (overall s)");
-        else if (name == "ppk") label = Tr("Ppk (overall s)");
-        lines << QStringLiteral("%1: %2").arg(label, ProcessTexts::Index(value));
-    }
+    const CapabilityFigures &c = f.capability;
+    if (c.sigmaWithin) lines << Tr("σ within the stage (MR̄ / 1.128): %1 mm").arg(ProcessTexts::Mm(c.sigmaWithin));
+    if (f.stability)
+        lines << (f.stability->stable ? Tr("stable: %1 beyond the limits, %2 moving ranges beyond theirs")
+                                      : Tr("not stable: %1 beyond the limits, %2 moving ranges beyond theirs"))
+                     .arg(f.stability->beyond)
+                     .arg(f.stability->movingRanges);
+    const bool roundness = f.characteristic == Characteristic::Roundness;
+    const std::vector<std::pair<QString, const CapabilityIndex *>> shown =
+        roundness ? std::vector<std::pair<QString, const CapabilityIndex *>>{{Tr("Ppk (Weibull quantiles)"), &c.ppk},
+                                                                             {Tr("Ppu (normal, s)"), &c.ppuNormal},
+                                                                             {Tr("Cpu (normal, σ within)"), &c.cpu}}
+                  : std::vector<std::pair<QString, const CapabilityIndex *>>{{Tr("Cp (σ within)"), &c.cp},
+                                                                             {Tr("Cpk (σ within)"), &c.cpk},
+                                                                             {Tr("Pp (overall s)"), &c.pp},
+                                                                             {Tr("Ppk (overall s)"), &c.ppk}};
+    for (const auto &[label, index] : shown)
+        lines << QStringLiteral("%1: %2").arg(label, ProcessTexts::IndexWithInterval(*index));
     lines << Tr("signals: %1").arg(f.fired.size());
     for (const ProcessNote &note : f.notes) lines << QStringLiteral("• ") + ProcessTexts::Note(note);
     return lines;
@@ -84,14 +91,14 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
     histogram->layout()->setContentsMargins(0, 0, 0, 0);
     histogram->setBackgroundRoundness(0);
     const CharacteristicFigures &f = chart.Figures(stage);
-    const std::vector<long double> &values =
-        f.key == "roundness" ? stage.analysis->RoundnessValues() : stage.analysis->DiameterValues();
+    const std::vector<long double> &values = stage.analysis->Values(f.characteristic);
     auto *x = new QValueAxis, *y = new QValueAxis;
     x->setTitleText(Tr("mm"));
     x->setLabelFormat("%.4f");
     // A diameter's labels are long: three of them fit the report's half
     // page, and a label is never cut to "14.91…".
-    if (f.key != "roundness") x->setTickCount(3);
+    const bool roundness = f.characteristic == Characteristic::Roundness;
+    if (!roundness) x->setTickCount(3);
     x->setTruncateLabels(false);
     y->setTitleText(Tr("parts"));
     y->setLabelFormat("%.0f");
@@ -102,7 +109,7 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
     double high = static_cast<double>(*std::max_element(values.begin(), values.end()));
     if (f.lowerLimit) low = std::min(low, static_cast<double>(*f.lowerLimit));
     if (f.upperLimit) high = std::max(high, static_cast<double>(*f.upperLimit));
-    if (f.key == "roundness") low = 0;
+    if (roundness) low = 0;
     if (high <= low) high = low + 0.0001;
     const double width = (high - low) / kBins;
     std::vector<long> counts(kBins, 0);
@@ -133,9 +140,9 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
     for (int i = 0; i <= 200; ++i) {
         const double v = low + (high - low) * i / 200.0;
         double d = 0;
-        if (f.key == "roundness" && f.weibull) {
+        if (roundness && f.weibull) {
             d = static_cast<double>(f.weibull->Density(v));
-        } else if (f.key != "roundness" && f.mean && f.sd && *f.sd > 0) {
+        } else if (!roundness && f.mean && f.sd && *f.sd > 0) {
             const double z = (v - static_cast<double>(*f.mean)) / static_cast<double>(*f.sd);
             d = std::exp(-z * z / 2) / (static_cast<double>(*f.sd) * std::sqrt(2 * std::numbers::pi));
         } else {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::string &key) : key_(key) {
-    const bool roundness = key == "roundness";
+ProcessChartData::ProcessChartData(const ProcessRecords &records, Characteristic characteristic)
+    : characteristic_(characteristic) {
     parts_.reserve(records.Parts().size());
     values_.reserve(records.Parts().size());
     ranges_.reserve(records.Parts().size());
@@ -17,8 +17,7 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, const std::str
                                                                records.Reviews().Accepted(s.number));
         stage.firstPart = parts.empty() ? s.firstPart : parts.front().part;
         stage.lastPart = parts.empty() ? s.firstPart - 1 : parts.back().part;
-        const std::vector<long double> &values =
-            roundness ? stage.analysis->RoundnessValues() : stage.analysis->DiameterValues();
+        const std::vector<long double> &values = stage.analysis->Values(characteristic_);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             parts_.push_back(static_cast<double>(parts[i].part));
             values_.push_back(static_cast<double>(values[i]));
@@ -40,14 +39,15 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
     const CharacteristicFigures &f = Figures(last);
     if (!f.limits || f.limits->preliminary) return false;
     const double value =
-        key_ == "roundness" ? static_cast<double>(part.roundness) * 1e-5 : static_cast<double>(part.diameter) * 1e-7;
+        static_cast<double>(characteristic_ == Characteristic::Roundness ? part.roundness : part.diameter) *
+        static_cast<double>(Facts(characteristic_).unit);
     ranges_.push_back(std::fabs(value - values_.back()));
     parts_.push_back(static_cast<double>(part.part));
     values_.push_back(value);
     last.lastPart = part.part;
     std::vector<RunRules::Hit> hits;
     for (const ProcessMonitor::Signal &s : fired)
-        if (s.characteristic == key_) hits.push_back(s.hit);
+        if (s.characteristic == characteristic_) hits.push_back(s.hit);
     if (!hits.empty()) marks_[part.part] = hits;
     return true;
 }
@@ -74,7 +74,7 @@ const ProcessChartData::Stage *ProcessChartData::BaseOf(long part) const {
 }
 
 const CharacteristicFigures &ProcessChartData::Figures(const Stage &stage) const {
-    return key_ == "roundness" ? stage.analysis->Roundness() : stage.analysis->Diameter();
+    return stage.analysis->Figures(characteristic_);
 }
 
 const std::vector<RunRules::Hit> *ProcessChartData::SignalsAt(long part) const {

@@ -23,7 +23,7 @@ public:
     };
 
     ProcessChartData() = default;
-    ProcessChartData(const ProcessRecords &records, const std::string &key);
+    ProcessChartData(const ProcessRecords &records, Characteristic characteristic);
 
     // A new part at the end of the last stage, whose limits are frozen:
     // taken up at once, with the rules that fired at it (run once, by the
@@ -35,7 +35,7 @@ public:
     // The last stage's figures (capability, counts) from the records again.
     void RefreshLastStage(const ProcessRecords &records);
 
-    const std::string &Key() const { return key_; }
+    Characteristic Of() const { return characteristic_; }
     const std::vector<double> &Parts() const { return parts_; }
     const std::vector<double> &Values() const { return values_; }
     const std::vector<double> &MovingRanges() const { return ranges_; }  // NaN at a stage's first part
@@ -52,7 +52,7 @@ public:
     const Stage *BaseOf(long part) const;
 
 private:
-    std::string key_;
+    Characteristic characteristic_ = Characteristic::Roundness;
     std::vector<double> parts_, values_, ranges_;
     std::vector<Stage> stages_;
     std::map<long, std::vector<RunRules::Hit>> marks_;

@@ -44,12 +44,15 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
     chart->addSeries(values_);
     values_->attachAxis(x_);
     values_->attachAxis(y_);
-    // Only the individuals chart shows signals and takes the series; the
-    // moving ranges' view owns its unshown one.
-    signals_ = new QScatterSeries(kind_ == Kind::Individuals ? nullptr : this);
+    // Signals in amber: the moving-range rule on the moving ranges' chart,
+    // the others on the individuals'.
+    signals_ = new QScatterSeries;
     signals_->setColor(kSignal);
     signals_->setBorderColor(kSignal.darker(130));
     signals_->setMarkerSize(8);
+    // The base's points to review, ringed, and the parts out of their base,
+    // hollow: on the individuals chart only; the moving ranges' view owns its
+    // unshown ones.
     review_ = new QScatterSeries(kind_ == Kind::Individuals ? nullptr : this);
     review_->setColor(Qt::transparent);
     review_->setBorderColor(kLimit);
@@ -66,6 +69,8 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
             marks->attachAxis(x_);
             marks->attachAxis(y_);
         }
+    }
+    {
         chart->addSeries(signals_);
         signals_->attachAxis(x_);
         signals_->attachAxis(y_);
@@ -139,13 +144,13 @@ void ProcessChartView::Rebuild() {
     chart()->addSeries(values_);
     values_->attachAxis(x_);
     values_->attachAxis(y_);
-    if (kind_ == Kind::Individuals) {
-        for (QScatterSeries *marks : {excluded_, review_, signals_}) {
-            chart()->removeSeries(marks);
-            chart()->addSeries(marks);
-            marks->attachAxis(x_);
-            marks->attachAxis(y_);
-        }
+    std::vector<QScatterSeries *> marks{signals_};
+    if (kind_ == Kind::Individuals) marks = {excluded_, review_, signals_};
+    for (QScatterSeries *series : marks) {
+        chart()->removeSeries(series);
+        chart()->addSeries(series);
+        series->attachAxis(x_);
+        series->attachAxis(y_);
     }
     Refill();
 }
@@ -194,10 +199,15 @@ void ProcessChartView::Refill() {
         }
     }
     values_->replace(points);
-    if (kind_ == Kind::Individuals) {
+    {
         QList<QPointF> marked;
+        const bool movingRanges = kind_ == Kind::MovingRanges;
         for (auto it = data_->Signals().lower_bound(static_cast<long>(std::ceil(x0_)));
              it != data_->Signals().end() && it->first <= x1_; ++it) {
+            if (std::none_of(it->second.begin(), it->second.end(), [&](const RunRules::Hit &hit) {
+                    return (hit.rule == RunRules::kMovingRange) == movingRanges;
+                }))
+                continue;
             const std::size_t i = static_cast<std::size_t>(
                 std::lower_bound(xs.begin(), xs.end(), static_cast<double>(it->first)) - xs.begin());
             if (i < xs.size()) marked.append(QPointF(xs[i], ys[i]));
@@ -232,7 +242,7 @@ void ProcessChartView::Refill() {
     if (!std::isfinite(low)) low = 0, high = 1;
     const double margin = std::max((high - low) * 0.08, 1e-6);
     y_->setRange(
-        kind_ == Kind::MovingRanges || data_->Key() == "roundness" ? std::max(0.0, low - margin) : low - margin,
+        kind_ == Kind::MovingRanges || Facts(data_->Of()).boundedAtZero ? std::max(0.0, low - margin) : low - margin,
         high + margin);
 }
 

@@ -34,7 +34,7 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
     painter.setFont(title);
     painter.drawText(QRectF(page.left(), y, page.width(), 10 * unit), Qt::AlignLeft | Qt::AlignVCenter,
                      QCoreApplication::translate("ProcessReportPdf", "Process report: %1, stage %2")
-                         .arg(ProcessTexts::Characteristic(chart.Key()))
+                         .arg(ProcessTexts::Name(chart.Of()))
                          .arg(stage.stage.number));
     y += 11 * unit;
     painter.setFont(body);
@@ -60,12 +60,18 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
         QRectF(page.left(), y, page.width(), page.bottom() - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
         QCoreApplication::translate(
             "ProcessReportPdf",
-            "Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ from the first 25 "
-            "complete parts of the stage and then frozen; the run rules R1 to R5 are checked against them with σ = "
-            "MR̄ / 1.128, for roundness on the upper side only. Roundness is bounded at zero and skewed, so its Ppk "
-            "comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − "
-            "X50); Ppu and Cpu beside it assume a normal distribution, and the diameter's Cp, Cpk, Pp and Ppk are "
-            "normal against the size limits."));
+            "Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ and the moving "
+            "ranges' limit 3.267 MR̄ from the first 25 complete parts of the stage and then frozen (none when MR̄ is "
+            "below the gauge's step); the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for "
+            "roundness on the upper side only, and MR marks a moving range above its limit. The stage is not stable "
+            "when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, "
+            "than an in-control process gives by chance (one-sided binomial test, p < 0.01); Cp, Cpk and Cpu are "
+            "then not given. Cp, Cpk and Cpu take σ within = MR̄ / 1.128 over all the stage's parts; Pp, Ppk and "
+            "Ppu the overall s. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter "
+            "Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it "
+            "assume a normal distribution, and the diameter's Cp, Cpk, Pp and Ppk are normal against the size "
+            "limits. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and "
+            "Ppu by Bissell's approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples."));
 }
 
 }  // namespace
@@ -73,7 +79,7 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
 QString ProcessReportPdf::FileName(int stage) { return QStringLiteral("process-stage-%1.pdf").arg(stage); }
 
 Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const QString &path) {
-    const ProcessChartData roundness(records, "roundness"), diameter(records, "diameter");
+    const ProcessChartData roundness(records, Characteristic::Roundness), diameter(records, Characteristic::Diameter);
     const ProcessChartData::Stage *chosen = nullptr, *chosenDiameter = nullptr;
     for (std::size_t i = 0; i < roundness.StageList().size(); ++i)
         if (roundness.StageList()[i].stage.number == stage) {

@@ -6,8 +6,8 @@ namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessTexts", text); }
 }  // namespace
 
-QString ProcessTexts::Characteristic(const std::string &key) {
-    return key == "roundness" ? Tr("Roundness") : Tr("Mean diameter");
+QString ProcessTexts::Name(Characteristic c) {
+    return c == Characteristic::Roundness ? Tr("Roundness") : Tr("Mean diameter");
 }
 
 QString ProcessTexts::Rule(const RunRules::Hit &hit) {
@@ -23,19 +23,20 @@ QString ProcessTexts::Rule(const RunRules::Hit &hit) {
         case 4:
             return hit.upward ? Tr("8 parts in a row above the centre line")
                               : Tr("8 parts in a row below the centre line");
-        default: return hit.upward ? Tr("6 parts in a row increasing") : Tr("6 parts in a row decreasing");
+        case 5: return hit.upward ? Tr("6 parts in a row increasing") : Tr("6 parts in a row decreasing");
+        default: return Tr("a moving range above its upper control limit");
     }
 }
 
 QString ProcessTexts::Status(const std::vector<ProcessMonitor::Signal> &fired) {
     QStringList said;
     for (const ProcessMonitor::Signal &s : fired)
-        said << Tr("%1, %2").arg(Characteristic(s.characteristic).toLower(), Rule(s.hit));
+        said << Tr("%1, %2").arg(Name(s.characteristic).toLower(), Rule(s.hit));
     return Tr("Process: %1").arg(said.join(QStringLiteral("; ")));
 }
 
 QString ProcessTexts::ToReview(const ProcessMonitor::ToReview &review) {
-    const QString name = Characteristic(review.characteristic).toLower();
+    const QString name = Name(review.characteristic).toLower();
     return review.points == 1 ? Tr("%1 baseline has 1 point to review").arg(name)
                               : Tr("%1 baseline has %2 points to review").arg(name).arg(review.points);
 }
@@ -51,4 +52,9 @@ QString ProcessTexts::Mm(std::optional<long double> value) {
 
 QString ProcessTexts::Index(std::optional<long double> value) {
     return value ? QString::number(static_cast<double>(*value), 'f', 2) : QStringLiteral("–");
+}
+
+QString ProcessTexts::IndexWithInterval(const CapabilityIndex &index) {
+    if (!index.value || !index.interval) return Index(index.value);
+    return Tr("%1 (%2–%3, 95 %)").arg(Index(index.value), Index(index.interval->first), Index(index.interval->second));
 }

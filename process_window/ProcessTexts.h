@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "CapabilityFigures.h"
 #include "ProcessMonitor.h"
 #include "ProcessNote.h"
 #include "RunRules.h"
@@ -11,8 +12,8 @@
 // rule saw, the status line's text and the notes of the figures.
 class ProcessTexts {
 public:
-    // "roundness" → "Roundness"; "diameter" → "Mean diameter".
-    static QString Characteristic(const std::string &key);
+    // "Roundness", "Mean diameter"
+    static QString Name(Characteristic c);
     // "8 parts in a row above the centre line"
     static QString Rule(const RunRules::Hit &hit);
     // "Process: roundness, 8 parts in a row above the centre line; diameter, ..."
@@ -23,4 +24,6 @@ public:
     // A figure in mm or an index, or "–".
     static QString Mm(std::optional<long double> value);
     static QString Index(std::optional<long double> value);
+    // "0.96 (0.72–1.43, 95 %)", or the index alone when it has no interval.
+    static QString IndexWithInterval(const CapabilityIndex &index);
 };

@@ -11,6 +11,7 @@
 
 #include "FailureWords.h"
 #include "LocalTime.h"
+#include "ProcessTexts.h"
 
 namespace {
 // The stage's figures are computed again this long after the last part, not at each.
@@ -37,8 +38,8 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords 
       refresh_(new QTimer(this)) {
     setWindowTitle(Tr("Process"));
     resize(1100, 820);
-    characteristic_->addItem(Tr("Roundness"), QStringLiteral("roundness"));
-    characteristic_->addItem(Tr("Mean diameter"), QStringLiteral("diameter"));
+    for (const Characteristic c : kCharacteristics)
+        characteristic_->addItem(ProcessTexts::Name(c), static_cast<int>(c));
     auto *all = new QPushButton(Tr("Whole history"));
     auto *top = new QHBoxLayout;
     top->addWidget(characteristic_);
@@ -115,7 +116,8 @@ void ProcessWindow::StageBegun(const Stages::Stage &stage) {
 
 void ProcessWindow::Rebuild() {
     const double x0 = individuals_->RangeStart(), x1 = individuals_->RangeEnd();
-    data_ = std::make_unique<ProcessChartData>(*records_, characteristic_->currentData().toString().toStdString());
+    data_ = std::make_unique<ProcessChartData>(*records_,
+                                               static_cast<Characteristic>(characteristic_->currentData().toInt()));
     individuals_->SetData(data_.get());
     ranges_->SetData(data_.get());
     ShowParts(x0, x1);

@@ -42,6 +42,37 @@ TEST(ChartLimitsTest, LimitsOfIndividualsAndMovingRanges) {
     }
 }
 
+TEST(ChartLimitsTest, NoLimitsFromABaseWhoseSpreadTheGaugeDoesNotResolve) {
+    // Moving ranges of 0 and one step: MR̄ below or at the step.
+    std::vector<long double> few(25, 100);
+    few[12] = 105;  // two moving ranges of 5 in 24: MR̄ 0.417
+    std::vector<long double> steady = Alternating(25, 100, 105);
+    struct Row {
+        const char *name;
+        std::vector<long double> values;
+        long double step;
+        bool limits;
+    };
+    const std::vector<Row> rows = {
+        {"all alike", std::vector<long double>(25, 100), 5, false},
+        {"one part a step off", few, 5, false},
+        {"a step between every two", steady, 5, true},
+        {"all alike without a step given", std::vector<long double>(25, 100), 0, true},
+    };
+    // Whichever way the limits would be found: the spread is judged first.
+    for (const ChartLimits::Method method : {ChartLimits::Method::Normal, ChartLimits::Method::WeibullQuantile})
+        for (const Row &row : rows) {
+            const auto l = ChartLimits::From(row.values, true, method, 5, {}, row.step);
+            EXPECT_EQ(l.has_value(), row.limits) << row.name << " " << static_cast<int>(method);
+            // The chance rates the stability test takes go with the limits found.
+            if (l) {
+                EXPECT_EQ(l->r1Rate, l->method == ChartLimits::Method::WeibullQuantile ? ChartLimits::kWeibullR1Rate
+                                                                                       : ChartLimits::kNormalR1Rate)
+                    << row.name;
+            }
+        }
+}
+
 TEST(ChartLimitsTest, FrozenFromTheFirst25PreliminaryFrom10NoneBelow) {
     EXPECT_FALSE(ChartLimits::From(Alternating(9), false));
     const auto ten = ChartLimits::From(Alternating(10), false);

@@ -40,7 +40,7 @@ TEST(ProcessMonitorTest, SignalsAsPartsCompleteAreTheReportsSignals) {
     const StageAnalysis report(parts);
     std::vector<std::pair<long, ProcessMonitor::Signal>> reported;
     for (const CharacteristicFigures *f : {&report.Roundness(), &report.Diameter()})
-        for (const auto &s : f->fired) reported.push_back({s.part, {f->key, s.hit}});
+        for (const auto &s : f->fired) reported.push_back({s.part, {f->characteristic, s.hit}});
     auto order = [](const auto &a, const auto &b) {
         return std::tie(a.first, a.second.characteristic, a.second.hit.rule) <
                std::tie(b.first, b.second.characteristic, b.second.hit.rule);
@@ -50,17 +50,18 @@ TEST(ProcessMonitorTest, SignalsAsPartsCompleteAreTheReportsSignals) {
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(live, reported);
     // The jump is R1 on the diameter, at its part and not before.
-    EXPECT_NE(
-        std::find(live.begin(), live.end(), std::pair<long, ProcessMonitor::Signal>{1051, {"diameter", {1, true}}}),
-        live.end());
+    EXPECT_NE(std::find(live.begin(), live.end(),
+                        std::pair<long, ProcessMonitor::Signal>{1051, {Characteristic::Diameter, {1, true}}}),
+              live.end());
 }
 
 TEST(ProcessMonitorTest, ARevisionReplacesThePartsResultAndANewStageStartsAfresh) {
     ProcessMonitor monitor;
     monitor.NewStage(1, 1);
     for (long p = 1; p <= 30; ++p) monitor.Add(Part(p, 200 + (p % 2) * 20, 149200000));
-    // Far above the limits: R1; completed again with a usual value: nothing.
-    EXPECT_EQ(ProcessMonitor::Column(monitor.Add(Part(31, 900, 149200000))), "roundness:R1");
+    // Far above the limits, and far from the part before: R1 and MR;
+    // completed again with a usual value: nothing.
+    EXPECT_EQ(ProcessMonitor::Column(monitor.Add(Part(31, 900, 149200000))), "roundness:R1;roundness:MR");
     EXPECT_EQ(ProcessMonitor::Column(monitor.Add(Part(31, 210, 149200000))), "");
     EXPECT_EQ(monitor.Parts(), 31);
 
@@ -73,7 +74,10 @@ TEST(ProcessMonitorTest, ARevisionReplacesThePartsResultAndANewStageStartsAfresh
 
 TEST(ProcessMonitorTest, ColumnForParts) {
     EXPECT_EQ(ProcessMonitor::Column({}), "");
-    EXPECT_EQ(ProcessMonitor::Column({{"roundness", {4, true}}, {"diameter", {1, false}}}), "roundness:R4;diameter:R1");
+    EXPECT_EQ(ProcessMonitor::Column({{Characteristic::Roundness, {4, true}},
+                                      {Characteristic::Diameter, {1, false}},
+                                      {Characteristic::Diameter, {RunRules::kMovingRange, true}}}),
+              "roundness:R4;diameter:R1;diameter:MR");
 }
 
 TEST(ProcessMonitorTest, ABaseWithPointsToReviewIsSaidOnceAsItCompletes) {
@@ -89,7 +93,7 @@ TEST(ProcessMonitorTest, ABaseWithPointsToReviewIsSaidOnceAsItCompletes) {
     // The steady roundness has nothing to review.
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].first, 25);
-    EXPECT_EQ(said[0].second.characteristic, "diameter");
+    EXPECT_EQ(said[0].second.characteristic, Characteristic::Diameter);
     EXPECT_EQ(said[0].second.points, 3);
 }
 

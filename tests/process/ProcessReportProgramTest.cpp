@@ -36,9 +36,13 @@ protected:
 
     // 25 parts alternating 0.00200 / 0.00220 mm (centre 0.00210, σ within
     // 0.000177), then parts at 0.00225: above the centre line, within 1σ.
+    // Their mean diameters alternate by about two gauge steps (a spread the
+    // gauge resolves: limits), then stay at the upper: above the centre
+    // line, within 1σ.
     void WriteDrift(long parts) {
         std::vector<PartRow> rows;
-        for (long p = 1; p <= parts; ++p) rows.push_back(Part(p, p <= 25 ? (p % 2 ? 40 : 44) : 45));
+        for (long p = 1; p <= parts; ++p)
+            rows.push_back(Part(p, p <= 25 ? (p % 2 ? 40 : 44) : 45, p <= 25 && p % 2 ? 199 : 201));
         const std::filesystem::path saved = dir_;
         dir_ = dir_ / "records";
         WriteParts(rows);
@@ -80,9 +84,11 @@ TEST_F(ProcessReportProgramTest, ANewBaselineIsTheLastStageAndTheEarlierStaysAtH
 }
 
 TEST_F(ProcessReportProgramTest, TheBaseReviewIsReadBackAndListed) {
-    // Part 10 at 0.0040 mm in a base of 0.0010 to 0.0014 mm.
+    // Part 10 at 0.0040 mm in a base of 0.0010 to 0.0014 mm; its mean
+    // diameter 0.0011 mm above the others, which alternate by 0.0002 mm.
     std::vector<PartRow> rows;
-    for (long p = 1; p <= 40; ++p) rows.push_back(Part(p, p == 10 ? 80 : 20 + 2 * (p % 5)));
+    for (long p = 1; p <= 40; ++p)
+        rows.push_back(Part(p, p == 10 ? 80 : 20 + 2 * (p % 5), p == 10 ? 210 : p % 2 ? 199 : 201));
     const std::filesystem::path saved = dir_;
     dir_ = dir_ / "records";
     WriteParts(rows);

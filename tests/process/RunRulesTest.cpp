@@ -42,7 +42,7 @@ struct Row {
 };
 
 const Hit R1up{1, true}, R1down{1, false}, R2up{2, true}, R2down{2, false}, R3up{3, true}, R3down{3, false},
-    R4up{4, true}, R4down{4, false}, R5up{5, true}, R5down{5, false};
+    R4up{4, true}, R4down{4, false}, R5up{5, true}, R5down{5, false}, MR{RunRules::kMovingRange, true};
 
 const std::vector<Row> kRows = {
     {"R1 above the upper limit", {3.5}, false, {R1up}},
@@ -69,6 +69,11 @@ const std::vector<Row> kRows = {
     {"R5 six decreasing", {-0.1, -0.2, -0.3, -0.4, -0.5, -0.6}, false, {R5down}},
     {"R5 five decreasing is no signal", {-0.3, -0.2, -0.3, -0.4, -0.5, -0.6}, false, {}},
     {"several rules at one point", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 2.5, 2.5}, false, {R2up, R4up}},
+    // The moving-range limit is 3.267 MR̄ = 3.685 σ here.
+    {"MR a jump above the moving ranges' limit", {3.69}, false, {R1up, MR}},
+    {"MR just inside its limit is no signal", {3.68}, false, {R1up}},
+    {"MR a fall within the control limits", {2.0, -1.8}, false, {MR}},
+    {"roundness MR a fall counts", {2.0, -1.8}, true, {MR}},
     // Roundness: only the upper side and increasing runs.
     {"roundness R1 above", {3.5}, true, {R1up}},
     {"roundness R1 on the limit", {3.0}, true, {}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "StageAnalysis.h"
 
@@ -10,14 +11,15 @@ namespace {
 constexpr long long kNotSet = ProcessPart::kNotSet;
 
 // Parts whose mean diameter alternates 14.9190 / 14.9210 mm and whose
-// roundness runs through 0.00100 ... 0.00295 mm.
+// roundness cycles through 0.00100, 0.00110, 0.00120, 0.00105, 0.00115 mm:
+// a stable stage.
 std::vector<ProcessPart> Parts(int n, long long tolerance = 500, long long sizeMin = 149100000,
                                long long sizeMax = 149300000) {
     std::vector<ProcessPart> parts;
     for (int i = 0; i < n; ++i) {
         ProcessPart p;
         p.part = 101 + i;
-        p.roundness = 100 + 5 * (i % 40);
+        p.roundness = 100 + 5 * ((2 * i) % 5);
         p.diameter = i % 2 ? 149210000 : 149190000;
         p.tolerance = tolerance;
         p.sizeMin = sizeMin;
@@ -54,14 +56,17 @@ TEST(StageAnalysisTest, LimitsFromTenPartsCapabilityFromThirty) {
         const StageAnalysis a(Parts(row.parts));
         for (const CharacteristicFigures *f : {&a.Roundness(), &a.Diameter()}) {
             EXPECT_EQ(f->n, row.parts);
-            EXPECT_EQ(f->limits.has_value(), row.limits) << row.parts << " " << f->key;
+            const std::string key = Key(f->characteristic);
+            EXPECT_EQ(f->limits.has_value(), row.limits) << row.parts << " " << key;
             if (f->limits) {
                 EXPECT_EQ(f->limits->preliminary, row.preliminary) << row.parts;
             }
-            for (const auto &[name, value] : f->capability)
-                EXPECT_EQ(value.has_value(), row.capability) << row.parts << " " << f->key << " " << name;
+            for (const auto &[name, index] : f->capability.Indices(f->characteristic)) {
+                EXPECT_EQ(index->value.has_value(), row.capability) << row.parts << " " << key << " " << name;
+                EXPECT_EQ(index->interval.has_value(), row.capability) << row.parts << " " << key << " " << name;
+            }
             if (row.note) {
-                EXPECT_TRUE(HasNote(*f, row.note)) << row.parts << " " << f->key;
+                EXPECT_TRUE(HasNote(*f, row.note)) << row.parts << " " << key;
             }
         }
         EXPECT_EQ(a.Roundness().weibull.has_value(), row.capability);
@@ -92,10 +97,13 @@ TEST(StageAnalysisTest, DiameterCapabilityAgainstTheSizeLimitsThatAreSet) {
     for (const Row &row : rows) {
         const StageAnalysis a(Parts(30, 500, row.sizeMin, row.sizeMax));
         const CharacteristicFigures &d = a.Diameter();
-        const std::vector<std::pair<const char *, std::optional<long double>>> expected = {
-            {"cp", row.cp}, {"cpk", row.cpk}, {"pp", row.pp}, {"ppk", row.ppk}};
-        for (const auto &[name, value] : expected) {
-            const auto ours = d.Capability(name);
+        const std::vector<std::tuple<const char *, std::optional<long double>, const CapabilityIndex &>> expected = {
+            {"cp", row.cp, d.capability.cp},
+            {"cpk", row.cpk, d.capability.cpk},
+            {"pp", row.pp, d.capability.pp},
+            {"ppk", row.ppk, d.capability.ppk}};
+        for (const auto &[name, value, index] : expected) {
+            const std::optional<long double> ours = index.value;
             ASSERT_EQ(ours.has_value(), value.has_value()) << row.name << " " << name;
             if (value) {
                 EXPECT_NEAR(static_cast<double>(*ours), static_cast<double>(*value), 1e-9) << row.name << " " << name;
@@ -113,7 +121,7 @@ TEST(StageAnalysisTest, RoundnessWithoutToleranceHasAFitButNoIndices) {
     const CharacteristicFigures &r = a.Roundness();
     EXPECT_TRUE(r.weibull);
     EXPECT_FALSE(r.upperLimit);
-    for (const auto &[name, value] : r.capability) EXPECT_FALSE(value) << name;
+    for (const auto &[name, index] : r.capability.Indices(r.characteristic)) EXPECT_FALSE(index->value) << name;
     EXPECT_TRUE(HasNote(r, "no roundness tolerance set: ppk, ppu_normal and cpu need it"));
 }
 
@@ -135,6 +143,11 @@ TEST(StageAnalysisTest, ZerosAreCensoredAndTooFewValuesAboveTheStepGiveNoFit) {
          false,
          "no Weibull fit and no ppk: it needs 5 roundness values at or above the gauge's step of 0.00005 mm, there "
          "are 4"},
+        {"ties among twenty above the step",
+         {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2},
+         true,
+         "20 of 40 roundness values are below the gauge's step of 0.00005 mm; the Weibull fit takes them as "
+         "left-censored there"},
         {"all zero",
          {},
          false,
@@ -146,9 +159,10 @@ TEST(StageAnalysisTest, ZerosAreCensoredAndTooFewValuesAboveTheStepGiveNoFit) {
         for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i < row.steps.size() ? 5 * row.steps[i] : 0;
         const CharacteristicFigures r = StageAnalysis(parts).Roundness();
         ASSERT_EQ(r.weibull.has_value(), row.fit) << row.name;
-        EXPECT_EQ(r.Capability("ppk").has_value(), row.fit) << row.name;
+        EXPECT_EQ(r.capability.ppk.value.has_value(), row.fit) << row.name;
         if (r.weibull) {
             EXPECT_EQ(r.weibull->censored, 40 - static_cast<long>(row.steps.size()));
+            EXPECT_TRUE(std::isfinite(r.weibull->shape) && r.weibull->shape > 0) << row.name;
         }
         EXPECT_TRUE(HasNote(r, row.note)) << row.name;
     }
@@ -161,6 +175,45 @@ TEST(StageAnalysisTest, ZerosAreCensoredAndTooFewValuesAboveTheStepGiveNoFit) {
     EXPECT_TRUE(HasNote(flat,
                         "no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the "
                         "gauge's step are all alike)"));
+}
+
+TEST(StageAnalysisTest, ABaseWithoutSpreadGivesNoLimitsAndNoSignals) {
+    std::vector<ProcessPart> parts = Parts(60);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].roundness = i < 25 ? 0 : 5 * static_cast<long long>(i % 7);
+        parts[i].diameter = i < 25 ? 149200000 : 149200000 + 1000 * static_cast<long long>(i % 3);
+    }
+    const StageAnalysis a(parts);
+    for (const CharacteristicFigures *f : {&a.Roundness(), &a.Diameter()}) {
+        EXPECT_FALSE(f->limits);
+        EXPECT_STREQ(f->LimitsStatus(), "none");
+        EXPECT_TRUE(f->fired.empty());
+        EXPECT_FALSE(f->stability);
+    }
+    EXPECT_TRUE(HasNote(a.Roundness(),
+                        "no control limits: the base's mean moving range, 0.0000000 mm, is below the gauge's step of "
+                        "0.00005 mm; its spread is a question for a gauge study, not a process signal"));
+    EXPECT_TRUE(HasNote(a.Diameter(),
+                        "no control limits: the base's mean moving range, 0.000000 mm, is below the gauge's step of "
+                        "0.0001 mm; its spread is a question for a gauge study, not a process signal"));
+}
+
+TEST(StageAnalysisTest, AStageNotStableHasNoCpButItsPp) {
+    // The diameter 0.01 mm up after the base: every later part beyond the
+    // upper limit.
+    std::vector<ProcessPart> parts = Parts(40);
+    for (std::size_t i = 25; i < parts.size(); ++i) parts[i].diameter += 100000;
+    const StageAnalysis a(parts);
+    const CharacteristicFigures &d = a.Diameter();
+    ASSERT_TRUE(d.stability);
+    EXPECT_FALSE(d.stability->stable);
+    EXPECT_EQ(d.stability->beyond, 15);
+    EXPECT_TRUE(HasNote(d, "process not stable: 16 points beyond the limits"));  // and the jump's moving range
+    EXPECT_FALSE(d.capability.cp.value || d.capability.cpk.value);
+    EXPECT_TRUE(d.capability.pp.value && d.capability.ppk.value);
+    ASSERT_TRUE(a.Roundness().stability);
+    EXPECT_TRUE(a.Roundness().stability->stable);
+    EXPECT_TRUE(a.Roundness().capability.cpu.value);
 }
 
 TEST(StageAnalysisTest, RoundnessLimitsAreWeibullQuantilesUnlessTheBaseCannotBeFitted) {
@@ -178,9 +231,12 @@ TEST(StageAnalysisTest, RoundnessLimitsAreWeibullQuantilesUnlessTheBaseCannotBeF
     // The same base gives the same limits: the bootstrap has a fixed seed.
     EXPECT_EQ(StageAnalysis(parts).Roundness().limits->ucl, weibull.ucl);
 
-    // Four values above the step in the base: normal limits, said.
-    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i % 7 == 0 ? 10 : 0;
+    // Four values above the step in the base, far enough apart that its mean
+    // moving range (7 × 0.0002 / 24 mm) is above the gauge's step: normal
+    // limits, said.
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].roundness = i % 7 == 0 ? 20 : 0;
     const CharacteristicFigures r = StageAnalysis(parts).Roundness();
+    ASSERT_TRUE(r.limits);
     EXPECT_EQ(std::string(r.limits->MethodName()), "normal");
     EXPECT_TRUE(HasNote(r,
                         "normal control limits: the base cannot be fitted by a Weibull distribution (it needs 5 "
@@ -224,7 +280,7 @@ TEST(StageAnalysisTest, BaseSignalsAreReviewedByExcludingOrAccepting) {
     EXPECT_TRUE(Has(d.baseSignals, 10, "R1") && Has(d.baseSignals, 10, "MR") && Has(d.baseSignals, 11, "MR"));
     // The roundness's Weibull fit takes part 10 in and reaches above it; its moving ranges do not.
     EXPECT_TRUE(Has(unreviewed.Roundness().baseSignals, 10, "MR"));
-    EXPECT_EQ(d.LimitsStatus(), "review");
+    EXPECT_STREQ(d.LimitsStatus(), "review");
     EXPECT_FALSE(FiresR1(d, 38));
 
     // Part 10 excluded: the base is parts 1-9 and 11-26, mean 14.91996, MR̄ 23 × 0.002 / 24, UCL 14.9250583;
@@ -237,7 +293,7 @@ TEST(StageAnalysisTest, BaseSignalsAreReviewedByExcludingOrAccepting) {
     EXPECT_EQ(e.limits->end, 26);
     EXPECT_TRUE(e.baseSignals.empty());
     EXPECT_EQ(e.excluded, std::vector<long>{10});
-    EXPECT_EQ(e.LimitsStatus(), "frozen");
+    EXPECT_STREQ(e.LimitsStatus(), "frozen");
     EXPECT_EQ(reviewed.DiameterValues().size(), 40u);
     EXPECT_TRUE(FiresR1(e, 38));
     EXPECT_TRUE(reviewed.Roundness().baseSignals.empty());
@@ -246,7 +302,7 @@ TEST(StageAnalysisTest, BaseSignalsAreReviewedByExcludingOrAccepting) {
     // Accepted as it is: the signals stay listed, nothing left to review.
     const StageAnalysis accepted(parts, {}, true);
     EXPECT_EQ(accepted.Diameter().baseSignals.size(), 3u);
-    EXPECT_EQ(accepted.Diameter().LimitsStatus(), "frozen");
+    EXPECT_STREQ(accepted.Diameter().LimitsStatus(), "frozen");
     EXPECT_EQ(accepted.Diameter().limits->ucl, d.limits->ucl);
 }
 

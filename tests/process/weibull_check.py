@@ -58,16 +58,22 @@ shape, scale = censored_fit() if censored else weibull_min.fit(values, floc=0)[:
 x50 = weibull_min.ppf(0.5, shape, 0, scale)
 x99865 = weibull_min.ppf(0.99865, shape, 0, scale)
 sd = np.std(values, ddof=1)
-sigma_within = np.mean(np.abs(np.diff(values[:25]))) / 1.128
+# σ within over the whole stage; cpu is withheld from a stage found not
+# stable (figures_check.py checks that finding).
+sigma_within = np.mean(np.abs(np.diff(values))) / 1.128
 
 figures = [
     ("weibull_shape", shape),
     ("weibull_scale", scale),
     ("ppk", (upper - x50) / (x99865 - x50)),
     ("ppu_normal", (upper - values.mean()) / (3 * sd)),
-    ("cpu", (upper - values.mean()) / (3 * sigma_within)),
 ]
 failed = r["n"] != len(values) or (r["censored"] or 0) != censored
+if r["stable"] is not False:
+    figures.append(("cpu", (upper - values.mean()) / (3 * sigma_within)))
+elif r["cpu"] is not None:
+    print(f"cpu ours {r['cpu']!r} for a stage not stable")
+    failed = True
 for name, theirs in figures:
     ours = r[name]
     relative = abs(ours - theirs) / abs(theirs) if ours is not None else float("inf")
@@ -82,6 +88,9 @@ def tight(func, x0, args=(), disp=0):
 
 if not censored:
     tight_shape, _, tight_scale = weibull_min.fit(values, floc=0, optimizer=tight)
+    t50 = weibull_min.ppf(0.5, tight_shape, 0, tight_scale)
+    tight_ppk = (upper - t50) / (weibull_min.ppf(0.99865, tight_shape, 0, tight_scale) - t50)
     print(f"with a tight optimizer: shape relative {abs(r['weibull_shape'] - tight_shape) / tight_shape:.2e}, "
-          f"scale relative {abs(r['weibull_scale'] - tight_scale) / tight_scale:.2e}")
+          f"scale relative {abs(r['weibull_scale'] - tight_scale) / tight_scale:.2e}, "
+          f"ppk relative {abs(r['ppk'] - tight_ppk) / tight_ppk:.2e}")
 sys.exit(1 if failed else 0)

@@ -140,7 +140,7 @@ TEST(ProcessWindowTest, TheBaseIsReviewedByExcludingAPointOrAcceptingAndTheRevie
         window.resize(1100, 820);
         window.show();
         const CharacteristicFigures &before = window.Data().Figures(window.Data().StageList().front());
-        EXPECT_EQ(before.LimitsStatus(), "review");
+        EXPECT_STREQ(before.LimitsStatus(), "review");
         EXPECT_TRUE(window.Data().BaseSignals().count(10));
         const long double uclBefore = before.limits->ucl;
         EXPECT_TRUE(window.grab().toImage().save(
@@ -166,7 +166,7 @@ TEST(ProcessWindowTest, TheBaseIsReviewedByExcludingAPointOrAcceptingAndTheRevie
         const CharacteristicFigures &kept = again.Data().Figures(again.Data().StageList().front());
         EXPECT_EQ(kept.excluded, std::vector<long>{10});
         EXPECT_TRUE(kept.baseAccepted);
-        EXPECT_NE(kept.LimitsStatus(), "review");
+        EXPECT_STRNE(kept.LimitsStatus(), "review");
         QCoreApplication::removeTranslator(&translator);
     }
 }

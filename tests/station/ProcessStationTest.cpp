@@ -49,17 +49,16 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     process = std::make_unique<ProcessStation>(Form1, *station);
     CountReadings();
     // 0.00225 mm: above the centre line (the base's fitted median, 0.00212),
-    // below its 84.134 % quantile (0.00231): R4 at the eighth. The mean
-    // diameter (14.92015 mm) is above its centre line too.
+    // below its 84.134 % quantile (0.00231): R4 at the eighth. The base's mean
+    // diameters differ by less than the gauge's step: no diameter limits, so
+    // no diameter signal.
     for (long p = 26; p <= 32; ++p) {
         MeasurePart(45);
         EXPECT_EQ(Status().find("Process:"), std::string::npos) << "part " << p << ": " << Status();
     }
     SendEach("14.9200\r\n", 29);
     SendEach("14.9245\r\n", 1);
-    EXPECT_NE(Status().find("Process: roundness, 8 parts in a row above the centre line; mean diameter, 8 parts in a "
-                            "row above the centre line"),
-              std::string::npos)
+    EXPECT_NE(Status().find("Process: roundness, 8 parts in a row above the centre line |"), std::string::npos)
         << Status();
     const QColor amber = Form1->StatusLine->Label(StatusPlaces::MessagePlace)->palette().color(QPalette::Window);
     EXPECT_EQ(amber, QColor(0xFF, 0xBF, 0x00)) << amber.name().toStdString();
@@ -69,7 +68,7 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     EXPECT_EQ(rows[32].substr(0, 3), "32,");
     EXPECT_EQ(rows[32].back(), ',') << "no signal at part 32: " << rows[32];
     EXPECT_EQ(rows[33].substr(0, 3), "33,");
-    EXPECT_TRUE(rows[33].ends_with(",roundness:R4;diameter:R4")) << rows[33];
+    EXPECT_TRUE(rows[33].ends_with(",roundness:R4")) << rows[33];
 
     std::ostringstream json, errors;
     ASSERT_EQ(ProcessReportCommand(dir / "records", std::nullopt, true, json, errors), 0) << errors.str();

@@ -173,7 +173,8 @@ TEST_F(StatusLineTest, ThreeFailedChecksAndAProcessSignalLeaveThePortInView) {
         SendEach("14.9250\r\n", 28);
         Send("14.9100\r\n", handled + 1);
         Send("14.9400\r\n", handled + 1);
-        Form1->Places().SetProcessMessage(ProcessTexts::Status({{"roundness", {4, true}}, {"diameter", {4, true}}}));
+        Form1->Places().SetProcessMessage(
+            ProcessTexts::Status({{Characteristic::Roundness, {4, true}}, {Characteristic::Diameter, {4, true}}}));
         Form1->Button4->Click();
 
         const QString fail = tr("VerdictTexts", "FAIL");
@@ -198,7 +199,8 @@ TEST_F(StatusLineTest, ThreeFailedChecksAndAProcessSignalLeaveThePortInView) {
             << ShownText(StatusPlaces::MessagePlace).toStdString();
         EXPECT_TRUE(Shown(StatusPlaces::MessagePlace)
                         ->toolTip()
-                        .endsWith(ProcessTexts::Status({{"roundness", {4, true}}, {"diameter", {4, true}}})));
+                        .endsWith(ProcessTexts::Status(
+                            {{Characteristic::Roundness, {4, true}}, {Characteristic::Diameter, {4, true}}})));
         if (language.locale != QLocale::c()) {
             EXPECT_FALSE(ShownText(StatusPlaces::PartPlace).contains("FAIL")) << "FAIL in the user's words";
             EXPECT_TRUE(Read(dir / "records" / "parts.csv").find(",FAIL,") != std::string::npos)

@@ -1,0 +1,205 @@
+"""Checks the figures of `roundness --process-report --json` that rest on
+the charts and the normal theory against an independent computation with
+NumPy and SciPy: σ within over the stage and over the base, the limits'
+status, the R1 and MR signals, the stability test, the capability indices
+and their 95 % confidence intervals, and the Weibull Ppk's bootstrap
+interval within its Monte Carlo error.
+
+    figures_check.py REPORT.json VALUES.txt
+
+VALUES.txt holds a line "tolerance U lower L upper H" (mm, or "-" for a
+limit not set) and then "part roundness diameter" (mm) a line, in part
+order. Prints each figure with the reference's; exits 1 when one differs by
+more than 1e-4 relative (the bootstrap: by more than four of its standard
+errors)."""
+import json
+import sys
+
+import numpy as np
+from scipy.optimize import brentq, minimize
+from scipy.stats import binomtest, chi2, norm, weibull_min
+
+TOLERANCE = 1e-4
+BASE = 25
+STEP = {"roundness": 0.00005, "diameter": 0.0001}
+# The chance rates the program documents: R1 for normal limits and for the
+# roundness's Weibull-quantile ones, MR for both.
+R1_RATE = {"normal": 0.0027, "weibull-quantile": 0.0014}
+MR_RATE = 0.01787
+failed = False
+
+
+def compare(name, ours, theirs, tolerance=TOLERANCE):
+    global failed
+    if theirs is None or ours is None:
+        ok = ours is None and theirs is None
+        print(f"{name} ours {ours!r} reference {theirs!r} {'ok' if ok else 'DIFFERS'}")
+    else:
+        relative = abs(ours - theirs) / max(abs(theirs), 1e-300)
+        ok = relative <= tolerance
+        print(f"{name} ours {ours!r} reference {theirs!r} relative {relative:.2e}")
+    failed = failed or not ok
+
+
+def same(name, ours, theirs):
+    global failed
+    print(f"{name} ours {ours!r} reference {theirs!r}")
+    failed = failed or ours != theirs
+
+
+def bissell(index, n):
+    half = norm.ppf(0.975) * np.sqrt(1 / (9 * n) + index**2 / (2 * (n - 1)))
+    return [index - half, index + half]
+
+
+def spread_interval(index, n):
+    return [index * np.sqrt(chi2.ppf(0.025, n - 1) / (n - 1)), index * np.sqrt(chi2.ppf(0.975, n - 1) / (n - 1))]
+
+
+def weibull_fit(values, counts, censored=0):
+    """Maximum likelihood, location 0, by the root of the profile score; with
+    `censored` values left-censored at the gauge's step, by a simplex on the
+    censored likelihood from that root."""
+    logs = np.log(values)
+    weight = counts.sum()
+    mean_log = (counts * logs).sum() / weight
+    scaled = logs - logs.max()
+
+    def score(k):
+        p = counts * np.exp(k * scaled)
+        return (p * logs).sum() / p.sum() - 1 / k - mean_log
+
+    if len(values) > 1:
+        shape = brentq(score, 1e-3, 1e4, xtol=1e-14, rtol=1e-14)
+        scale = ((counts * values**shape).sum() / weight) ** (1 / shape)
+    else:  # all alike above the step: only the censored ones give a maximum
+        shape, scale = 1.0, values[0]
+    if not censored:
+        return shape, scale
+    step = STEP["roundness"]
+
+    def minus_log_likelihood(theta):
+        k, lam = np.exp(theta)
+        return -((counts * weibull_min.logpdf(values, k, 0, lam)).sum() + censored * weibull_min.logcdf(step, k, 0, lam))
+
+    best = np.log([shape, scale])
+    for _ in range(2):  # restarted, so a simplex that collapsed early is not taken
+        best = minimize(minus_log_likelihood, best, method="Nelder-Mead",
+                        options={"xatol": 1e-10, "fatol": 1e-12, "maxiter": 40000, "maxfev": 80000}).x
+    return tuple(np.exp(best))
+
+
+def quantile_ppk(shape, scale, upper):
+    x50 = scale * np.log(2) ** (1 / shape)
+    x99865 = scale * (-np.log1p(-0.99865)) ** (1 / shape)
+    return (upper - x50) / (x99865 - x50)
+
+
+def fit_counts(steps):
+    """Values in gauge steps: those above 0 in mm with their counts, and how
+    many are 0 (below the step: left-censored there, as the program fits them)."""
+    values, counts = np.unique(steps[steps > 0], return_counts=True)
+    return values * STEP["roundness"], counts.astype(float), int(np.sum(steps <= 0))
+
+
+report = json.load(open(sys.argv[1]))
+lines = [line.split() for line in open(sys.argv[2]) if line.strip()]
+head = lines[0]
+limit = {head[i]: (None if head[i + 1] == "-" else float(head[i + 1])) for i in range(0, len(head), 2)}
+data = np.array([[float(x) for x in line] for line in lines[1:]])
+parts = data[:, 0].astype(int)
+
+for key, column in (("roundness", 1), ("diameter", 2)):
+    f = report[key]
+    x = data[:, column]
+    n = len(x)
+    ranges = np.abs(np.diff(x))
+    base = min(n, BASE)
+    base_mr = ranges[: base - 1].mean()
+    status = "none" if n < 10 or base_mr < STEP[key] - 1e-12 else ("preliminary" if n < BASE else "frozen")
+    print(f"-- {key}: {n} parts")
+    method = f["limits_method"]
+    cl = x[:base].mean()
+    ucl, lcl = cl + 2.660 * base_mr, cl - 2.660 * base_mr
+    if method == "weibull-quantile":
+        # The roundness's calibrated Weibull quantile: weibull_limits_check.py
+        # checks it against SciPy; here the rules and the test are checked.
+        ucl, lcl = f["ucl"], None
+    elif status != "none":
+        compare(f"{key} ucl", f["ucl"], ucl)
+    if status == "frozen":
+        # Base points beyond the base's own limits leave the limits to review.
+        beyond = [i for i in range(BASE) if x[i] > ucl or (key == "diameter" and x[i] < lcl)]
+        if beyond or np.any(ranges[: BASE - 1] > 3.267 * base_mr):
+            status = "review"
+    same(f"{key} limits_status", f["limits_status"], status)
+    compare(f"{key} sigma_within", f["sigma_within"], ranges.mean() / 1.128)
+    compare(f"{key} base_sigma_within", f["base_sigma_within"], base_mr / 1.128 if status != "none" else None)
+    stable = None
+    if status in ("frozen", "review"):
+        after = np.arange(BASE, n)
+        r1 = [int(parts[i]) for i in after if x[i] > ucl or (key == "diameter" and x[i] < lcl)]
+        mr = [int(parts[i]) for i in after if ranges[i - 1] > 3.267 * base_mr]
+        same(f"{key} R1 parts", [s["part"] for s in f["signals"] if s["rule"] == "R1"], r1)
+        same(f"{key} MR parts", [s["part"] for s in f["signals"] if s["rule"] == "MR"], mr)
+        p_r1 = binomtest(len(r1), len(after), R1_RATE[method], alternative="greater").pvalue
+        p_mr = binomtest(len(mr), len(after), MR_RATE, alternative="greater").pvalue
+        stable = bool(p_r1 >= 0.01 and p_mr >= 0.01)
+        compare(f"{key} r1_p", f["stability"]["r1_p"], p_r1)
+        compare(f"{key} mr_p", f["stability"]["mr_p"], p_mr)
+    else:
+        same(f"{key} signals", f["signals"], [])
+    same(f"{key} stable", f["stable"], stable)
+    if n < 30:
+        continue
+    mean, s, within = x.mean(), x.std(ddof=1), ranges.mean() / 1.128
+    cp_given = stable is not False
+    if key == "roundness":
+        u = limit["tolerance"]
+        figures = {"ppu_normal": ((u - mean) / (3 * s), bissell)}
+        figures["cpu"] = ((u - mean) / (3 * within), bissell) if cp_given else (None, None)
+    else:
+        lo, hi = limit["lower"], limit["upper"]
+        figures = {
+            "cp": ((hi - lo) / (6 * within), spread_interval) if cp_given else (None, None),
+            "cpk": (min(hi - mean, mean - lo) / (3 * within), bissell) if cp_given else (None, None),
+            "pp": ((hi - lo) / (6 * s), spread_interval),
+            "ppk": (min(hi - mean, mean - lo) / (3 * s), bissell),
+        }
+    for name, (value, interval) in figures.items():
+        compare(f"{key} {name}", f[name], value)
+        theirs = interval(value, n) if value is not None else [None, None]
+        ours = f[f"{name}_ci"] or [None, None]
+        compare(f"{key} {name}_ci low", ours[0], theirs[0])
+        compare(f"{key} {name}_ci high", ours[1], theirs[1])
+
+    if key == "roundness":
+        # The quantile Ppk's parametric bootstrap, with a generator of its own.
+        u = limit["tolerance"]
+        steps = np.rint(x / STEP["roundness"]).astype(int)
+        shape, scale = weibull_fit(*fit_counts(steps))
+        compare("roundness ppk", f["ppk"], quantile_ppk(shape, scale, u))
+        rng = np.random.default_rng(7)
+        resamples = 4000
+        ppks = []
+        for _ in range(resamples):
+            drawn = np.rint(scale * rng.weibull(shape, n) / STEP["roundness"]).astype(int)
+            drawn_fit = fit_counts(drawn)
+            # No fit, as the program's: fewer than 5 values at or above the
+            # step, or all of them alike with none censored.
+            if drawn_fit[1].sum() < 5 or (len(drawn_fit[0]) < 2 and not drawn_fit[2]):
+                continue
+            ppks.append(quantile_ppk(*weibull_fit(*drawn_fit), u))
+        ppks = np.sort(ppks)
+        for side, p in (("low", 0.025), ("high", 0.975)):
+            theirs = np.quantile(ppks, p)
+            # The standard error of a sample quantile, sqrt(p(1-p)/B) / density,
+            # for the program's 1000 resamples and these.
+            density = 0.02 / (np.quantile(ppks, p + 0.01) - np.quantile(ppks, p - 0.01))
+            error = np.sqrt(p * (1 - p)) / density * np.sqrt(1 / 1000 + 1 / resamples)
+            ours = f["ppk_ci"][0 if side == "low" else 1]
+            ok = abs(ours - theirs) <= 4 * error
+            print(f"roundness ppk_ci {side} ours {ours!r} reference {theirs!r} standard error {error:.4f} "
+                  f"{'ok' if ok else 'DIFFERS'}")
+            failed = failed or not ok
+sys.exit(1 if failed else 0)
