@@ -83,7 +83,7 @@ std::vector<std::vector<std::string>> StageLimitsLog::Rows(const ProcessRecords 
             values[kind.At(column)] = std::move(value);
         };
         set("stage", std::to_string(stage.number));
-        set("characteristic", f->key);
+        set("characteristic", Key(f->characteristic));
         set("status", l.preliminary ? "preliminary" : "frozen");
         if (l.n < 1 || static_cast<std::size_t>(l.n) > base.size()) continue;
         set("method", l.MethodName());
