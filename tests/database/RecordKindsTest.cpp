@@ -211,7 +211,8 @@ TEST_F(RecordKindsTest, AStagesLimitsInTheDatabaseAreTheProcessReports) {
             const std::string row = Sql("SELECT status, method, base_parts, base_first_part, cl_mm = " + j("cl") +
                                         ", ucl_mm = " + j("ucl") + ", lcl_mm IS NOT DISTINCT FROM " + j("lcl") +
                                         "::numeric, mr_bar_mm = " + j("mr_bar") + ", mr_ucl_mm = " + j("mr_ucl") +
-                                        ", sigma_within_mm = " + j("sigma_within") +
+                                        // The limits' σ within is the base's (the stage's own is for capability).
+                                        ", sigma_within_mm = " + j("base_sigma_within") +
                                         " FROM stage_limits_latest WHERE stage = " + std::to_string(c.stage) +
                                         " AND characteristic = '" + characteristic + "'");
             std::string method = j("limits_method");

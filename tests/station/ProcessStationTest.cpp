@@ -74,13 +74,13 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     ASSERT_EQ(ProcessReportCommand(dir / "records", std::nullopt, true, json, errors), 0) << errors.str();
     EXPECT_NE(json.str().find("\"signals\": [{\"part\": 33, \"rule\": \"R4\""), std::string::npos) << json.str();
     // The frozen limits went to the records once, when the station took up
-    // the history; the parts since did not move them.
+    // the history; the parts since did not move them. The diameters of this
+    // base lie within one gauge step: no limits for them, so no row.
     std::ifstream limitsFile(dir / "records" / "stage-limits.csv");
     std::vector<std::string> limits;
     for (std::string line; std::getline(limitsFile, line);) limits.push_back(line);
-    ASSERT_EQ(limits.size(), 3u);
-    EXPECT_TRUE(limits[1].starts_with("1,roundness,frozen,")) << limits[1];
-    EXPECT_TRUE(limits[2].starts_with("1,diameter,frozen,normal,1,25,25,")) << limits[2];
+    ASSERT_EQ(limits.size(), 2u);
+    EXPECT_TRUE(limits[1].starts_with("1,roundness,frozen,weibull-quantile,1,25,25,")) << limits[1];
 
     // The process report of the stage, into the records folder.
     QString reportError;
