@@ -11,6 +11,7 @@
 
 #include "CsvFile.h"
 #include "DatabaseTestSupport.h"
+#include "ServerFixture.h"
 #include "Outbox.h"
 #include "PartRecords.h"
 #include "PostgresServer.h"
@@ -29,29 +30,7 @@ using namespace DatabaseTest;
 
 namespace {
 
-class RecordKindsTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        server_ = new PostgresServer();
-        server_->Start();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        database_ = "k_" + std::to_string(++count_);
-        server_->Sql("CREATE DATABASE " + database_);
-    }
-    std::string Admin() const { return server_->SocketConnInfo("postgres", database_); }
-    std::string Sql(const std::string &sql) const { return server_->Sql(sql, database_); }
-
-    static PostgresServer *server_;
-    static int count_;
-    std::string database_;
-};
-PostgresServer *RecordKindsTest::server_ = nullptr;
-int RecordKindsTest::count_ = 0;
+class RecordKindsTest : public ServerFixture {};
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);

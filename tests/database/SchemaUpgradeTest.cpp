@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DatabaseTestSupport.h"
+#include "ServerFixture.h"
 #include "PostgresServer.h"
 #include "ProcessRecords.h"
 #include "Schema.h"
@@ -19,25 +20,8 @@ using namespace DatabaseTest;
 
 namespace {
 
-class SchemaUpgradeTest : public testing::Test {
+class SchemaUpgradeTest : public ServerFixture {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new PostgresServer();
-        server_->Start();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        database_ = "u_" + std::to_string(++count_);
-        server_->Sql("CREATE DATABASE " + database_);
-    }
-    std::string Admin() const { return server_->SocketConnInfo("postgres", database_); }
-    std::string Sql(const std::string &sql, const std::string &database = {}) const {
-        return server_->Sql(sql, database.empty() ? database_ : database);
-    }
-
     // The first schema with rows of another station, from two files each.
     void MakeVersion1() {
         std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v1.sql");
@@ -90,12 +74,7 @@ protected:
     }
 
     const std::string kOld = "11111111-2222-4333-8444-555555555555";
-    static PostgresServer *server_;
-    static int count_;
-    std::string database_;
 };
-PostgresServer *SchemaUpgradeTest::server_ = nullptr;
-int SchemaUpgradeTest::count_ = 0;
 
 }  // namespace
 

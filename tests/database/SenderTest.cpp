@@ -12,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "DatabaseTestSupport.h"
+#include "ServerFixture.h"
 #include "OutboxProgress.h"
 #include "PostgresServer.h"
 #include "Records.h"
@@ -23,36 +24,15 @@ using namespace std::chrono_literals;
 using namespace DatabaseTest;
 
 namespace {
-// One server for the suite; a fresh database for each test.
-class SenderTest : public testing::Test {
+class SenderTest : public ServerFixture {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new PostgresServer();
-        server_->Start();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        database_ = "t_" + std::to_string(++count_);
-        server_->Sql("CREATE DATABASE " + database_);
-    }
-    std::string Admin() const { return server_->SocketConnInfo("postgres", database_); }
-
     // Runs the sender until it has everything, then checks the server.
     void ExpectAllThere(Sender &sender, const fs::path &folder) {
         ASSERT_TRUE(WaitCaughtUp(sender))
             << "link " << static_cast<int>(sender.Status().link) << ": " << sender.Status().detail;
         EXPECT_EQ(Differences(Admin(), folder, sender.Status().stationUuid), "");
     }
-
-    static PostgresServer *server_;
-    static int count_;
-    std::string database_;
 };
-PostgresServer *SenderTest::server_ = nullptr;
-int SenderTest::count_ = 0;
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);

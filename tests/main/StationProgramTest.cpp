@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "HeadlessProgram.h"
 #include "GaugeSimulator.h"
 #include "TempFolder.h"
 
@@ -16,35 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using HeadlessProgram::Lines;
+using HeadlessProgram::WaitFor;
 
 class StationProgramTest : public testing::Test {
 protected:
     ChildProcess::Options Headless(const std::string &locale = "C.UTF-8") const {
-        ChildProcess::Options options;
-        options.environment = {{"DISPLAY", std::nullopt},
-                               {"WAYLAND_DISPLAY", std::nullopt},
-                               {"QT_QPA_PLATFORM", std::nullopt},
-                               {"LC_ALL", locale},
-                               {"XDG_CONFIG_HOME", (dir / "config").string()},
-                               {"XDG_DATA_HOME", (dir / "data").string()}};
-        options.workingDirectory = dir.string();
-        return options;
-    }
-
-    static std::vector<std::string> Lines(const fs::path &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    static bool WaitFor(const std::function<bool()> &pred, std::chrono::seconds limit = 60s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        return HeadlessProgram::Options(dir, locale);
     }
 
     const TempFolder folder{"roundness-station-program"};
