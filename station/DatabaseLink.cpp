@@ -81,13 +81,6 @@ void DatabaseLink::Stop() {
     if (sender_) sender_->Stop();
 }
 
-void DatabaseLink::Listen(MeasurementEvents &events) {
-    if (!sender_) return;
-    connections_.push_back(events.readings.Connect([this](const auto &) { RowsRecorded(); }));
-    connections_.push_back(events.parts.Connect([this](const auto &) { RowsRecorded(); }));
-    connections_.push_back(events.closed.Connect([this](const auto &) { connections_.clear(); }));
-}
-
 void DatabaseLink::RowsRecorded() {
     if (sender_) sender_->Wake();
 }

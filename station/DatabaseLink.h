@@ -40,9 +40,6 @@ public:
     bool Active() const { return static_cast<bool>(sender_); }
     // Why no database is used though one was named, in words; empty otherwise.
     const QString &Problem() const { return problem_; }
-    // Hears the measurement: after each reading and part (which the station
-    // records) the sender looks at once rather than within its second.
-    void Listen(MeasurementEvents &events);
     // A row went to the records: the sender looks at once.
     void RowsRecorded();
     // Ends the sender; the rows not confirmed stay in the records.
