@@ -115,7 +115,14 @@ std::size_t RecordKind::Fields(int version) const {
 }
 
 std::string RecordKind::FileName(int number) const {
-    return std::string(base_) + (number == 1 ? std::string() : "-" + std::to_string(number)) + ".csv";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on "-" + to_string(n).
+    std::string name(base_);
+    if (number != 1) {
+        name += '-';
+        name += std::to_string(number);
+    }
+    name += ".csv";
+    return name;
 }
 
 int RecordKind::FileNumber(std::string_view name) const {
