@@ -61,7 +61,8 @@ TEST_P(FiguresAgreementTest, AgreeWithScipy) {
     std::ofstream(dir_ / "report.json") << program.Stdout();
     ChildProcess scipy(
         {PYTHON_WITH_SCIPY, FIGURES_CHECK, (dir_ / "report.json").string(), (dir_ / "values.txt").string()});
-    ASSERT_TRUE(scipy.Wait(300s));
+    // A bound for a hang only: the reference bootstrap takes minutes on a busy machine.
+    ASSERT_TRUE(scipy.Wait(900s));
     std::cout << stage.name << ":\n" << scipy.Stdout();
     EXPECT_EQ(scipy.ExitCode(), 0) << scipy.Stdout() << scipy.Stderr() << program.Stdout();
 }

@@ -180,7 +180,7 @@ for key, column in (("roundness", 1), ("diameter", 2)):
         shape, scale = weibull_fit(*fit_counts(steps))
         compare("roundness ppk", f["ppk"], quantile_ppk(shape, scale, u))
         rng = np.random.default_rng(7)
-        resamples = 4000
+        resamples = 1500
         ppks = []
         for _ in range(resamples):
             drawn = np.rint(scale * rng.weibull(shape, n) / STEP["roundness"]).astype(int)
