@@ -24,7 +24,7 @@ bool Scaled(std::string_view text, int decimals, long long &out) {
 
 }  // namespace
 
-std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<std::string> *problems) {
+std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<Failure> *problems) {
     std::vector<Row> rows;
     // A row of a complete part is about 400 bytes: room for all at once.
     std::uintmax_t bytes = 0;
@@ -46,9 +46,7 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
                 !Scaled(r.tolerance, ProcessPart::kRoundnessDecimals, row.part.tolerance) ||
                 !Scaled(r.sizeMin, ProcessPart::kDiameterDecimals, row.part.sizeMin) ||
                 !Scaled(r.sizeMax, ProcessPart::kDiameterDecimals, row.part.sizeMax)) {
-                if (problems)
-                    problems->push_back(std::string(r.file) + ":" + std::to_string(r.line) +
-                                        ": a figure is not a decimal of the records");
+                if (problems) problems->push_back(Failure(Failure::Code::RowNotFigure).At(std::string(r.file), r.line));
                 return;
             }
             row.part.diameter = 2 * radius;
@@ -56,10 +54,7 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
         rows.push_back(row);
     });
     if (problems)
-        for (const PartRecords::Skipped &s : skipped)
-            problems->push_back(
-                s.file + ":" + std::to_string(s.line) +
-                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts: " + s.value));
+        for (const PartRecords::Skipped &s : skipped) problems->push_back(s.problem);
     // Rows come in file order, mostly by part number already; a part's
     // latest revision is its highest, the later row on a tie.
     auto before = [](const Row &a, const Row &b) { return a.part.part < b.part.part; };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "FailureText.h"
 #include "ProcessJson.h"
 #include "ProcessNote.h"
 #include "ProcessRecords.h"
@@ -170,8 +171,9 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
             << '\n';
         return 1;
     }
-    for (const std::string &problem : records.Problems())
-        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {problem}) << '\n';
+    for (const Failure &problem : records.Problems())
+        err << "roundness: "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {FailureText::Of(problem).Say(translate)}) << '\n';
     const StageAnalysis analysis(records.PartsOf(*stage), records.Reviews().Excluded(stage->number),
                                  records.Reviews().Accepted(stage->number));
     if (json) {

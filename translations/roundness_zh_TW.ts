@@ -193,6 +193,10 @@
         <source>the database has schema version %1, older than this program&apos;s %2, and this station may not upgrade it (%3); nothing is sent until the tables&apos; owner runs: roundness --database-schema --from %1 | psql</source>
         <translation>資料庫的結構描述版本為 %1，比本程式的 %2 舊，而本工作站無權升級它（%3）；在資料表擁有者執行 roundness --database-schema --from %1 | psql 之前，不會傳送任何資料</translation>
     </message>
+    <message>
+        <source>the libpq defaults</source>
+        <translation>libpq 的預設值</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -290,6 +294,66 @@
     <message>
         <source>%1 is in use by another station: process %2</source>
         <translation>%1 正由另一個工作站使用：行程 %2</translation>
+    </message>
+    <message>
+        <source>%1:%2: a row torn off</source>
+        <translation>%1:%2：一列被截斷</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3 fields where %4 belong</source>
+        <translation>%1:%2：有 %3 個欄位，應為 %4 個</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3 &apos;%4&apos;</source>
+        <translation>%1:%2：%3「%4」</translation>
+    </message>
+    <message>
+        <source>%1:%2: a figure is not a decimal of the records</source>
+        <translation>%1:%2：有數值不是紀錄所用的小數</translation>
+    </message>
+    <message>
+        <source>%1:%2: not an exclusion or an acceptance of a stage</source>
+        <translation>%1:%2：不是階段的排除或接受</translation>
+    </message>
+    <message>
+        <source>no answer from the server within %1 s</source>
+        <translation>伺服器在 %1 秒內沒有回應</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>waiting for the server failed: %1</source>
+        <translation>等待伺服器失敗：%1</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未連線</translation>
+    </message>
+    <message>
+        <source>the server did not take the rows</source>
+        <translation>伺服器沒有接收這些資料列</translation>
+    </message>
+    <message>
+        <source>the database link cannot be woken: %1</source>
+        <translation>無法喚醒資料庫連線：%1</translation>
+    </message>
+    <message>
+        <source>no random numbers for the station&apos;s UUID: %1</source>
+        <translation>無法取得工作站 UUID 所需的亂數：%1</translation>
+    </message>
+    <message>
+        <source>%1 does not hold a UUID: &apos;%2&apos;</source>
+        <translation>%1 內沒有 UUID：「%2」</translation>
+    </message>
+    <message>
+        <source>%1 is shorter than what the server confirmed: it was replaced; rows at lines the server holds already are not sent again</source>
+        <translation>%1 比伺服器已確認的內容短：檔案已被替換；伺服器已有的行號上的資料列不會再傳送</translation>
+    </message>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 第 %2 行：%3</translation>
     </message>
 </context>
 <context>
