@@ -31,16 +31,37 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, Characteristic
     }
 }
 
+ProcessChartData::ProcessChartData(const ProcessChartData &other, Characteristic characteristic)
+    : characteristic_(characteristic), parts_(other.parts_) {
+    values_.reserve(parts_.size());
+    ranges_.reserve(parts_.size());
+    for (const Stage &stage : other.stages_) {
+        const std::vector<long double> &values = stage.analysis->Values(characteristic_);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values_.push_back(static_cast<double>(values[i]));
+            ranges_.push_back(i == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                     : static_cast<double>(std::fabs(values[i] - values[i - 1])));
+        }
+        for (const auto &signal : Figures(stage).fired) marks_[signal.part].push_back(signal.hit);
+        for (const auto &signal : Figures(stage).baseSignals) baseMarks_[signal.part].push_back(signal.rule);
+        excluded_.insert(Figures(stage).excluded.begin(), Figures(stage).excluded.end());
+        stages_.push_back(stage);
+    }
+}
+
 bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part,
                               const std::vector<ProcessMonitor::Signal> &fired) {
     if (stages_.empty() || parts_.empty() || part.part <= parts_.back()) return false;
+    // Only the watched characteristics come with the rules that fired.
+    if (std::find(kMonitoredCharacteristics.begin(), kMonitoredCharacteristics.end(), characteristic_) ==
+        kMonitoredCharacteristics.end())
+        return false;
     Stage &last = stages_.back();
     if (records.StageList().Last().number != last.stage.number || last.lastPart < last.firstPart) return false;
     const CharacteristicFigures &f = Figures(last);
     if (!f.limits || f.limits->preliminary) return false;
     const double value =
-        static_cast<double>(characteristic_ == Characteristic::Roundness ? part.roundness : part.diameter) *
-        static_cast<double>(Facts(characteristic_).unit);
+        static_cast<double>(part.Of(characteristic_)) * static_cast<double>(Facts(characteristic_).unit);
     ranges_.push_back(std::fabs(value - values_.back()));
     parts_.push_back(static_cast<double>(part.part));
     values_.push_back(value);

@@ -24,6 +24,8 @@ public:
 
     ProcessChartData() = default;
     ProcessChartData(const ProcessRecords &records, Characteristic characteristic);
+    // Another characteristic of the same history, sharing its stages' figures.
+    ProcessChartData(const ProcessChartData &other, Characteristic characteristic);
 
     // A new part at the end of the last stage, whose limits are frozen:
     // taken up at once, with the rules that fired at it (run once, by the
