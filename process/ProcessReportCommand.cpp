@@ -41,9 +41,10 @@ std::string Index(std::optional<long double> v) {
     return text;
 }
 
-// Parts per million: whole ones, decimals only below 1 ppm.
+// Parts per million: whole ones, two significant digits below 1 ppm, no more below 0.01 ppm.
 std::string Ppm(std::optional<long double> v) {
     if (!v || !std::isfinite(*v)) return "–";
+    if (*v > 0 && *v < 0.01L) return "< 0.01";
     char text[48];
     std::snprintf(text, sizeof text, *v >= 1 || *v == 0 ? "%.0Lf" : "%.2Lg", *v);
     return text;

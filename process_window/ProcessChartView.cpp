@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "AxisTicks.h"
 #include "ProcessTexts.h"
@@ -130,14 +131,15 @@ void ProcessChartView::Rebuild() {
         series->attachAxis(y_);
         lines_.push_back(series);
     };
-    auto name = [&](double xa, double xb, double y, bool boundary, const QString &text, const QColor &color) {
+    auto name = [&](double xa, double xb, double y, bool boundary, const QString &text, const QColor &color,
+                    bool below = false) {
         auto *item = new QGraphicsSimpleTextItem(text, chart());
         item->setBrush(color);
         QFont font = item->font();
         font.setPointSizeF(font.pointSizeF() * 0.85);
         item->setFont(font);
         item->setZValue(10);
-        names_.push_back({xa, xb, y, boundary, item});
+        names_.push_back({xa, xb, y, boundary, below, item});
     };
     // Stage boundaries span every value the chart can show.
     const std::vector<double> &ys = kind_ == Kind::Individuals ? data_->Values() : data_->MovingRanges();
@@ -158,7 +160,7 @@ void ProcessChartView::Rebuild() {
                 name(a, b, l.ucl, false, Tr("UCL"), kLimit);
                 if (l.hasLcl) {
                     line(a, l.lcl, b, l.lcl, kLimit, style);
-                    name(a, b, l.lcl, false, Tr("LCL"), kLimit);
+                    name(a, b, l.lcl, false, Tr("LCL"), kLimit, true);
                 }
             } else {
                 line(a, l.mrBar, b, l.mrBar, kCentre, style);
@@ -169,9 +171,9 @@ void ProcessChartView::Rebuild() {
         if (kind_ == Kind::Individuals) {
             // The drawing's limits, apart from the process's own.
             const bool roundness = data_->Of() == Characteristic::Roundness;
-            for (const auto &[limit, words] :
-                 {std::pair{f.upperLimit, roundness ? Tr("tolerance %1") : Tr("size max %1")},
-                  std::pair{f.lowerLimit, Tr("size min %1")}}) {
+            for (const auto &[limit, words, below] :
+                 {std::tuple{f.upperLimit, roundness ? Tr("tolerance %1") : Tr("size max %1"), false},
+                  std::tuple{f.lowerLimit, Tr("size min %1"), true}}) {
                 if (!limit) continue;
                 const double y = static_cast<double>(*limit);
                 auto *series = new QLineSeries;
@@ -182,7 +184,7 @@ void ProcessChartView::Rebuild() {
                 series->attachAxis(x_);
                 series->attachAxis(y_);
                 lines_.push_back(series);
-                name(a, b, y, false, words.arg(QString::number(y, 'f', roundness ? 5 : 4)), kSpecification);
+                name(a, b, y, false, words.arg(QString::number(y, 'f', roundness ? 5 : 4)), kSpecification, below);
             }
         }
         if (&stage != &data_->StageList().front()) {
@@ -336,8 +338,9 @@ void ProcessChartView::PlaceNames() {
     const QRectF plot = chart()->plotArea();
     for (const Name &name : names_) {
         const double right = std::min(name.x1, x1_);
-        const bool shown = name.boundary ? name.x0 >= x0_ - 1e-9 && name.x0 < x1_
-                                         : right > x0_ && name.y >= y_->min() && name.y <= y_->max();
+        const bool shown = name.boundary
+                               ? name.x0 >= x0_ - 1e-9 && name.x0 < x1_
+                               : name.x0 < x1_ - 1e-9 && right > x0_ && name.y >= y_->min() && name.y <= y_->max();
         name.item->setVisible(shown && plot.width() > 0);
         if (!name.item->isVisible()) continue;
         const QRectF size = name.item->boundingRect();
@@ -346,7 +349,8 @@ void ProcessChartView::PlaceNames() {
             name.item->setPos(at.x() + 3, plot.top() + 1);
         } else {
             const QPointF at = chart()->mapToPosition(QPointF(right, name.y), values_);
-            name.item->setPos(at.x() - size.width() - 3, at.y() - size.height());
+            // Above its line, a lower limit's below it: the names of two near lines stay apart.
+            name.item->setPos(at.x() - size.width() - 3, name.below ? at.y() + 1 : at.y() - size.height());
         }
     }
 }

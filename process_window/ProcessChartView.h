@@ -64,6 +64,7 @@ private:
     struct Name {
         double x0, x1, y;
         bool boundary;
+        bool below;  // put under its line
         QGraphicsSimpleTextItem *item;
     };
     std::vector<Name> names_;

@@ -57,30 +57,38 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
     double y = page.top();
     painter.setFont(title);
     painter.drawText(QRectF(page.left(), y, page.width(), 8 * unit), Qt::AlignLeft | Qt::AlignVCenter,
-                     Tr("Process report: %1, stage %2").arg(ProcessTexts::Name(chart.Of())).arg(stage.stage.number));
+                     QCoreApplication::translate("ProcessReportPdf", "Process report: %1, stage %2")
+                         .arg(ProcessTexts::Name(chart.Of()))
+                         .arg(stage.stage.number));
     painter.setFont(small);
     painter.drawText(QRectF(page.left(), y, page.width(), 8 * unit), Qt::AlignRight | Qt::AlignVCenter,
-                     Tr("page %1 of %2").arg(number).arg(pages));
+                     QCoreApplication::translate("ProcessReportPdf", "page %1 of %2").arg(number).arg(pages));
     y += 9 * unit;
     const CharacteristicFigures &f = chart.Figures(stage);
     const bool any = stage.lastPart >= stage.firstPart;
     QStringList head;
-    head << Tr("Station %1 · records %2").arg(origin.station, origin.folder);
-    const QString started =
-        stage.stage.started.empty() ? Tr("with the records") : QString::fromStdString(stage.stage.started);
+    head << QCoreApplication::translate("ProcessReportPdf", "Station %1 · records %2")
+                .arg(origin.station, origin.folder);
+    const QString started = stage.stage.started.empty()
+                                ? QCoreApplication::translate("ProcessReportPdf", "with the records")
+                                : QString::fromStdString(stage.stage.started);
     head << (stage.stage.reason.empty()
-                 ? Tr("Stage %1 from part %2, begun %3").arg(stage.stage.number).arg(stage.stage.firstPart).arg(started)
-                 : Tr("Stage %1 from part %2, begun %3: %4")
+                 ? QCoreApplication::translate("ProcessReportPdf", "Stage %1 from part %2, begun %3")
+                       .arg(stage.stage.number)
+                       .arg(stage.stage.firstPart)
+                       .arg(started)
+                 : QCoreApplication::translate("ProcessReportPdf", "Stage %1 from part %2, begun %3: %4")
                        .arg(stage.stage.number)
                        .arg(stage.stage.firstPart)
                        .arg(started, QString::fromStdString(stage.stage.reason)));
-    head << (any ? Tr("Parts %1 to %2 (%3 complete), finished %4 to %5")
+    head << (any ? QCoreApplication::translate("ProcessReportPdf", "Parts %1 to %2 (%3 complete), finished %4 to %5")
                        .arg(stage.firstPart)
                        .arg(stage.lastPart)
                        .arg(f.n)
                        .arg(TimeOf(origin, stage.firstPart), TimeOf(origin, stage.lastPart))
-                 : Tr("No complete part yet"));
-    head << Tr("Made %1 by roundness %2").arg(origin.made, QString::fromLatin1(Gauge::kProgramVersion));
+                 : QCoreApplication::translate("ProcessReportPdf", "No complete part yet"));
+    head << QCoreApplication::translate("ProcessReportPdf", "Made %1 by roundness %2")
+                .arg(origin.made, QString::fromLatin1(Gauge::kProgramVersion));
     painter.setFont(body);
     const QRectF headArea(page.left(), y, page.width(), 17 * unit);
     painter.drawText(headArea, Qt::AlignLeft | Qt::AlignTop, head.join('\n'));
@@ -95,7 +103,7 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
         view.resize(900, kind == ProcessChartView::Kind::Individuals ? 420 : 280);
         view.SetData(&chart);
         view.SetRange(static_cast<double>(stage.firstPart) - 0.5, static_cast<double>(stage.lastPart) + 0.5);
-        const double height = (kind == ProcessChartView::Kind::Individuals ? 62 : 38) * unit;
+        const double height = (kind == ProcessChartView::Kind::Individuals ? 58 : 44) * unit;
         Draw(painter, *view.scene(), view.chart(), QRectF(page.left(), y, page.width(), height));
         y += height + 2 * unit;
     }
@@ -114,9 +122,12 @@ void Page(QPainter &painter, const QRectF &page, const ProcessChartData &chart, 
     painter.setFont(body);
     QStringList rows;
     const std::vector<CharacteristicFigures::Signal> &fired = f.fired;
-    rows << (fired.empty()                   ? Tr("Signals: none")
-             : fired.size() > kListedSignals ? Tr("Signals: %1, the last %2").arg(fired.size()).arg(kListedSignals)
-                                             : Tr("Signals: %1").arg(fired.size()));
+    rows << (fired.empty() ? QCoreApplication::translate("ProcessReportPdf", "Signals: none")
+             : fired.size() > kListedSignals
+                 ? QCoreApplication::translate("ProcessReportPdf", "Signals: %1, the last %2")
+                       .arg(fired.size())
+                       .arg(kListedSignals)
+                 : QCoreApplication::translate("ProcessReportPdf", "Signals: %1").arg(fired.size()));
     painter.drawText(QRectF(page.left(), y, page.width(), 5 * unit), Qt::AlignLeft | Qt::AlignTop, rows.front());
     y += 5 * unit;
     painter.setFont(small);

@@ -58,7 +58,8 @@ QString ProcessTexts::Mm(std::optional<long double> value) {
 
 QString ProcessTexts::Ppm(std::optional<long double> value) {
     if (!value) return QStringLiteral("–");
-    // Whole parts per million; below 1 ppm two significant digits.
+    // Whole parts per million; below 1 ppm two significant digits, below 0.01 ppm no more than that.
+    if (*value > 0 && *value < 0.01L) return QStringLiteral("< 0.01");
     return *value >= 1 || *value == 0 ? QString::number(static_cast<double>(*value), 'f', 0)
                                       : QString::number(static_cast<double>(*value), 'g', 2);
 }
