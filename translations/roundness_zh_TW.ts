@@ -792,6 +792,10 @@
         <source>Diameters against the angle</source>
         <translation>直徑對角度</translation>
     </message>
+    <message>
+        <source>Station</source>
+        <translation>工作站</translation>
+    </message>
 </context>
 <context>
     <name>PolarDeviationPlot</name>

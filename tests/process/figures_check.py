@@ -27,6 +27,7 @@ from scipy.stats import binomtest, chi2, norm, weibull_min
 TOLERANCE = 1e-4
 BASE = 25
 STEP = {"roundness": 0.00005, "diameter": 0.0001, "diameter_max": 0.0001, "diameter_min": 0.0001}
+DECIMAL = {"roundness": 1e-5, "diameter": 1e-7, "diameter_max": 1e-4, "diameter_min": 1e-4}
 # The chance rates the program documents: R1 for normal limits and for the
 # roundness's Weibull-quantile ones, MR for both.
 R1_RATE = {"normal": 0.0027, "weibull-quantile": 0.0014}
@@ -165,9 +166,11 @@ for key, x in columns.items():
         same(f"{key} signals", f["signals"], [])
     same(f"{key} stable", f["stable"], stable)
     lo, hi = bounds[key]
-    # Beyond a limit, a value on it within; compared in the gauge's steps, free of float noise.
-    out = int(np.sum([(hi is not None and round(v / STEP[key]) > round(hi / STEP[key]))
-                      or (lo is not None and round(v / STEP[key]) < round(lo / STEP[key])) for v in x]))
+    # Beyond a limit, a value on it within; compared in whole units of the
+    # records' last decimal (the mean diameter's 7), free of float noise.
+    unit = DECIMAL[key]
+    out = int(np.sum([(hi is not None and round(v / unit) > round(hi / unit))
+                      or (lo is not None and round(v / unit) < round(lo / unit)) for v in x]))
     same(f"{key} observed_out", f["observed_out"], out)
     compare(f"{key} observed_ppm", f["observed_ppm"], 1e6 * out / n)
     if n < 30:
