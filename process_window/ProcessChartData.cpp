@@ -52,23 +52,39 @@ ProcessChartData::ProcessChartData(const ProcessChartData &other, Characteristic
 bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part,
                               const std::vector<ProcessMonitor::Signal> &fired) {
     if (stages_.empty() || parts_.empty() || part.part <= parts_.back()) return false;
-    // Only the watched characteristics come with the rules that fired.
-    if (std::find(kMonitoredCharacteristics.begin(), kMonitoredCharacteristics.end(), characteristic_) ==
-        kMonitoredCharacteristics.end())
-        return false;
     Stage &last = stages_.back();
     if (records.StageList().Last().number != last.stage.number || last.lastPart < last.firstPart) return false;
     const CharacteristicFigures &f = Figures(last);
     if (!f.limits || f.limits->preliminary) return false;
+    std::vector<RunRules::Hit> hits;
+    if (std::find(kMonitoredCharacteristics.begin(), kMonitoredCharacteristics.end(), characteristic_) !=
+        kMonitoredCharacteristics.end()) {
+        for (const ProcessMonitor::Signal &s : fired)
+            if (s.characteristic == characteristic_) hits.push_back(s.hit);
+    } else {
+        // The owner watches the roundness and the mean diameter only: the
+        // rules of this one run here, as the stage's figures run them, on
+        // the stage's values in the records' decimals against its frozen limits.
+        const std::span<const ProcessPart> parts = records.PartsOf(last.stage);
+        if (parts.empty() || parts.back().part != part.part) return false;
+        std::vector<long double> values;
+        std::vector<bool> excluded;
+        values.reserve(parts.size());
+        const std::set<long> left(f.excluded.begin(), f.excluded.end());
+        for (const ProcessPart &p : parts) {
+            values.push_back(static_cast<long double>(p.Of(characteristic_)));
+            if (!left.empty()) excluded.push_back(left.count(p.part) > 0);
+        }
+        const std::optional<ChartLimits> limits = StageAnalysis::Limits(values, characteristic_, excluded);
+        if (!limits || !limits->Frozen()) return false;
+        hits = RunRules::At(values, values.size() - 1, *limits, Facts(characteristic_).boundedAtZero);
+    }
     const double value =
         static_cast<double>(part.Of(characteristic_)) * static_cast<double>(Facts(characteristic_).unit);
     ranges_.push_back(std::fabs(value - values_.back()));
     parts_.push_back(static_cast<double>(part.part));
     values_.push_back(value);
     last.lastPart = part.part;
-    std::vector<RunRules::Hit> hits;
-    for (const ProcessMonitor::Signal &s : fired)
-        if (s.characteristic == characteristic_) hits.push_back(s.hit);
     if (!hits.empty()) marks_[part.part] = hits;
     return true;
 }

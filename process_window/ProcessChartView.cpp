@@ -22,7 +22,7 @@ const QColor kCentre(0x30, 0x90, 0x30);
 const QColor kStage(0x50, 0x50, 0x50);
 const QColor kSpecification(0x80, 0x30, 0xA0);  // violet: the drawing's limits, not the process's
 // Room a tick label needs along each axis, in pixels.
-constexpr double kPartTickPixels = 70, kMmTickPixels = 36;
+constexpr double kPartTickPixels = 70, kMmTickPixels = 28;
 
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessChartView", text); }
 

@@ -124,6 +124,34 @@ TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
     EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 242.5);
 }
 
+// The largest diameter is not among what the owner watches: its chart runs
+// its rules itself as parts come, with the stage's figures' results.
+TEST(ProcessWindowTest, TheLargestDiameterFollowsNewPartsWithItsOwnRules) {
+    TempFolder dir;
+    WriteHistory(dir.Path(), 240, 181);
+    ProcessRecords records = ProcessRecords::Load(dir.Path());
+    ProcessChartData chart(records, Characteristic::DiameterMax);
+    for (const auto &[number, largest, fires] :
+         {std::tuple{241L, 149240000LL, false}, std::tuple{242L, 149400000LL, true}}) {
+        ProcessPart part;
+        part.part = number;
+        part.roundness = 170;
+        part.diameter = 149200000;
+        part.diameterMin = 149195000;
+        part.diameterMax = largest;
+        records.Add(part);
+        ASSERT_TRUE(chart.Follow(records, part, {}));
+        EXPECT_EQ(chart.SignalsAt(number) != nullptr, fires) << number;
+        // As the stage's figures find them from the records.
+        const ProcessChartData fresh(records, Characteristic::DiameterMax);
+        EXPECT_EQ(fresh.SignalsAt(number) != nullptr, fires) << number;
+        if (fires) {
+            EXPECT_EQ(chart.SignalsAt(number)->front().rule, fresh.SignalsAt(number)->front().rule);
+        }
+    }
+    EXPECT_DOUBLE_EQ(chart.Values().back(), 14.94);
+}
+
 TEST(ProcessWindowTest, TheBaseIsReviewedByExcludingAPointOrAcceptingAndTheReviewIsKept) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "Qt's image threads are not visible to ThreadSanitizer";
@@ -275,9 +303,16 @@ TEST(ProcessWindowTest, OpensWithinASmallScreenWithNothingCutAndKeepsItsSize) {
             QApplication::processEvents();
             EXPECT_LE(window.frameGeometry().width(), 1366);
             EXPECT_LE(window.frameGeometry().height(), 768 - 30);  // room for a panel
-            ExpectNothingCut(window);
-            EXPECT_TRUE(window.grab().toImage().save(
-                QStringLiteral(ROUNDNESS_PICTURES "/process-window-1366x768-%1.png").arg(language)));
+            // Each characteristic in turn: the first box chooses it.
+            QComboBox *characteristic = window.findChildren<QComboBox *>().front();
+            ASSERT_EQ(characteristic->count(), 4);
+            for (int c = 0; c < characteristic->count(); ++c) {
+                characteristic->setCurrentIndex(c);
+                QApplication::processEvents();
+                ExpectNothingCut(window);
+                EXPECT_TRUE(window.grab().toImage().save(
+                    QStringLiteral(ROUNDNESS_PICTURES "/process-window-1366x768-%1-%2.png").arg(language).arg(c)));
+            }
             window.resize(1000, 600);
             window.close();
         }
