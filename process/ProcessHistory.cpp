@@ -40,9 +40,13 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
         row.revision = r.revision;
         row.complete = r.complete;
         if (row.complete) {
-            long long radius = 0;
+            // A radius of the records is half a two-point diameter: the
+            // largest and smallest radius give the largest and smallest diameter.
+            long long radius = 0, largest = 0, smallest = 0;
             if (!Gauge::ParseDecimal(r.roundness, ProcessPart::kRoundnessDecimals, row.part.roundness) ||
                 !Gauge::ParseDecimal(r.avgRadius, ProcessPart::kDiameterDecimals, radius) ||
+                !Gauge::ParseDecimal(r.maxRadius, ProcessPart::kDiameterDecimals, largest) ||
+                !Gauge::ParseDecimal(r.minRadius, ProcessPart::kDiameterDecimals, smallest) ||
                 !Scaled(r.tolerance, ProcessPart::kRoundnessDecimals, row.part.tolerance) ||
                 !Scaled(r.sizeMin, ProcessPart::kDiameterDecimals, row.part.sizeMin) ||
                 !Scaled(r.sizeMax, ProcessPart::kDiameterDecimals, row.part.sizeMax)) {
@@ -50,6 +54,8 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
                 return;
             }
             row.part.diameter = 2 * radius;
+            row.part.diameterMax = 2 * largest;
+            row.part.diameterMin = 2 * smallest;
         }
         rows.push_back(row);
     });
