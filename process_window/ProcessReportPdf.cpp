@@ -10,6 +10,7 @@
 #include "CapabilityPanel.h"
 #include "ProcessChartView.h"
 #include "ProcessTexts.h"
+#include "StageChangesPage.h"
 
 namespace {
 
@@ -81,10 +82,12 @@ QString ProcessReportPdf::FileName(int stage) { return QStringLiteral("process-s
 Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const QString &path) {
     const ProcessChartData roundness(records, Characteristic::Roundness), diameter(records, Characteristic::Diameter);
     const ProcessChartData::Stage *chosen = nullptr, *chosenDiameter = nullptr;
+    std::string until;  // when the next stage began
     for (std::size_t i = 0; i < roundness.StageList().size(); ++i)
         if (roundness.StageList()[i].stage.number == stage) {
             chosen = &roundness.StageList()[i];
             chosenDiameter = &diameter.StageList()[i];
+            if (i + 1 < roundness.StageList().size()) until = roundness.StageList()[i + 1].stage.started;
         }
     if (!chosen) return Failure(Failure::Code::ReportNoStage, {std::to_string(stage)});
     // Drawn into memory and put in place by SafeFile: a PDF writer on the
@@ -106,6 +109,8 @@ Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
         Page(painter, area, roundness, *chosen);
         pdf.newPage();
         Page(painter, area, diameter, *chosenDiameter);
+        StageChangesPage::Draw(painter, pdf, area, stage,
+                               StageChangesPage::Of(records.Folder().string(), chosen->stage.started, until));
     }
     file.close();
     if (Failure failed = SafeFile::Replace(path.toStdString(), std::string_view(bytes.constData(), bytes.size())))

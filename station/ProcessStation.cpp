@@ -150,6 +150,9 @@ bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     const long number = station_ ? station_->PartNumber() : monitor.FirstPart();
     const long next = number + (station_ && station_->Samples() > 0 ? 1 : 0);
     const Stages::Stage stage{monitor.Stage() + 1, next, LocalTime::Now(), reason.toStdString()};
+    // Logged before the stage begins: the old and the new stage's number.
+    if (station_)
+        station_->LogChange("baseline", std::to_string(monitor.Stage()), std::to_string(stage.number), stage.reason);
     Failure passedOver;
     if (const Failure failed = Stages::Add(folder_.toStdString(), stage, &passedOver)) {
         error = FailureWords::Text(failed);

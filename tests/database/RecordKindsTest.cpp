@@ -67,7 +67,10 @@ void WriteEveryKind(const fs::path &folder) {
     PartRow old = CompletePart(1);
     std::string oldLine = old.Line();
     // 1.1.0's row: the same columns without the last five.
-    for (int i = 0; i < 5; ++i) oldLine.erase(oldLine.rfind(','));
+    for (int i = 0; i < static_cast<int>(RecordKinds::Parts().Fields(RecordKinds::Parts().Versions()) -
+                                         RecordKinds::Parts().Fields(1));
+         ++i)
+        oldLine.erase(oldLine.rfind(','));
     std::ofstream(folder / "parts.csv") << Records::PartsHeader110() << '\n' << oldLine << '\n';
     std::ofstream(folder / "stages.csv") << "Stufe;Erstes Teil\n1;1\n";
 

@@ -157,11 +157,18 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
     for (QAction *action : Form1->Widget()->actions())
         if (!action->isSeparator())
             seen.emplace_back(action->text().toStdString(), action->shortcut().toString().toStdString());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
-        {"Limits…", "Ctrl+T"},  {"Save picture…", "Ctrl+S"},        {"Open records folder", ""},
-        {"Port", ""},           {"Form of the part…", "Ctrl+H"},    {"Part report (PDF)", "Ctrl+P"},
-        {"About", ""}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"New part", "Ctrl+N"},
+                                                                       {"Discard last reading", "Ctrl+Z"},
+                                                                       {"Part ID…", "Ctrl+I"},
+                                                                       {"Limits…", "Ctrl+T"},
+                                                                       {"Sign in…", "Ctrl+L"},
+                                                                       {"Sign out", "Ctrl+Shift+L"},
+                                                                       {"Save picture…", "Ctrl+S"},
+                                                                       {"Open records folder", ""},
+                                                                       {"Port", ""},
+                                                                       {"Form of the part…", "Ctrl+H"},
+                                                                       {"Part report (PDF)", "Ctrl+P"},
+                                                                       {"About", ""}};
     EXPECT_EQ(seen, expected);
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;
