@@ -26,6 +26,8 @@ constexpr Word kWords[] = {
     {"records_folder", QT_TRANSLATE_NOOP("StageChangesPage", "records folder")},
     {"report", QT_TRANSLATE_NOOP("StageChangesPage", "report of every part")},
     {"baseline", QT_TRANSLATE_NOOP("StageChangesPage", "new baseline (stage)")},
+    {"baseline_exclusion", QT_TRANSLATE_NOOP("StageChangesPage", "excluded from the baseline")},
+    {"baseline_acceptance", QT_TRANSLATE_NOOP("StageChangesPage", "baseline accepted")},
 };
 }  // namespace
 

@@ -9,6 +9,7 @@
 //   tolerance, size_min, size_max    a limit in mm (empty: none)
 //   port, records_folder, report     what the station works with
 //   baseline                         a new stage of the process (new: its number)
+//   baseline_exclusion, baseline_acceptance   a stage's base reviewed
 struct ChangeRow {
     std::string time;  // LocalTime::Iso
     std::string operatorId;

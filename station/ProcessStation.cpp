@@ -131,6 +131,11 @@ void ProcessStation::ShowWindow() {
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setAttribute(Qt::WA_QuitOnClose, false);  // the measurement window ends the program
         window_->onReviewed = [this](const BaselineReviews::Review &review) {
+            // Logged before the stage's figures take it up.
+            if (station_)
+                station_->LogChange(review.exclude ? "baseline_exclusion" : "baseline_acceptance",
+                                    "stage " + std::to_string(review.stage),
+                                    review.exclude ? "part " + std::to_string(review.part) : "accepted", review.reason);
             Records().AddReview(review);
             monitor_.emplace(Records());  // the reviewed base's limits from the next part on
         };

@@ -1363,6 +1363,14 @@ Reason:</source>
         <source>Reason</source>
         <translation>原因</translation>
     </message>
+    <message>
+        <source>excluded from the baseline</source>
+        <translation>自基準排除</translation>
+    </message>
+    <message>
+        <source>baseline accepted</source>
+        <translation>基準已接受</translation>
+    </message>
 </context>
 <context>
     <name>Station</name>

@@ -240,7 +240,7 @@ TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) 
         {"parts.csv", parts, partWith("samples", "31"), "samples '31'"},
         {"parts.csv", parts, partWith("revision", "0"), "revision '0'"},
         {"parts.csv", parts, partWith("d05", "14.92501"), "d05 '14.92501'"},
-        {"parts.csv", parts, good + ",extra", "51 fields where 50 belong"},
+        {"parts.csv", parts, good + ",extra", "54 fields where 53 belong"},
         {"stages.csv", stages, "2147483648,31,2026-12-15T09:14:37.123+01:00,x", "stage '2147483648'"},
         {"stages.csv", stages, "2,-31,2026-12-15T09:14:37.123+01:00,x", "first_part '-31'"},
         {"stages.csv", stages, "2,31,yesterday,x", "started 'yesterday'"},

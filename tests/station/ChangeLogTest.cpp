@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "ProgramVersion.h"
 #include "RecordKinds.h"
 #include "StationFixture.h"
+#include "Translations.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ namespace fs = std::filesystem;
 
 class ChangeLogTest : public StationFixture {
 protected:
+    static QString Tool(const QString &program, const QStringList &arguments) {
+        QProcess tool;
+        tool.start(program, arguments);
+        EXPECT_TRUE(tool.waitForFinished(60000)) << program.toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
     void TearDown() override {
         process.reset();
         StationFixture::TearDown();
@@ -129,6 +137,26 @@ TEST_F(ChangeLogTest, SignInLimitsWithAReasonANewBaselineAndSignOutAreOneRowEach
     }
     const std::string rest = std::string("|") + Gauge::kProgramVersion + "|" + gauge.DevicePath();
     EXPECT_EQ(who, (std::vector<std::string>{"17" + rest, rest}));
+
+    // The process report lists the stage's changes, in the user's language;
+    // its page kept beside the test program for a look by eye.
+    for (const QLocale &locale :
+         {QLocale::c(), QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)}) {
+        Translations::Install(locale);
+        const QString pdf = process->WriteReport(error);
+        ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+        const QString text = Tool("pdftotext", {"-layout", "-enc", "UTF-8", "-f", "3", pdf, "-"});
+        const bool chinese = locale != QLocale::c();
+        for (const QString &words :
+             {chinese ? QString::fromUtf8("階段 2 期間的變更") : QString("Changes during stage 2"),
+              chinese ? QString::fromUtf8("新基準（階段）") : QString("new baseline (stage)"), QString("1 → 2"),
+              QString("wheel dressed"), chinese ? QString::fromUtf8("登出") : QString("signed out")})
+            EXPECT_TRUE(text.contains(words)) << words.toStdString() << "\nin: " << text.toStdString();
+        EXPECT_FALSE(text.contains("drawing revision C")) << "a change of stage 1";
+        Tool("pdftoppm", {"-r", "80", "-png", "-f", "3", "-singlefile", pdf,
+                          QStringLiteral(ROUNDNESS_TEST_PICTURES "/process-changes-%1").arg(chinese ? "zh_TW" : "C")});
+    }
+    Translations::Install(QLocale::c());
 
     // The last logged values are what the next start compares with: nothing new.
     const std::size_t before = Changes().size();
