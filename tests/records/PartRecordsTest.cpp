@@ -234,9 +234,8 @@ TEST(PartRecords, FastPathAndCsvReaderAgreeAcrossChunks) {
             part,        r.id,        r.started,   r.finished,  r.device,    samples,  r.complete ? "yes" : "no",
             r.maxRadius, r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict};
         for (std::string_view d : r.diameters) f.push_back(d);
-        for (std::string_view x :
-             {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax, r.reasons, r.processSignals,
-              r.operatorId, r.programVersion, r.gauge})
+        for (std::string_view x : {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax,
+                                   r.reasons, r.processSignals, r.operatorId, r.programVersion, r.gauge})
             f.push_back(x);
         seen.push_back(describe(f, r.line));
     });
