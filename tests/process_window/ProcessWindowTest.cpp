@@ -220,7 +220,8 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
     QProcess info;
     info.start("pdfinfo", {QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-en.pdf")});
     info.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +2\\n")));
+    // A page per characteristic, and the stage's changes (none logged here).
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +3\\n")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "FormWindow.h"
 #include <regex>
 
+#include "ProgramVersion.h"
 #include "StationFixture.h"
 
 namespace {
@@ -90,9 +91,12 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
     char ovality[32];
     std::snprintf(ovality, sizeof ovality, ",%.5f,%d", form.OvalityUm() / 1000, form.DominantUpr());
     part1 += ovality;
-    part1 += ",1,,,,";  // revision 1, no size limits, no reasons, no signals
+    // Revision 1, no size limits, no reasons, no signals; nobody signed in, this
+    // program's version, the gauge as it was opened (a pseudo-terminal).
+    const std::string who = std::string(",,") + Gauge::kProgramVersion + "," + device;
+    part1 += ",1,,,," + who;
     std::string part2 = "2,\"4711,B\",T,T," + device + ",2,no,7.45550,7.45500,7.4552500,0.00050,0.003,,14.9100,14.9110";
-    part2 += std::string(28, ',') + ",,,1,,,,";
+    part2 += std::string(28, ',') + ",,,1,,,," + who;
     const std::vector<std::string> parts = {Records::PartsHeader(), part1, part2};
     EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "parts.csv")), 2), parts);
 }
