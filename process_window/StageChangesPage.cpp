@@ -65,7 +65,7 @@ void StageChangesPage::Draw(QPainter &painter, QPagedPaintDevice &device, const 
         return;
     }
     // Time, who, what, old → new, reason: widths in millimetres of 180.
-    const double widths[] = {38, 18, 38, 46, 40};
+    const double widths[] = {48, 14, 36, 42, 40};
     const QString headings[] = {Tr("Time"), Tr("Who"), Tr("What"), Tr("Old → new"), Tr("Reason")};
     const double line = 5 * unit;
     const auto row = [&](const QString(&cells)[5], const QFont &font) {

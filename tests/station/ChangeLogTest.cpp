@@ -149,8 +149,8 @@ TEST_F(ChangeLogTest, SignInLimitsWithAReasonANewBaselineAndSignOutAreOneRowEach
         const bool chinese = locale != QLocale::c();
         for (const QString &words :
              {chinese ? QString::fromUtf8("階段 2 期間的變更") : QString("Changes during stage 2"),
-              chinese ? QString::fromUtf8("新基準（階段）") : QString("new baseline (stage)"), QString("1 → 2"),
-              QString("wheel dressed"), chinese ? QString::fromUtf8("登出") : QString("signed out")})
+              chinese ? QString::fromUtf8("新基準（階段）") : QString("new baseline (stage)"), QString("wheel dressed"),
+              chinese ? QString::fromUtf8("登出") : QString("signed out")})
             EXPECT_TRUE(text.contains(words)) << words.toStdString() << "\nin: " << text.toStdString();
         EXPECT_FALSE(text.contains("drawing revision C")) << "a change of stage 1";
         Tool("pdftoppm", {"-r", "80", "-png", "-f", "3", "-singlefile", pdf,

@@ -202,7 +202,8 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     EXPECT_NE(Status().find("Report written: " + pdf.string()), std::string::npos) << Status();
     const auto parts = Lines(Read(dir / "records" / "parts.csv"));
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[1].substr(parts[1].size() - 8), ",2,1,,,,") << "dominant UPR 2, revision 1: " << parts[1];
+    const std::string tail = std::string(",2,1,,,,,,") + Gauge::kProgramVersion + "," + gauge.DevicePath();
+    EXPECT_TRUE(parts[1].ends_with(tail)) << "dominant UPR 2, revision 1: " << parts[1];
 
     station->NewPart();
     EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";
