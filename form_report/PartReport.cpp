@@ -175,6 +175,8 @@ Failure PartReport::Write(const QString &path) const {
             {Tr("Started"), OrDash(started)},
             {Tr("Finished"), OrDash(finished)},
             {Tr("Port"), OrDash(port)},
+            {Tr("Gauge"), OrDash(gauge)},
+            {Tr("Operator"), operatorId.isEmpty() ? Tr("nobody signed in") : operatorId},
             {Tr("Readings"), Tr("%1 of %2").arg(readings.size()).arg(TMeasurement::MaxSamples)},
         };
         const auto mm = [](const QString &value) {
@@ -198,7 +200,10 @@ Failure PartReport::Write(const QString &path) const {
         const double top = page.Y();
         for (int i = 0; i < left.size(); ++i) {
             page.Text(QRectF(0, top + i * row, 70, row), left[i].first, labelFont, Qt::AlignLeft);
-            page.Text(QRectF(70, top + i * row, width / 2 - 80, row), left[i].second, valueFont, Qt::AlignLeft);
+            // A long stable port name is shortened in its middle, never run into the right column.
+            const QRectF box(70, top + i * row, width / 2 - 80, row);
+            page.Text(box, QFontMetricsF(valueFont).elidedText(left[i].second, Qt::ElideMiddle, box.width()), valueFont,
+                      Qt::AlignLeft);
         }
         for (int i = 0; i < right.size(); ++i) {
             const bool isVerdict = i == right.size() - 1;

@@ -27,7 +27,9 @@ struct PartReport {
     QString partId;      // may be empty
     QString started;     // times as the records write them
     QString finished;
-    QString port;  // device and line settings, "/dev/ttyS1 9600 7E2"
+    QString port;        // device and line settings, "/dev/ttyS1 9600 7E2"
+    QString operatorId;  // who measured it; empty: nobody signed in
+    QString gauge;       // the port's stable name with the adapter's serial number
     // The texts of the accepted readings, in the order they came (at most
     // 30); every one must decode as the gauge's reading.
     std::vector<std::string> readings;

@@ -91,6 +91,10 @@ TCommandLine TCommandLine::Parse(const std::vector<std::string> &arguments) {
             }
             (smallest ? result.sizeMin : result.sizeMax) =
                 steps ? Gauge::Fixed(*steps, Gauge::kStepDecimals) : std::string();
+        } else if (is("--operator")) {
+            std::string id;
+            if (!value("--operator", id) || id.empty()) return fail(Tr("option '--operator' needs an operator ID"));
+            result.operatorId = id;
         } else if (arg == "--auto-next") {
             result.autoNext = true;
         } else if (arg == "--process-report") {
@@ -233,6 +237,7 @@ std::string TCommandLine::Usage(const std::string &program) {
            Tr("  --size-min MM    judge each complete part's diameters too: FAIL when one is\n"
               "                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none\n") +
            Tr("  --size-max MM    FAIL when a diameter is above MM; as --size-min\n") +
+           Tr("  --operator ID    sign operator ID in from the start: the part rows carry it\n") +
            Tr("  --auto-next      start the next part with the first reading after a\n"
               "                   complete one\n") +
            Tr("  --process-report  print the process figures (control limits, run-rule\n"
@@ -278,14 +283,19 @@ std::string TCommandLine::Usage(const std::string &program) {
               "  report=true      write each complete part's PDF report to the records folder\n"
               "  records_folder=DIR  where the records go\n"
               "  port=DEVICE      the port the Port menu chose\n"
+              "  sign_in=required ask who measures at start and after each sign-out\n"
               "  database=CONNINFO  the factory's PostgreSQL database (no password here)\n"
               "  station=NAME     this station's name in the database (else the host name)\n") +
            "\n" +
            Tr("Right-click the window for the commands (shortcuts work at any time):\n"
               "  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),\n"
-              "  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,\n"
+              "  Limits (Ctrl+T), Sign in (Ctrl+L), Sign out (Ctrl+Shift+L),\n"
+              "  Save picture (Ctrl+S), Open records folder, Port,\n"
               "  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,\n"
               "  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).\n") +
+           Tr("Each change of the limits, the port, the records folder, the report setting,\n"
+              "the operator and a new baseline, and each start and stop, is logged first in\n"
+              "changes.csv in the records folder; so is a setting edited between two runs.\n") +
            Tr("A reading after a complete part is recorded as ignored: New part (Ctrl+N)\n"
               "starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the\n"
               "part in progress written.\n");

@@ -243,6 +243,7 @@ int main(int argc, char *argv[]) {
     given.tolerance = options.tolerance;
     given.sizeMin = options.sizeMin;
     given.sizeMax = options.sizeMax;
+    given.operatorId = options.operatorId;
 
     int exitCode = 0;
     // Without a display, standard output (the part lines) and standard error
@@ -314,7 +315,9 @@ int main(int argc, char *argv[]) {
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
         // The context menu, the station's and the process's commands in their order.
-        new StationCommands(station, &process, Form1->Widget(), nullptr);
+        auto *commands = new StationCommands(station, &process, Form1->Widget(), nullptr);
+        // Nobody could answer the sign-in without a display.
+        if (!headless) commands->AskSignInAtStart();
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);
         std::unique_ptr<DemoSnapshot> snapshotter;
         if (!snapshot.empty())

@@ -180,6 +180,13 @@ void StatusPlaces::SetPart(long number, const QString &id, const QString &verdic
     Show(PartPlace);
 }
 
+void StatusPlaces::SetOperator(const QString &id, bool shown) {
+    if (id == operator_ && shown == operatorShown_) return;
+    operator_ = id;
+    operatorShown_ = shown;
+    Show(PartPlace);
+}
+
 void StatusPlaces::SetPartNote(const QString &note, const QString &detail) {
     note_ = note;
     noteDetail_ = detail;
@@ -233,13 +240,18 @@ void StatusPlaces::Show(Place place) {
     switch (place) {
         case PartPlace: {
             if (!partShown_) break;
-            QStringList words{Tr("Part %1").arg(number_)};
+            QStringList words;
+            if (operatorShown_)
+                words << (operator_.isEmpty() ? Tr("Nobody signed in") : Tr("Operator %1").arg(operator_));
+            words << Tr("Part %1").arg(number_);
             if (!id_.isEmpty()) words << id_;
             if (!verdict_.isEmpty()) words << verdict_;
             if (!note_.isEmpty()) words << note_;
             shown.text = words.join(" · ");
             shown.shorten = id_;
-            shown.background = Background(verdictTone_);
+            // Nobody signed in is amber until the verdict's colour says more.
+            shown.background = Background(
+                verdictTone_ == Tone::Plain && operatorShown_ && operator_.isEmpty() ? Tone::Warning : verdictTone_);
             // The verdict is never cut; the tooltip has each reason in full.
             if (!noteDetail_.isEmpty()) {
                 words.removeLast();

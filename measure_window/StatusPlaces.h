@@ -38,6 +38,9 @@ public:
 
     // The part place: "Part 12 · <ID> · PASS", the verdict in its tone.
     void SetPart(long number, const QString &id, const QString &verdict, Tone tone);
+    // Who measures, before the part: "Operator 17", or "Nobody signed in" on
+    // amber while the part has no verdict. Not shown: the place as before.
+    void SetOperator(const QString &id, bool shown);
     // Words after the verdict (why it is so, short) and the same in full
     // for the tooltip, one line each; empty clears them.
     void SetPartNote(const QString &note, const QString &detail = {});
@@ -95,6 +98,8 @@ private:
     // The part place.
     long number_ = 0;
     QString id_, verdict_, note_, noteDetail_;
+    QString operator_;
+    bool operatorShown_ = false;
     Tone verdictTone_ = Tone::Plain;
     bool partShown_ = false;
     // The message place.

@@ -17,6 +17,7 @@
 #include "CapabilityPanel.h"
 #include "ProcessChartView.h"
 #include "ProcessTexts.h"
+#include "StageChangesPage.h"
 
 namespace {
 
@@ -178,8 +179,12 @@ Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
     charts.emplace_back(records, kCharacteristics.front());
     for (std::size_t c = 1; c < kCharacteristics.size(); ++c) charts.emplace_back(charts.front(), kCharacteristics[c]);
     std::optional<std::size_t> chosen;
+    std::string until;  // when the next stage began
     for (std::size_t i = 0; i < charts.front().StageList().size(); ++i)
-        if (charts.front().StageList()[i].stage.number == stage) chosen = i;
+        if (charts.front().StageList()[i].stage.number == stage) {
+            chosen = i;
+            if (i + 1 < charts.front().StageList().size()) until = charts.front().StageList()[i + 1].stage.started;
+        }
     if (!chosen) return Failure(Failure::Code::ReportNoStage, {std::to_string(stage)});
     Origin origin{
         station, QString::fromStdString(records.Folder().string()), QString::fromStdString(LocalTime::Now()), {}};
@@ -219,6 +224,9 @@ Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
             Page(painter, area, charts[i], charts[i].StageList()[*chosen], origin, static_cast<int>(i) + 1,
                  static_cast<int>(charts.size()));
         }
+        StageChangesPage::Draw(
+            painter, pdf, area, stage,
+            StageChangesPage::Of(records.Folder().string(), charts.front().StageList()[*chosen].stage.started, until));
     }
     file.close();
     if (Failure failed = SafeFile::Replace(path.toStdString(), std::string_view(bytes.constData(), bytes.size())))

@@ -137,7 +137,8 @@ struct Places {
                 verdict = kParts.At("verdict"), firstDiameter = kParts.At("d01"), ovality = kParts.At("ovality_mm"),
                 dominantUpr = kParts.At("dominant_upr"), revision = kParts.At("revision"),
                 sizeMin = kParts.At("size_min_mm"), sizeMax = kParts.At("size_max_mm"), reasons = kParts.At("reasons"),
-                processSignals = kParts.At("signals");
+                processSignals = kParts.At("signals"), operatorId = kParts.At("operator"),
+                programVersion = kParts.At("program_version"), gauge = kParts.At("gauge");
     std::array<std::size_t, Gauge::kMaxSamples> diameters{};
     Places() {
         for (int i = 0; i < Gauge::kMaxSamples; ++i)
@@ -175,7 +176,10 @@ PartResult::PartResult(const PartRecord &r)
       sizeMin(r.sizeMin),
       sizeMax(r.sizeMax),
       reasons(r.reasons),
-      processSignals(r.processSignals) {
+      processSignals(r.processSignals),
+      operatorId(r.operatorId),
+      programVersion(r.programVersion),
+      gauge(r.gauge) {
     for (int i = 0; i < samples && i < Gauge::kMaxSamples; ++i) diameters.emplace_back(r.diameters[i]);
 }
 
@@ -198,7 +202,7 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
     const std::string name = file.filename().string();
     PartRecord r;
     r.file = name;
-    std::string idScratch, deviceScratch;
+    std::string idScratch, deviceScratch, operatorScratch, versionScratch, gaugeScratch;
 
     // One row's fields into r; a row whose values its columns do not allow
     // is skipped with the first such value.
@@ -235,6 +239,9 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
         r.sizeMax = field(at.sizeMax);
         r.reasons = field(at.reasons);
         r.processSignals = field(at.processSignals);
+        r.operatorId = Unguarded(field(at.operatorId), operatorScratch);
+        r.programVersion = Unguarded(field(at.programVersion), versionScratch);
+        r.gauge = Unguarded(field(at.gauge), gaugeScratch);
         visit(r);
     };
 

@@ -12,7 +12,8 @@
 
 // One row of parts.csv as read back; the views hold only during the call
 // that hands it over. A 1.1.0 row has revision 1 and no size limits,
-// reasons or signals.
+// reasons or signals; a row from before header 3 has no operator, program
+// version or gauge.
 struct PartRecord {
     std::string_view file;  // the file's name (parts.csv, parts-2.csv ...)
     long line = 0;          // where the row starts, from 1
@@ -25,6 +26,7 @@ struct PartRecord {
     std::array<std::string_view, Gauge::kMaxSamples> diameters;  // empty past samples
     std::string_view ovality, dominantUpr;
     std::string_view sizeMin, sizeMax, reasons, processSignals;
+    std::string_view operatorId, programVersion, gauge;  // the spreadsheet guard undone
 };
 
 // The same row with its own copies, for the few that are kept.
@@ -40,6 +42,7 @@ struct PartResult {
     std::vector<std::string> diameters;  // one per sample
     std::string ovality, dominantUpr;
     std::string sizeMin, sizeMax, reasons, processSignals;
+    std::string operatorId, programVersion, gauge;
 
     explicit PartResult(const PartRecord &record);
 };

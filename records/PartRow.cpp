@@ -51,6 +51,9 @@ std::string PartRow::Line() const {
     set("size_max_mm", sizeMaxMm);
     set("reasons", reasons);
     set("signals", processSignals);
+    set("operator", operatorId);
+    set("program_version", programVersion);
+    set("gauge", gauge);
     return kind.Line(values);
 }
 

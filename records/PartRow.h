@@ -34,6 +34,12 @@ struct PartRow {
     // size_min, size_max); the process signals it raised (roundness:R4;...).
     std::string reasons;
     std::string processSignals;
+    // Who measured it (empty: nobody signed in), the program's version and
+    // the gauge: the port's stable name, with the adapter's serial number
+    // where it is known.
+    std::string operatorId;
+    std::string programVersion;
+    std::string gauge;
 
     // Takes the limits into the row (tolerance, size limits) and the codes of
     // the checks the part fails into reasons; the verdict with its figures.

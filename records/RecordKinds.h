@@ -29,7 +29,8 @@ inline constexpr RecordColumn kReadingColumns[] = {
 };
 
 // parts.csv: every part completed or left, in each revision. Header 1 is
-// what 1.1.0 wrote.
+// what 1.1.0 wrote; header 3 adds who measured it, with which program
+// version, on which gauge.
 inline constexpr RecordColumn kPartColumns[] = {
     C::Count("part", SqlType::BigInt, 0, kMaxLong).Required(),
     C::Text("id"),
@@ -81,6 +82,9 @@ inline constexpr RecordColumn kPartColumns[] = {
     C::Decimal("size_max_mm", 6, 7).Since(2, 1),
     C::Text("reasons").Since(2, 1),
     C::Text("signals").Since(2, 1),
+    C::Text("operator").Since(3, 3),
+    C::Text("program_version").Since(3, 3),
+    C::Text("gauge").Since(3, 3),
 };
 inline constexpr RecordKind::Index kPartIndexes[] = {
     {"parts_by_part", "station_uuid, part, revision"},
@@ -114,16 +118,28 @@ inline constexpr RecordColumn kStageLimitColumns[] = {
     C::Time("computed").Required(),
 };
 
+// changes.csv: every change of what the parts are judged against or how
+// they are recorded, logged before it takes effect; never rewritten.
+inline constexpr RecordColumn kChangeColumns[] = {
+    C::Time("time").Required(), C::Text("operator"),        C::Text("what").Required(), C::Text("old"), C::Text("new"),
+    C::Text("reason"),          C::Text("program_version"),
+};
+inline constexpr RecordKind::Index kChangeIndexes[] = {
+    {"changes_by_time", "time"},
+};
+
 inline constexpr RecordKind kReadings{"readings", "readings", kReadingColumns, 1};
 inline constexpr RecordKind kParts{"parts", "parts", kPartColumns, 1, {"part", "revision"}, kPartIndexes};
 inline constexpr RecordKind kStages{"stages", "stages", kStageColumns, 1, {"stage", ""}};
 inline constexpr RecordKind kStageLimits{
     "stage-limits", "stage_limits", kStageLimitColumns, 2, {"stage, characteristic", ""}};
+inline constexpr RecordKind kChanges{"changes", "changes", kChangeColumns, 3, {}, kChangeIndexes};
 
 inline const RecordKind &Readings() { return kReadings; }
 inline const RecordKind &Parts() { return kParts; }
 inline const RecordKind &Stages() { return kStages; }
 inline const RecordKind &StageLimits() { return kStageLimits; }
+inline const RecordKind &Changes() { return kChanges; }
 
 // All of them, in the order the server's outbox sends them.
 const std::vector<const RecordKind *> &All();
@@ -132,7 +148,7 @@ const std::vector<const RecordKind *> &All();
 // any table or column was brought by.
 constexpr int SchemaVersion() {
     int version = 1;
-    for (const RecordKind *kind : {&kReadings, &kParts, &kStages, &kStageLimits}) {
+    for (const RecordKind *kind : {&kReadings, &kParts, &kStages, &kStageLimits, &kChanges}) {
         version = std::max(version, kind->Schema());
         for (const RecordColumn &column : kind->Columns()) version = std::max(version, column.schema);
     }

@@ -8,7 +8,8 @@
 Records::Records(std::filesystem::path folder)
     : folder_(std::move(folder)),
       readings_(folder_, std::string(RecordKinds::Readings().Base()), ReadingsHeader()),
-      parts_(folder_, std::string(RecordKinds::Parts().Base()), PartsHeader()) {
+      parts_(folder_, std::string(RecordKinds::Parts().Base()), PartsHeader()),
+      changes_(folder_, std::string(RecordKinds::Changes().Base()), RecordKinds::Changes().Header()) {
     if (!TakeFolder()) return;
     // Opened now, so the part numbers go on from the last start and a
     // problem with the folder shows before the first reading.
@@ -21,7 +22,10 @@ Records::Records(std::filesystem::path folder)
 
 long Records::HighestPartIn(const std::filesystem::path &folder) {
     const std::vector<std::string> readings{ReadingsHeader()};
-    const std::vector<std::string> parts{PartsHeader(), PartsHeader110()};
+    // Every header parts.csv was ever written with.
+    std::vector<std::string> parts;
+    for (int version = 1; version <= RecordKinds::Parts().Versions(); ++version)
+        parts.push_back(RecordKinds::Parts().Header(version));
     long highest = 0;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
@@ -61,6 +65,8 @@ const char *Records::PartsHeader() {
     return header.c_str();
 }
 
+std::string Records::PartsHeader(int version) { return RecordKinds::Parts().Header(version); }
+
 const char *Records::PartsHeader110() {
     static const std::string header = RecordKinds::Parts().Header(1);
     return header.c_str();
@@ -80,6 +86,11 @@ void Records::Add(const PartRow &row) {
     Flush();
 }
 
+void Records::Add(const ChangeRow &row) {
+    pending_.push_back({&changes_, row.Line()});
+    Flush();
+}
+
 bool Records::Flush() {
     if (!TakeFolder()) return pending_.empty();
     while (!pending_.empty()) {
@@ -96,7 +107,7 @@ bool Records::Flush() {
 
 std::vector<Failure> Records::Notices() const {
     std::vector<Failure> notices;
-    for (const CsvFile *file : {&readings_, &parts_})
+    for (const CsvFile *file : {&readings_, &parts_, &changes_})
         if (file->Notice()) notices.push_back(file->Notice());
     return notices;
 }

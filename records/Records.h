@@ -9,6 +9,7 @@
 #include "CsvFile.h"
 #include "FolderLock.h"
 #include "PartRow.h"
+#include "ChangeRow.h"
 #include "ReadingRow.h"
 
 // The records folder: readings.csv gets a row for every reading the window
@@ -29,8 +30,11 @@ public:
     static const char *ReadingsHeader();
     static const char *PartsHeader();
     // parts.csv as 1.1.0 wrote it: without revision, size limits, reasons
-    // and signals. Readers take both; rows are written with the new one.
+    // and signals. Readers take every header; rows are written with the last.
     static const char *PartsHeader110();
+    // parts.csv of that header version (1: 1.1.0's, 2: without operator,
+    // program version and gauge).
+    static std::string PartsHeader(int version);
 
     // The largest part number in the records of ours in the folder (the tail
     // of every parts*.csv and readings*.csv with one of our headers, as read
@@ -39,6 +43,8 @@ public:
 
     void Add(const ReadingRow &row);
     void Add(const PartRow &row);
+    // A change, in changes.csv, before the rows heard after it.
+    void Add(const ChangeRow &row);
     // Tries the rows still waiting. True when none is left.
     bool Flush();
 
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<FolderLock> lock_;
     CsvFile readings_;
     CsvFile parts_;
+    CsvFile changes_;
     std::deque<Pending> pending_;
     Failure error_;
 };

@@ -4,6 +4,7 @@
 
 #include "FailureWords.h"
 #include "GaugeFacts.h"
+#include "PartIdRule.h"
 
 Configuration Configuration::Resolve(const QString &settingsFile, const Given &given) {
     Configuration c;
@@ -39,5 +40,30 @@ Configuration Configuration::Resolve(const QString &settingsFile, const Given &g
     if (!given.noRecords)
         c.recordsFolder = given.recordsFolder ? QString::fromStdString(*given.recordsFolder) : c.settings.recordsFolder;
     c.reportEveryPart = c.settings.reportEveryPart;
+    if (given.operatorId) {
+        QString why;
+        const QString id =
+            PartIdRule::Checked(QString::fromStdString(*given.operatorId), why, PartIdRule::Of::Operator);
+        if (why.isEmpty() && !id.isEmpty()) c.operatorId = id;
+        else
+            c.problems << QCoreApplication::translate("Configuration", "Operator ignored: %1")
+                              .arg(why.isEmpty() ? QCoreApplication::translate("Configuration", "the ID is empty")
+                                                 : why);
+    }
+    // What the change log compares with its last values: an option says so,
+    // anything else came from the settings file (or its default).
+    const auto from = [](bool option, const char *name) {
+        return option ? std::string("--") + name + " for this run" : std::string("settings file");
+    };
+    c.startValues = {
+        {"tolerance", c.limits.Roundness().Text(), from(given.tolerance.has_value(), "tolerance")},
+        {"size_min", c.limits.SizeMinText(), from(given.sizeMin.has_value(), "size-min")},
+        {"size_max", c.limits.SizeMaxText(), from(given.sizeMax.has_value(), "size-max")},
+        {"port", c.window.portDevice, from(!given.port.empty(), "port")},
+        {"report", c.reportEveryPart ? "yes" : "no", from(false, ""), "no"},
+    };
+    if (c.recordsFolder)
+        c.startValues.push_back(
+            {"records_folder", c.recordsFolder->toStdString(), from(given.recordsFolder.has_value(), "records")});
     return c;
 }

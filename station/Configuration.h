@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Limits.h"
 #include "StationSettings.h"
@@ -24,6 +25,16 @@ struct Configuration {
         std::optional<std::string> tolerance;      // --tolerance MM ("" for none)
         std::optional<std::string> sizeMin;        // --size-min MM ("" for none)
         std::optional<std::string> sizeMax;        // --size-max MM
+        std::optional<std::string> operatorId;     // --operator ID
+    };
+
+    // A value the station works with, as this run starts, and where it came
+    // from: compared with the last one the change log holds.
+    struct StartValue {
+        std::string what;  // as changes.csv names it: tolerance, size_min ...
+        std::string value;
+        std::string reason;      // English, for the change log
+        std::string unset = {};  // what it is when never logged: no change to log
     };
 
     static Configuration Resolve(const QString &settingsFile, const Given &given);
@@ -34,6 +45,9 @@ struct Configuration {
     Limits limits;                         // the tolerance and the size limits
     std::optional<QString> recordsFolder;  // none: no records kept
     bool reportEveryPart = false;
+    // The operator signed in from the start (--operator); none: nobody.
+    std::optional<QString> operatorId;
+    std::vector<StartValue> startValues;
     // Settings and options that could not be followed, in words.
     QStringList problems;
 };

@@ -19,6 +19,8 @@ LimitsDialog::LimitsDialog(const Limits &limits, QWidget *parent) : QDialog(pare
     sizeMin_ = new QLineEdit(QString::fromStdString(limits.SizeMinText()), this);
     sizeMax_ = new QLineEdit(QString::fromStdString(limits.SizeMaxText()), this);
     for (QLineEdit *field : {roundness_, sizeMin_, sizeMax_}) field->setPlaceholderText(Tr("none"));
+    reason_ = new QLineEdit(this);
+    reason_->setPlaceholderText(Tr("optional, e.g. drawing revision C"));
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
     problem_->setStyleSheet(QStringLiteral("color: #c00000"));
@@ -28,6 +30,7 @@ LimitsDialog::LimitsDialog(const Limits &limits, QWidget *parent) : QDialog(pare
     form->addRow(Tr("Roundness tolerance (mm):"), roundness_);
     form->addRow(Tr("Smallest diameter (mm):"), sizeMin_);
     form->addRow(Tr("Largest diameter (mm):"), sizeMax_);
+    form->addRow(Tr("Reason for the change:"), reason_);
     auto *hint = new QLabel(Tr("An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, "
                                "in the gauge's steps of 0.0001 mm; a value on its limit passes."),
                             this);
@@ -42,6 +45,11 @@ LimitsDialog::LimitsDialog(const Limits &limits, QWidget *parent) : QDialog(pare
     layout->addWidget(buttons);
     // Never smaller than its fields and words need.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
+}
+
+QString LimitsDialog::Reason() const {
+    // One line in the change log, whatever was pasted.
+    return reason_->text().simplified();
 }
 
 QString LimitsDialog::Problem() const { return problem_->isHidden() ? QString() : problem_->text(); }

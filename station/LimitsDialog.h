@@ -21,6 +21,9 @@ public:
     QLineEdit *RoundnessField() const { return roundness_; }
     QLineEdit *SizeMinField() const { return sizeMin_; }
     QLineEdit *SizeMaxField() const { return sizeMax_; }
+    // Why the limits change, for the change log; may be empty.
+    QLineEdit *ReasonField() const { return reason_; }
+    QString Reason() const;
     // Empty while nothing is refused.
     QString Problem() const;
 
@@ -31,5 +34,6 @@ private:
     QLineEdit *roundness_;
     QLineEdit *sizeMin_;
     QLineEdit *sizeMax_;
+    QLineEdit *reason_;
     QLabel *problem_;
 };

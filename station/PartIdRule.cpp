@@ -18,7 +18,7 @@ bool Control(QChar c) {
 }
 }  // namespace
 
-QString PartIdRule::Checked(const QString &typed, QString &why) {
+QString PartIdRule::Checked(const QString &typed, QString &why, Of of) {
     why.clear();
     QString id = typed;
     // The Enter a scanner sends after the code.
@@ -26,11 +26,13 @@ QString PartIdRule::Checked(const QString &typed, QString &why) {
     id = id.trimmed();
     for (const QChar c : id) {
         if (c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            why = Tr("A part ID is one line: the line break in it is not taken.");
+            why = of == Of::Part ? Tr("A part ID is one line: the line break in it is not taken.")
+                                 : Tr("An operator ID is one line: the line break in it is not taken.");
             return {};
         }
         if (Control(c)) {
-            why = Tr("A part ID takes no control characters (U+%1).")
+            why = (of == Of::Part ? Tr("A part ID takes no control characters (U+%1).")
+                                  : Tr("An operator ID takes no control characters (U+%1)."))
                       .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0'));
             return {};
         }

@@ -11,5 +11,7 @@ public:
     // The ID as it is kept: the spaces around it and a trailing CR or LF
     // dropped. When it cannot be taken, why says so in words (and the result
     // is empty); else why is emptied.
-    static QString Checked(const QString &typed, QString &why);
+    // An operator's ID, typed or scanned from a badge, follows the same rule.
+    enum class Of { Part, Operator };
+    static QString Checked(const QString &typed, QString &why, Of of = Of::Part);
 };

@@ -4,6 +4,7 @@
 
 #include "FormAnalysis.h"
 #include "LocalTime.h"
+#include "ProgramVersion.h"
 #include "Records.h"
 #include "TMeasurement.h"
 
@@ -103,6 +104,9 @@ std::optional<PartRow> PartLog::Write(bool complete, MeasurementEvents::Clock::t
     row.digits = digits_;
     row.complete = complete;
     row.revision = revision_;
+    row.operatorId = operator_;
+    row.programVersion = ::Gauge::kProgramVersion;
+    row.gauge = gauge_;
     const PartVerdict verdict = row.Judge(limits_);
     finished_ = row.finished;
     if (complete) {

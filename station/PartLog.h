@@ -54,6 +54,13 @@ public:
         limits_.Set(tolerance, limits_.SizeMinSteps(), limits_.SizeMaxSteps());
     }
     void SetDevice(const std::string &device) { device_ = device; }
+    // Who measures the parts written from now on (empty: nobody signed in).
+    void SetOperator(const std::string &id) { operator_ = id; }
+    const std::string &Operator() const { return operator_; }
+    // The gauge the parts are measured on: the port's stable name, with the
+    // adapter's serial number where it is known.
+    void SetGauge(const std::string &gauge) { gauge_ = gauge; }
+    const std::string &GaugeName() const { return gauge_; }
 
     long Part() const { return part_; }
     // The part numbers reached PartRow::kLargestPart and a part after it
@@ -87,6 +94,8 @@ private:
     std::string partId_;
     Limits limits_;
     std::string device_;
+    std::string operator_;
+    std::string gauge_;
     std::vector<int> digits_;
     std::string started_;
     std::string finished_;

@@ -134,6 +134,11 @@ void ProcessStation::ShowWindow() {
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setAttribute(Qt::WA_QuitOnClose, false);  // the measurement window ends the program
         window_->onReviewed = [this](const BaselineReviews::Review &review) {
+            // Logged before the stage's figures take it up.
+            if (station_)
+                station_->LogChange(review.exclude ? "baseline_exclusion" : "baseline_acceptance",
+                                    "stage " + std::to_string(review.stage),
+                                    review.exclude ? "part " + std::to_string(review.part) : "accepted", review.reason);
             Records().AddReview(review);
             monitor_.emplace(Records());  // the reviewed base's limits from the next part on
         };
@@ -153,6 +158,9 @@ bool ProcessStation::NewBaseline(const QString &reason, QString &error) {
     const long number = station_ ? station_->PartNumber() : monitor.FirstPart();
     const long next = number + (station_ && station_->Samples() > 0 ? 1 : 0);
     const Stages::Stage stage{monitor.Stage() + 1, next, LocalTime::Now(), reason.toStdString()};
+    // Logged before the stage begins: the old and the new stage's number.
+    if (station_)
+        station_->LogChange("baseline", std::to_string(monitor.Stage()), std::to_string(stage.number), stage.reason);
     Failure passedOver;
     if (const Failure failed = Stages::Add(folder_.toStdString(), stage, &passedOver)) {
         error = FailureWords::Text(failed);

@@ -16,6 +16,8 @@ PartReport ReportBuilder::Build(const PartLog &log, const QString &port, const Q
     report.started = QString::fromStdString(log.Started());
     report.finished = log.Written() ? QString::fromStdString(log.Finished()) : QString();
     report.port = port;
+    report.operatorId = QString::fromStdString(log.Operator());
+    report.gauge = QString::fromStdString(log.GaugeName());
     // The gauge's texts of the samples, as the records write their diameters.
     for (int d : log.Digits()) report.readings.push_back(Gauge::DiameterText(d));
     report.maxRadiusMm = QString::fromStdString(figures.MaxRadius());

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <iostream>
+#include <tuple>
 
 #include "FailureWords.h"
 #include "FormAnalysis.h"
@@ -19,7 +20,12 @@
 #include "PartIdRule.h"
 #include "PartFigures.h"
 #include "PartReport.h"
+#include "ChangeHistory.h"
 #include "DatabaseLink.h"
+#include "LocalTime.h"
+#include "PortList.h"
+#include "ProgramVersion.h"
+#include "UdevPortSource.h"
 #include "Reconnector.h"
 #include "ReportBuilder.h"
 #include "StationIdentity.h"
@@ -55,8 +61,11 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
       // A forged or huge number in the records is taken no further than the last.
       log_(records_.get(), records_ ? std::min(records_->LastPartNumber(), PartRow::kLargestPart) + 1 : 1,
            [](const Failure &failure) { return Utf8(FailureWords::English(failure)); }),
-      reconnector_(options.reconnector) {
+      reconnector_(options.reconnector),
+      ports_(options.ports),
+      operatorShown_(configuration.settings.signInRequired || configuration.operatorId.has_value()) {
     log_.SetLimits(configuration.limits);
+    LogStart(configuration);
     reports_.setMaxThreadCount(1);
     // The rows are written after the hand-over, in order.
     log_.WriteTo({.reading =
@@ -121,6 +130,58 @@ void Station::Heard(const MeasurementEvents::Part &part) {
 void Station::Heard(const MeasurementEvents::Port &port) {
     port_ = port;
     log_.SetDevice(port.name.str());
+    if (port.state != MeasurementEvents::Port::State::Connected) return;
+    // The gauge as the part rows name it, looked up once a port is open.
+    const UdevPortSource udev;
+    Failure why;
+    const std::vector<PortList::Port> ports = PortList::List(ports_ ? *ports_ : udev, why);
+    log_.SetGauge(PortList::GaugeName(ports, port.name.str(), port.device.str()));
+}
+
+void Station::LogStart(const Configuration &configuration) {
+    if (!records_) return;
+    std::vector<Failure> problems;
+    const ChangeHistory history = ChangeHistory::Load(recordsFolder_.toStdString(), &problems);
+    const auto &last = history.LastValues();
+    const auto lastOf = [&](const std::string &what) {
+        const auto found = last.find(what);
+        return found == last.end() ? std::string() : found->second;
+    };
+    LogChange("start", lastOf("start"), ::Gauge::kProgramVersion);
+    for (const Configuration::StartValue &value : configuration.startValues) {
+        const auto found = last.find(value.what);
+        // A value never logged is logged once it is other than unset.
+        if (found == last.end() ? value.value == value.unset : found->second == value.value) continue;
+        LogChange(value.what, found == last.end() ? value.unset : found->second, value.value, value.reason);
+    }
+    if (configuration.operatorId) {
+        LogChange("sign_in", {}, Utf8(*configuration.operatorId), "--operator");
+        log_.SetOperator(Utf8(*configuration.operatorId));
+    }
+}
+
+void Station::LogChange(const std::string &what, const std::string &old, const std::string &now,
+                        const std::string &reason) {
+    if (!records_) return;
+    records_->Add(ChangeRow{LocalTime::Now(), log_.Operator(), what, old, now, reason, ::Gauge::kProgramVersion});
+}
+
+bool Station::SignIn(const QString &id, QString &why) {
+    const QString checked = PartIdRule::Checked(id, why, PartIdRule::Of::Operator);
+    if (why.isEmpty() && checked.isEmpty()) why = Tr("An operator ID is not empty.");
+    if (!why.isEmpty()) return false;
+    LogChange("sign_in", log_.Operator(), Utf8(checked));
+    log_.SetOperator(Utf8(checked));
+    operatorShown_ = true;
+    UpdateStatus();
+    return true;
+}
+
+void Station::SignOut() {
+    if (log_.Operator().empty()) return;
+    LogChange("sign_out", log_.Operator(), {});
+    log_.SetOperator({});
+    UpdateStatus();
 }
 
 void Station::Later(std::function<void()> job) {
@@ -209,6 +270,7 @@ void Station::SaySaved(const Failure &failed) {
 
 void Station::ChoosePort(const QString &name) {
     if (!form_) return;
+    LogChange("port", PortName(), Utf8(name));
     form_->SetPortName(Utf8(name));
     settings_.port = name;
     SaySaved(settings_.SavePort());
@@ -232,6 +294,7 @@ bool Station::SetTolerance(const QString &text, QString &error) {
         error = FailureWords::Text(why);
         return false;
     }
+    LogChange("tolerance", log_.PartTolerance().Text(), tolerance.Text());
     log_.SetTolerance(tolerance);
     settings_.tolerance = tolerance;
     SaySaved(settings_.SaveTolerance());
@@ -239,7 +302,12 @@ bool Station::SetTolerance(const QString &text, QString &error) {
     return true;
 }
 
-void Station::SetLimits(const Limits &limits) {
+void Station::SetLimits(const Limits &limits, const QString &reason) {
+    const Limits &was = log_.PartLimits();
+    for (const auto &[what, old, now] : {std::tuple{"tolerance", was.Roundness().Text(), limits.Roundness().Text()},
+                                         std::tuple{"size_min", was.SizeMinText(), limits.SizeMinText()},
+                                         std::tuple{"size_max", was.SizeMaxText(), limits.SizeMaxText()}})
+        if (old != now) LogChange(what, old, now, Utf8(reason));
     log_.SetLimits(limits);
     settings_.tolerance = limits.Roundness();
     settings_.sizeMinSteps = limits.SizeMinSteps();
@@ -326,6 +394,7 @@ void Station::UpdateStatus() {
     StatusPlaces &places = form_->Places();
     // PASS and FAIL in the user's words; every failed check after it, short,
     // and in full with its figures in the tooltip.
+    places.SetOperator(QString::fromStdString(log_.Operator()), operatorShown_);
     places.SetPart(log_.Part(), QString::fromStdString(log_.PartId()), VerdictTexts::Verdict(log_.Verdict()), tone);
     if (!verdict.isEmpty())
         places.SetPartNote(VerdictTexts::Checks(log_.Judgement()), VerdictTexts::Reasons(log_.Judgement()));
@@ -353,6 +422,7 @@ void Station::Finish() {
     reports_.waitForDone();
     form_ = nullptr;
     if (!records_) return;
+    LogChange("stop", {}, {});
     records_->Flush();
     for (const std::string &row : records_->Unwritten()) PrintError("roundness: not saved: " + row);
 }

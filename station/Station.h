@@ -22,6 +22,7 @@
 
 class DatabaseLink;
 class FormWindow;
+class PortSource;
 class Reconnector;
 
 // Turns the measurement window into a measuring station: part after part,
@@ -52,6 +53,9 @@ public:
         // output and standard error as they are.
         std::function<void(const std::string &)> print;
         std::function<void(const std::string &)> printError;
+        // Where the gauge's stable name and serial number are looked up;
+        // null: udev.
+        const PortSource *ports = nullptr;
     };
 
     Station(TForm1 *form, const Configuration &configuration, const Options &options);
@@ -69,8 +73,23 @@ public:
     void SetPartId(const QString &id);
     // A tolerance as the user writes it; false with a reason in words.
     bool SetTolerance(const QString &text, QString &error);
-    // The tolerance and the size limits the next part is judged against; remembered.
-    void SetLimits(const Limits &limits);
+    // The tolerance and the size limits the next part is judged against;
+    // remembered. Each limit that changes is logged first, with the reason.
+    void SetLimits(const Limits &limits, const QString &reason = {});
+    // The operator who measures from now on, as typed or scanned (one line,
+    // as a part ID); false with why in words. Logged before it holds.
+    bool SignIn(const QString &id, QString &why);
+    // Nobody measures from now on; parts are still recorded, with no operator.
+    void SignOut();
+    QString Operator() const { return QString::fromStdString(log_.Operator()); }
+    // sign_in=required: the commands ask for an operator at start and after
+    // each sign-out.
+    bool SignInRequired() const { return settings_.signInRequired; }
+    // Logs a change in changes.csv, with the operator and the program
+    // version, before the caller lets it take effect (English words: a file
+    // others read). Nothing without records.
+    void LogChange(const std::string &what, const std::string &old, const std::string &now,
+                   const std::string &reason = {});
     const Limits &PartLimits() const { return log_.PartLimits(); }
     // A message of a command on the status line.
     void Say(const QString &message);
@@ -124,6 +143,10 @@ private:
     // after the hand-over.
     void WritePartReport(bool automatic);
     void SayReport(const Failure &failed, const QString &path);
+    // At start: the program's version, and each value the station works
+    // with that is not the one last logged (a settings file edited between
+    // runs, an option for this run).
+    void LogStart(const Configuration &configuration);
     void Print(const std::string &line);
     void PrintError(const std::string &line);
 
@@ -154,6 +177,10 @@ private:
     // Clears the settings' place, or says why they were not saved.
     void SaySaved(const Failure &failed);
     bool finished_ = false;
+    const PortSource *ports_ = nullptr;
+    // The status line names the operator once sign-in is in use: required,
+    // --operator, or someone signed in during this run.
+    bool operatorShown_ = false;
     std::vector<Connection> connections_;
     // Last, so it goes first: its sender ends before the rest.
     std::unique_ptr<DatabaseLink> database_;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <filesystem>
@@ -34,6 +35,9 @@ StationCommands::StationCommands(Station &station, ProcessStation *process, QWid
     AddStationAction(Tr("Discard last reading"), "Ctrl+Z", &Station::DiscardLastReading);
     AddAction(Tr("Part ID…"), "Ctrl+I", &StationCommands::AskPartId);
     AddAction(Tr("Limits…"), "Ctrl+T", &StationCommands::AskLimits);
+    AddSeparator();
+    AddAction(Tr("Sign in…"), "Ctrl+L", &StationCommands::AskSignIn);
+    AddAction(Tr("Sign out"), "Ctrl+Shift+L", &StationCommands::SignOut);
     AddSeparator();
     AddAction(Tr("Save picture…"), "Ctrl+S", &StationCommands::SavePicture);
     AddAction(Tr("Open records folder"), {}, &StationCommands::OpenRecordsFolder)->setEnabled(station_.Recording());
@@ -149,7 +153,32 @@ void StationCommands::AskPartId() {
 
 void StationCommands::AskLimits() {
     LimitsDialog dialog(station_.PartLimits(), window_);
-    if (dialog.exec() == QDialog::Accepted) station_.SetLimits(dialog.Result());
+    if (dialog.exec() == QDialog::Accepted) station_.SetLimits(dialog.Result(), dialog.Reason());
+}
+
+void StationCommands::AskSignIn() {
+    QString typed = station_.Operator();
+    while (true) {
+        bool ok = false;
+        typed = QInputDialog::getText(window_, Tr("Sign in"), Tr("Operator ID (type or scan your badge):"),
+                                      QLineEdit::Normal, typed, &ok);
+        if (!ok) return;
+        QString why;
+        if (station_.SignIn(typed, why)) return;
+        QMessageBox::warning(window_, Tr("Sign in"), why);
+    }
+}
+
+void StationCommands::SignOut() {
+    station_.SignOut();
+    if (station_.SignInRequired()) AskSignIn();
+}
+
+void StationCommands::AskSignInAtStart() {
+    if (!station_.SignInRequired() || !station_.Operator().isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (station_.Operator().isEmpty()) AskSignIn();
+    });
 }
 
 void StationCommands::SavePicture() {

@@ -17,6 +17,7 @@ class Station;
 // for a part ID, the limits or a file. What a command does is the station's
 // (or the process's). The whole menu is built here, in one order:
 //   New part, Discard last reading, Part ID…, Limits… |
+//   Sign in…, Sign out |
 //   Save picture…, Open records folder, Port ▸ |
 //   Form of the part…, Part report (PDF) | About |
 //   Process…, New baseline…, Process report (PDF)   (with a process)
@@ -30,6 +31,14 @@ public:
     ~StationCommands() override;
 
     void AskPartId();
+    // Asks for the operator's ID (typed, or scanned from a badge) and signs
+    // them in; a refused ID is said and asked again.
+    void AskSignIn();
+    // Signs out; with sign_in=required asks for the next operator at once.
+    void SignOut();
+    // At start, with sign_in=required and nobody signed in: asks once the
+    // window's loop runs. Not without a display: nobody could answer.
+    void AskSignInAtStart();
     // The Limits dialog: roundness tolerance, smallest and largest diameter.
     void AskLimits();
     void SavePicture();

@@ -93,6 +93,13 @@ StationSettings StationSettings::Load(const QString &path) {
             settings.problems
                 << Tr("Setting port ignored: '%1' is not an absolute path; the stored port used").arg(*port);
     }
+    if (const auto signIn = ini.Value("sign_in")) {
+        const QString value = signIn->trimmed().toLower();
+        if (value == "required") settings.signInRequired = true;
+        else if (value != "optional" && !value.isEmpty())
+            settings.problems
+                << Tr("Setting sign_in ignored: '%1' is neither required nor optional; optional used").arg(*signIn);
+    }
     settings.database = ini.Value("database").value_or(QString());
     settings.stationName = ini.Value("station").value_or(QString());
     return settings;

@@ -36,6 +36,9 @@ public:
     QString recordsFolder;
     // The stable name of the port last chosen; empty: the stored COM2.
     QString port;
+    // Key sign_in: "required" asks for an operator at start and after each
+    // sign-out; "optional" (the default) does not. Parts are recorded either way.
+    bool signInRequired = false;
     // The factory's database: a libpq connection string or URI (checked by
     // DatabaseLink), and the station's name there (empty: the host name).
     QString database;

@@ -1,3 +1,4 @@
+#include "RecordKinds.h"
 #include "RecordsBacklog.h"
 
 #include <cstdio>
@@ -74,7 +75,10 @@ void AddBacklog(const fs::path &folder, const Backlog &backlog) {
         std::string line = row.Line();
         if (backlog.oldHeader) {
             // The 1.1.0 row: the columns before revision.
-            for (int cut = 0; cut < 5; ++cut) line.erase(line.rfind(','));
+            for (int cut = 0; cut < static_cast<int>(RecordKinds::Parts().Fields(RecordKinds::Parts().Versions()) -
+                                                     RecordKinds::Parts().Fields(1));
+                 ++cut)
+                line.erase(line.rfind(','));
         }
         parts += line + "\n";
         if (readings.size() > (16u << 20)) {

@@ -82,6 +82,14 @@
         <source>Size limits ignored: the smallest diameter %1 mm is above the largest %2 mm</source>
         <translation>已忽略尺寸界限：最小直徑 %1 mm 大於最大直徑 %2 mm</translation>
     </message>
+    <message>
+        <source>Operator ignored: %1</source>
+        <translation>已忽略操作員：%1</translation>
+    </message>
+    <message>
+        <source>the ID is empty</source>
+        <translation>編號是空的</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseLink</name>
@@ -726,6 +734,14 @@
         <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
         <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
     </message>
+    <message>
+        <source>optional, e.g. drawing revision C</source>
+        <translation>選填，例如：圖面改版 C</translation>
+    </message>
+    <message>
+        <source>Reason for the change:</source>
+        <translation>變更原因：</translation>
+    </message>
 </context>
 <context>
     <name>PartIdRule</name>
@@ -736,6 +752,14 @@
     <message>
         <source>A part ID takes no control characters (U+%1).</source>
         <translation>零件編號不接受控制字元（U+%1）。</translation>
+    </message>
+    <message>
+        <source>An operator ID is one line: the line break in it is not taken.</source>
+        <translation>操作員編號只能是一行：其中的換行不予接受。</translation>
+    </message>
+    <message>
+        <source>An operator ID takes no control characters (U+%1).</source>
+        <translation>操作員編號不接受控制字元（U+%1）。</translation>
     </message>
 </context>
 <context>
@@ -859,6 +883,18 @@
     <message>
         <source>Station</source>
         <translation>工作站</translation>
+    </message>
+    <message>
+        <source>Gauge</source>
+        <translation>量規</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作員</translation>
+    </message>
+    <message>
+        <source>nobody signed in</source>
+        <translation>無人登入</translation>
     </message>
 </context>
 <context>
@@ -1426,6 +1462,89 @@ Reason:</source>
     </message>
 </context>
 <context>
+    <name>StageChangesPage</name>
+    <message>
+        <source>program started</source>
+        <translation>程式啟動</translation>
+    </message>
+    <message>
+        <source>program stopped</source>
+        <translation>程式結束</translation>
+    </message>
+    <message>
+        <source>signed in</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>signed out</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>roundness tolerance (mm)</source>
+        <translation>真圓度公差（mm）</translation>
+    </message>
+    <message>
+        <source>smallest diameter (mm)</source>
+        <translation>最小直徑（mm）</translation>
+    </message>
+    <message>
+        <source>largest diameter (mm)</source>
+        <translation>最大直徑（mm）</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>序列埠</translation>
+    </message>
+    <message>
+        <source>records folder</source>
+        <translation>紀錄資料夾</translation>
+    </message>
+    <message>
+        <source>report of every part</source>
+        <translation>每個零件的報告</translation>
+    </message>
+    <message>
+        <source>new baseline (stage)</source>
+        <translation>新基準（階段）</translation>
+    </message>
+    <message>
+        <source>Changes during stage %1</source>
+        <translation>階段 %1 期間的變更</translation>
+    </message>
+    <message>
+        <source>No change was logged during this stage.</source>
+        <translation>此階段期間沒有記錄任何變更。</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>人員</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>Old → new</source>
+        <translation>舊值 → 新值</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>excluded from the baseline</source>
+        <translation>自基準排除</translation>
+    </message>
+    <message>
+        <source>baseline accepted</source>
+        <translation>基準已接受</translation>
+    </message>
+</context>
+<context>
     <name>Station</name>
     <message>
         <source>Nothing to discard: the part has no samples.</source>
@@ -1482,6 +1601,10 @@ Reason:</source>
     <message>
         <source>Picture saved: %1</source>
         <translation>圖片已儲存：%1</translation>
+    </message>
+    <message>
+        <source>An operator ID is not empty.</source>
+        <translation>操作員編號不可為空。</translation>
     </message>
 </context>
 <context>
@@ -1586,6 +1709,22 @@ Settings: %3</source>
         <source>Process report (PDF)</source>
         <translation>製程報告（PDF）</translation>
     </message>
+    <message>
+        <source>Sign in…</source>
+        <translation>登入…</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>Operator ID (type or scan your badge):</source>
+        <translation>操作員編號（輸入或掃描識別證）：</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -1620,6 +1759,10 @@ Settings: %3</source>
     <message>
         <source>Settings size_min and size_max ignored: the smallest diameter is above the largest</source>
         <translation>已忽略設定 size_min 與 size_max：最小直徑大於最大直徑</translation>
+    </message>
+    <message>
+        <source>Setting sign_in ignored: &apos;%1&apos; is neither required nor optional; optional used</source>
+        <translation>已忽略設定 sign_in：「%1」既不是 required 也不是 optional；使用 optional</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +1806,14 @@ Settings: %3</source>
     <message>
         <source>Part complete: reading ignored — New part (Ctrl+N)</source>
         <translation>零件已完成：讀數已忽略 — 新零件（Ctrl+N）</translation>
+    </message>
+    <message>
+        <source>Nobody signed in</source>
+        <translation>無人登入</translation>
+    </message>
+    <message>
+        <source>Operator %1</source>
+        <translation>操作員 %1</translation>
     </message>
 </context>
 <context>
@@ -2018,44 +2169,6 @@ override them for one run and are not saved:
 </translation>
     </message>
     <message>
-        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
-  size_min=MM      the smallest diameter that passes (saved by Limits)
-  size_max=MM      the largest diameter that passes (saved by Limits)
-  auto_next=true   start the next part with the first reading after a complete one
-  strict=true      as --strict for every run
-  report=true      write each complete part&apos;s PDF report to the records folder
-  records_folder=DIR  where the records go
-  port=DEVICE      the port the Port menu chose
-  database=CONNINFO  the factory&apos;s PostgreSQL database (no password here)
-  station=NAME     this station&apos;s name in the database (else the host name)
-</source>
-        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
-  size_min=MM      合格的最小直徑（由「界限」儲存）
-  size_max=MM      合格的最大直徑（由「界限」儲存）
-  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
-  strict=true      每次執行皆如同 --strict
-  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
-  records_folder=DIR  紀錄存放的資料夾
-  port=DEVICE      「序列埠」選單所選的序列埠
-  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
-  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
-</translation>
-    </message>
-    <message>
-        <source>Right-click the window for the commands (shortcuts work at any time):
-  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
-  Limits (Ctrl+T), Save picture (Ctrl+S), Open records folder, Port,
-  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
-  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
-</source>
-        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
-  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
-  界限（Ctrl+T）、儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
-  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
-  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
-</translation>
-    </message>
-    <message>
         <source>A reading after a complete part is recorded as ignored: New part (Ctrl+N)
 starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the
 part in progress written.
@@ -2137,6 +2250,68 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
     <message>
         <source>option &apos;--from&apos; only works with &apos;--database-schema&apos;</source>
         <translation>選項 &apos;--from&apos; 只能與 &apos;--database-schema&apos; 一起使用</translation>
+    </message>
+    <message>
+        <source>option &apos;--operator&apos; needs an operator ID</source>
+        <translation>選項「--operator」需要操作員編號</translation>
+    </message>
+    <message>
+        <source>  --operator ID    sign operator ID in from the start: the part rows carry it
+</source>
+        <translation>  --operator ID    從啟動起以操作員 ID 登入：零件紀錄列會載明此操作員
+</translation>
+    </message>
+    <message>
+        <source>  tolerance=MM     the roundness that passes (the Limits dialog saves it)
+  size_min=MM      the smallest diameter that passes (saved by Limits)
+  size_max=MM      the largest diameter that passes (saved by Limits)
+  auto_next=true   start the next part with the first reading after a complete one
+  strict=true      as --strict for every run
+  report=true      write each complete part&apos;s PDF report to the records folder
+  records_folder=DIR  where the records go
+  port=DEVICE      the port the Port menu chose
+  sign_in=required ask who measures at start and after each sign-out
+  database=CONNINFO  the factory&apos;s PostgreSQL database (no password here)
+  station=NAME     this station&apos;s name in the database (else the host name)
+</source>
+        <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
+  size_min=MM      合格的最小直徑（由「界限」儲存）
+  size_max=MM      合格的最大直徑（由「界限」儲存）
+  auto_next=true   零件完成後，下一筆讀數即開始下一個零件
+  strict=true      每次執行皆如同 --strict
+  report=true      將每個完成零件的 PDF 報告寫入紀錄資料夾
+  records_folder=DIR  紀錄存放的資料夾
+  port=DEVICE      「序列埠」選單所選的序列埠
+  sign_in=required 啟動時及每次登出後詢問由誰量測
+  database=CONNINFO  工廠的 PostgreSQL 資料庫（此處不可含密碼）
+  station=NAME     本工作站在資料庫中的名稱（未設定時為主機名稱）
+</translation>
+    </message>
+    <message>
+        <source>Right-click the window for the commands (shortcuts work at any time):
+  New part (Ctrl+N), Discard last reading (Ctrl+Z), Part ID (Ctrl+I),
+  Limits (Ctrl+T), Sign in (Ctrl+L), Sign out (Ctrl+Shift+L),
+  Save picture (Ctrl+S), Open records folder, Port,
+  Form of the part (Ctrl+H), Part report (PDF) (Ctrl+P), About,
+  Process (Ctrl+R), New baseline, Process report (PDF) (Ctrl+Shift+P).
+</source>
+        <translation>在視窗上按右鍵可使用下列指令（快速鍵隨時可用）：
+  新零件（Ctrl+N）、捨棄最後一筆讀數（Ctrl+Z）、零件編號（Ctrl+I）、
+  界限（Ctrl+T）、登入（Ctrl+L）、登出（Ctrl+Shift+L）、
+  儲存圖片（Ctrl+S）、開啟紀錄資料夾、序列埠、
+  零件形狀（Ctrl+H）、零件報告（Ctrl+P）、關於、
+  製程（Ctrl+R）、新基準、製程報告（Ctrl+Shift+P）。
+</translation>
+    </message>
+    <message>
+        <source>Each change of the limits, the port, the records folder, the report setting,
+the operator and a new baseline, and each start and stop, is logged first in
+changes.csv in the records folder; so is a setting edited between two runs.
+</source>
+        <translation>界限、序列埠、紀錄資料夾、報告設定、操作員與新基準的每次變更，以及每次
+啟動與結束，都會先記錄在紀錄資料夾的 changes.csv 中；兩次執行之間被編輯的
+設定也會記錄。
+</translation>
     </message>
     <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a

@@ -198,7 +198,7 @@ std::string Differences(const std::string &conninfo, const fs::path &folder, con
                         const std::set<std::string> &skip) {
     Connection c = Connect(conninfo);
     std::string words;
-    for (const std::string table : {"readings", "parts", "stages", "stage_limits"}) {
+    for (const std::string table : {"readings", "parts", "stages", "stage_limits", "changes"}) {
         const std::vector<Column> columns = Columns(c.get(), table);
         const long expected = LoadExpected(c.get(), folder, table, columns, skip);
         std::string server, mine;

@@ -129,9 +129,10 @@ TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"stages.csv", "parts.csv", "parts-2.csv", "readings.csv"}));
     for (const auto &b : batches) {
         if (b.file == "parts.csv") {
-            // Part 1 of the 1.1.0 header: its revision is 1, it has no size limits, reasons or signals.
+            // Part 1 of the 1.1.0 header: its revision is 1, it has no size limits, reasons, signals,
+            // operator, program version or gauge.
             EXPECT_NE(b.copy.find("\tparts.csv\t2\t1\tP-1\t"), std::string::npos) << b.copy;
-            EXPECT_NE(b.copy.find("\t1\t\\N\t\\N\t\t\n"), std::string::npos) << b.copy;
+            EXPECT_NE(b.copy.find("\t1\t\\N\t\\N\t\t\t\t\t\n"), std::string::npos) << b.copy;
         }
         if (b.file == "stages.csv") {
             EXPECT_NE(b.copy.find("\t1\t1\t2026-12-01T06:00:00.000+01:00\t\n"), std::string::npos) << b.copy;

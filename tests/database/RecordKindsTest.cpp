@@ -67,7 +67,10 @@ void WriteEveryKind(const fs::path &folder) {
     PartRow old = CompletePart(1);
     std::string oldLine = old.Line();
     // 1.1.0's row: the same columns without the last five.
-    for (int i = 0; i < 5; ++i) oldLine.erase(oldLine.rfind(','));
+    for (int i = 0; i < static_cast<int>(RecordKinds::Parts().Fields(RecordKinds::Parts().Versions()) -
+                                         RecordKinds::Parts().Fields(1));
+         ++i)
+        oldLine.erase(oldLine.rfind(','));
     std::ofstream(folder / "parts.csv") << Records::PartsHeader110() << '\n' << oldLine << '\n';
     std::ofstream(folder / "stages.csv") << "Stufe;Erstes Teil\n1;1\n";
 
@@ -237,7 +240,7 @@ TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) 
         {"parts.csv", parts, partWith("samples", "31"), "samples '31'"},
         {"parts.csv", parts, partWith("revision", "0"), "revision '0'"},
         {"parts.csv", parts, partWith("d05", "14.92501"), "d05 '14.92501'"},
-        {"parts.csv", parts, good + ",extra", "51 fields where 50 belong"},
+        {"parts.csv", parts, good + ",extra", "54 fields where 53 belong"},
         {"stages.csv", stages, "2147483648,31,2026-12-15T09:14:37.123+01:00,x", "stage '2147483648'"},
         {"stages.csv", stages, "2,-31,2026-12-15T09:14:37.123+01:00,x", "first_part '-31'"},
         {"stages.csv", stages, "2,31,yesterday,x", "started 'yesterday'"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "DatabaseTestSupport.h"
@@ -41,14 +42,16 @@ protected:
         Sql("INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) VALUES ('" + kOld +
             "', 'stages.csv', 2, 2, 7, '2026-12-01T06:00:00+01', 'dressed')");
     }
-    // The rows of the first schema's tables, as they were.
+    // The rows of the first schema's tables, as they were, in the first
+    // schema's columns (taken at the first call).
     std::string Version1Rows() {
         std::string rows;
         for (const char *table : {"stations", "parts", "readings", "stages"}) {
-            const std::string columns =
-                Sql(std::string("SELECT string_agg(column_name, ', ' ORDER BY ordinal_position) FROM "
-                                "information_schema.columns WHERE table_name = '") +
-                    table + "' AND column_name NOT IN ('file_number', 'registered')");
+            std::string &columns = version1Columns_[table];
+            if (columns.empty())
+                columns = Sql(std::string("SELECT string_agg(column_name, ', ' ORDER BY ordinal_position) FROM "
+                                          "information_schema.columns WHERE table_name = '") +
+                              table + "' AND column_name NOT IN ('file_number', 'registered')");
             rows += Sql("SELECT string_agg(t::text, E'\\n' ORDER BY t::text) FROM (SELECT " + columns + " FROM " +
                         table + " WHERE station_uuid = '" + kOld + "') t") +
                     "\n";
@@ -74,6 +77,7 @@ protected:
     }
 
     const std::string kOld = "11111111-2222-4333-8444-555555555555";
+    std::map<std::string, std::string> version1Columns_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ServerFixture.h"
 #include "OutboxProgress.h"
 #include "PostgresServer.h"
+#include "ProgramVersion.h"
 #include "Records.h"
 #include "Schema.h"
 #include "Sender.h"
@@ -347,7 +348,61 @@ TEST_F(SenderTest, TheReadmesInsertOnlyRoleWritesButNeitherReadsChangesNorDelete
           "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings", "TRUNCATE stages",
           "INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) SELECT station_uuid, "
           "file, line + 1, stage, first_part, started, reason FROM stages",
-          "DROP TABLE readings"}) {
+          "SELECT count(*) FROM changes", "DELETE FROM changes", "DROP TABLE readings"}) {
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
+        EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
+        EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());
+    }
+}
+
+// The README's role for the plant's viewers reads every table and view the
+// schema makes, the change log and the operators included, and changes nothing.
+TEST_F(SenderTest, TheReadmesReadOnlyRoleReadsEveryTableAndViewAndChangesNothing) {
+    const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
+    const std::string begin = "<!-- read-only role -->\n```sql\n";
+    const std::size_t start = readme.find(begin);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```", start + begin.size());
+    std::string sql = readme.substr(start + begin.size(), end - start - begin.size());
+    for (std::size_t at; (at = sql.find("quality")) != std::string::npos;) sql.replace(at, 7, database_);
+
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3});
+    {
+        Records records(folder.Path());
+        records.Add(ChangeRow{"2026-12-15T09:14:37.123+01:00", "17", "tolerance", "0.0025", "0.003",
+                              "drawing revision C", Gauge::kProgramVersion});
+        ASSERT_FALSE(records.Error());
+    }
+    Sender owner(Options(folder.Path(), Admin()));
+    owner.Start();
+    ExpectAllThere(owner, folder.Path());
+    server_->Sql("DROP ROLE IF EXISTS gauge_viewer", database_);
+    server_->Sql(sql, database_);
+
+    std::unique_ptr<PGconn, decltype(&PQfinish)> c(
+        PQconnectdb(server_->SocketConnInfo("gauge_viewer", database_).c_str()), &PQfinish);
+    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
+    const auto one = [&](const std::string &query) {
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), query.c_str()), &PQclear);
+        EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << query << ": " << PQerrorMessage(c.get());
+        return PQntuples(r.get()) > 0 ? std::string(PQgetvalue(r.get(), 0, 0)) : std::string();
+    };
+    // Every table and view there is, as the schema made them.
+    const std::string relations =
+        Sql("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
+            "WHERE table_schema = 'public'");
+    ASSERT_NE(relations.find("changes"), std::string::npos) << relations;
+    for (std::size_t from = 0; from < relations.size();) {
+        const std::size_t comma = std::min(relations.find(',', from), relations.size());
+        one("SELECT count(*) FROM " + relations.substr(from, comma - from));
+        from = comma + 1;
+    }
+    EXPECT_EQ(one("SELECT operator || ' ' || what || ' ' || old || ' ' || new || ' ' || reason FROM changes"),
+              "17 tolerance 0.0025 0.003 drawing revision C");
+    for (const char *forbidden :
+         {"INSERT INTO stations (station_uuid, name) VALUES (gen_random_uuid(), 'x')",
+          "UPDATE parts SET verdict = 'PASS'", "DELETE FROM changes", "TRUNCATE readings", "DROP TABLE changes"}) {
         std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
         EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());

@@ -53,6 +53,8 @@ PartReport OvalPart() {
     report.finished = "2026-12-15T09:15:02.456+01:00";
     report.port = "/dev/ttyS1 9600 7E2";
     report.station = "grinder 4";
+    report.operatorId = "17";
+    report.gauge = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 (serial A50285BI)";
     report.readings = Readings(Digits({{5.0, 2, 0.0}}));
     report.maxRadiusMm = "7.46750";
     report.minRadiusMm = "7.45750";
@@ -138,6 +140,9 @@ TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
                                 QString("2026-12-15T09:15:02.456+01:00"),
                                 QString("/dev/ttyS1 9600 7E2"),
                                 QString("30 of 30"),
+                                QString("Operator 17"),
+                                QString("Gauge /dev/serial/by-id/usb"),  // a long name shortened in its middle
+                                QString("(serial A50285BI)"),
                                 QString("Maximum radius 7.46750 mm"),
                                 QString("Minimum radius 7.45750 mm"),
                                 QString("Average radius 7.4625000 mm"),
@@ -174,6 +179,8 @@ TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
         RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Page size:\\s+595\\S* x 84[12]\\S* pts \\(A4\\)")));
     const QStringList images = RunTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString();  // the two header lines only
+    // Kept beside the test program for a look by eye.
+    Rendered(pdf, 100).save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/part-report.png"));
 }
 
 TEST_F(PartReportTest, KeepsTheDecimalPointInACommaLocale) {

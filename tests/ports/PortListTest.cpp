@@ -46,6 +46,27 @@ TEST(PortListTest, NamesEachPortByItsStableNameAndLeavesOutWhatIsNoPort) {
     EXPECT_EQ(lines, expected);
 }
 
+// The gauge as the part rows name it: by the port's stable name with the
+// adapter's serial number, however the port was opened; a port udev does not
+// list (a pseudo-terminal) as it was opened.
+TEST(PortListTest, TheGaugeIsNamedByItsStablePortAndTheAdaptersSerialNumber) {
+    const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const std::vector<PortList::Port> ports = {
+        {byId, "/dev/ttyUSB0", "FTDI FT232 A50285BI", "A50285BI"},
+        {"/dev/ttyACM0", "/dev/ttyACM0", "Arduino SA Uno R3", ""},
+    };
+    const struct {
+        std::string opened, device, gauge;
+    } cases[] = {
+        {byId, "/dev/ttyUSB0", byId + " (serial A50285BI)"},
+        {"/dev/ttyUSB0", "", byId + " (serial A50285BI)"},
+        {"/dev/ttyACM0", "", "/dev/ttyACM0"},
+        {"/dev/pts/7", "", "/dev/pts/7"},
+        {"/tmp/gauge-link", "/dev/pts/7", "/tmp/gauge-link"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(PortList::GaugeName(ports, c.opened, c.device), c.gauge) << c.opened;
+}
+
 TEST(PortListTest, NoPortsIsAnEmptyList) {
     Failure why;
     EXPECT_TRUE(PortList::List(TablePortSource({{"/dev/tty1", {}, true, "", "", "", ""}}), why).empty());

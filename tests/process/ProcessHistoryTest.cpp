@@ -1,3 +1,4 @@
+#include "RecordKinds.h"
 #include "ProcessFixture.h"
 #include "ProcessHistory.h"
 
@@ -28,7 +29,10 @@ TEST_F(ProcessHistoryTest, LatestRevisionOfEachCompletePartInPartOrder) {
 TEST_F(ProcessHistoryTest, ReadsTheOldHeaderAndTheNextFileInOrderWithLimits) {
     // Records of 1.1.0: the old header, no revision and no size limits.
     std::string old = Part(1, 20).Line();
-    for (int column = 0; column < 5; ++column) old.resize(old.rfind(','));
+    for (int column = 0; column < static_cast<int>(RecordKinds::Parts().Fields(RecordKinds::Parts().Versions()) -
+                                                   RecordKinds::Parts().Fields(1));
+         ++column)
+        old.resize(old.rfind(','));
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "parts.csv") << Records::PartsHeader110() << '\n' << old << '\n';
     PartRow limited = Part(2, 40);

@@ -252,7 +252,8 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
     QProcess info;
     info.start("pdfinfo", {QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-en.pdf")});
     info.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +4\\n")));
+    // A page per characteristic, and the stage's changes (none logged here).
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +5\\n")));
 }
 
 // Every label, combo box and button of the window shows its whole text: a

@@ -218,13 +218,13 @@ TEST(PartRowVerdictTest, TheRowCarriesTheLimitsTheVerdictAndTheReasons) {
         const PartVerdict verdict = row.Judge(limits);
         EXPECT_EQ(row.Verdict(), verdict.Verdict());
         const std::string line = row.Line();
-        // Columns 12 and 13 (tolerance, verdict) and the last five (signals empty).
+        // Columns 12 and 13 (tolerance, verdict) and the five from revision on (signals empty).
         std::vector<std::string> fields;
         std::size_t start = 0;
         for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
             fields.push_back(line.substr(start, comma - start));
         fields.push_back(line.substr(start));
-        ASSERT_EQ(fields.size(), 50u);
+        ASSERT_EQ(fields.size(), 53u);
         const std::string got =
             fields[11] + "," + fields[12] + "|" + fields[45] + "," + fields[46] + "," + fields[47] + "," + fields[48];
         EXPECT_EQ(got, c.columns);

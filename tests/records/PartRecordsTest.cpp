@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "RecordKinds.h"
 #include "CsvReader.h"
 #include "PartRecords.h"
 #include "PartRow.h"
@@ -24,10 +26,12 @@ PartRow Part(long number, int revision, int firstDigits, const std::string &id =
     return row;
 }
 
-// A 1.1.0 row: the row of today without its last five columns.
-std::string OldLine(const PartRow &row) {
+// A row as a file of an older header holds it: the row of today without the
+// columns that came later (version 1: 1.1.0's).
+std::string OldLine(const PartRow &row, int version = 1) {
     std::string line = row.Line();
-    for (int i = 0; i < 5; ++i) line.erase(line.rfind(','));
+    const RecordKind &kind = RecordKinds::Parts();
+    for (std::size_t i = kind.Fields(version); i < kind.Fields(kind.Versions()); ++i) line.erase(line.rfind(','));
     return line;
 }
 }  // namespace
@@ -64,6 +68,82 @@ TEST(PartRecords, ReadsBothHeadersAcrossFilesInOrder) {
     });
     EXPECT_TRUE(skipped.empty());
     EXPECT_EQ(seen, (std::vector<std::string>{"parts.csv:2:1r1", "parts.csv:3:2r1", "parts-3.csv:2:3r2"}));
+}
+
+// Every header parts.csv was written with is read back, each file in its own
+// version: 1.1.0's, the one before the operator, and today's. What an older
+// row has no column for comes back as that header's rows stand for it.
+TEST(PartRecords, EveryHeaderVersionIsReadBack) {
+    struct Case {
+        const char *file;
+        int version;
+        const char *revision, *sizeMax, *signals, *operatorId, *programVersion, *gauge;
+    };
+    const Case cases[] = {
+        {"parts.csv", 1, "1", "", "", "", "", ""},
+        {"parts-2.csv", 2, "2", "14.9300", "roundness:R4", "", "", ""},
+        {"parts-3.csv", 3, "2", "14.9300", "roundness:R4", "=17", "1.4.0",
+         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 (serial A50285BI)"},
+    };
+    TempFolder dir;
+    long number = 0;
+    for (const Case &c : cases) {
+        ++number;
+        PartRow row = Part(number, 2, 100 * static_cast<int>(number));
+        row.sizeMaxMm = "14.9300";
+        row.processSignals = "roundness:R4";
+        row.operatorId = "=17";  // a spreadsheet formula, guarded in the file
+        row.programVersion = "1.4.0";
+        row.gauge = cases[2].gauge;
+        std::ofstream(dir.Path() / c.file) << Records::PartsHeader(c.version) << "\n"
+                                           << OldLine(row, c.version) << "\n";
+    }
+    ASSERT_EQ(Records::PartsHeader(1), Records::PartsHeader110());
+    ASSERT_EQ(Records::PartsHeader(3), Records::PartsHeader());
+
+    std::vector<std::string> seen;
+    const auto skipped = PartRecords::Scan(dir.Path(), [&](const PartRecord &r) {
+        const Case &c = cases[r.part - 1];
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(r.file, c.file);
+        EXPECT_EQ(std::to_string(r.revision), c.revision);
+        EXPECT_EQ(r.sizeMax, c.sizeMax);
+        EXPECT_EQ(r.processSignals, c.signals);
+        EXPECT_EQ(r.operatorId, c.operatorId);
+        EXPECT_EQ(r.programVersion, c.programVersion);
+        EXPECT_EQ(r.gauge, c.gauge);
+        EXPECT_EQ(r.diameters[29], Gauge::DiameterText(100 * static_cast<int>(r.part) + 2));
+        seen.push_back(c.file);
+    });
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(seen, (std::vector<std::string>{"parts.csv", "parts-2.csv", "parts-3.csv"}));
+    // The part numbers go on after the highest of every version.
+    EXPECT_EQ(Records(dir.Path()).LastPartNumber(), 3);
+}
+
+// A folder whose parts.csv is of an older header keeps it as it is: today's
+// rows go to the next file, and both are read.
+TEST(PartRecords, AnOlderHeaderIsLeftAloneAndTheRowsGoToTheNextFile) {
+    for (int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        TempFolder dir;
+        const std::string old = Records::PartsHeader(version) + "\n" + OldLine(Part(1, 1, 100), version) + "\n";
+        std::ofstream(dir.Path() / "parts.csv") << old;
+        {
+            Records records(dir.Path());
+            PartRow next = Part(records.LastPartNumber() + 1, 1, 200);
+            next.operatorId = "17";
+            records.Add(next);
+            ASSERT_FALSE(records.Error());
+        }
+        std::ifstream in(dir.Path() / "parts.csv", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+        std::vector<std::string> seen;
+        PartRecords::Scan(dir.Path(), [&](const PartRecord &r) {
+            seen.push_back(std::string(r.file) + ":" + std::to_string(r.part) + ":" + std::string(r.operatorId));
+        });
+        EXPECT_EQ(seen, (std::vector<std::string>{"parts.csv:1:", "parts-2.csv:2:17"}));
+    }
 }
 
 TEST(PartRecords, TheLatestRevisionIsThePartsResult) {
@@ -154,8 +234,8 @@ TEST(PartRecords, FastPathAndCsvReaderAgreeAcrossChunks) {
             part,        r.id,        r.started,   r.finished,  r.device,    samples,  r.complete ? "yes" : "no",
             r.maxRadius, r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict};
         for (std::string_view d : r.diameters) f.push_back(d);
-        for (std::string_view x :
-             {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax, r.reasons, r.processSignals})
+        for (std::string_view x : {r.ovality, r.dominantUpr, std::string_view(revision), r.sizeMin, r.sizeMax,
+                                   r.reasons, r.processSignals, r.operatorId, r.programVersion, r.gauge})
             f.push_back(x);
         seen.push_back(describe(f, r.line));
     });

@@ -79,13 +79,21 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     for (int i = 0; i < 30; ++i) expected += i == 4 ? ",14.9300" : ",14.9250";
     row.ovalityMm = "0.00050";
     row.dominantUpr = "2";
-    EXPECT_EQ(row.Line(), expected + ",0.00050,2,1,,,,");
+    EXPECT_EQ(row.Line(), expected + ",0.00050,2,1,,,,,,,");
     row.revision = 2;
     row.sizeMinMm = "14.9000";
     row.sizeMaxMm = "14.9300";
     row.reasons = "roundness;size_max";
     row.processSignals = "roundness:R4;diameter:R1";
-    EXPECT_EQ(row.Line(), expected + ",0.00050,2,2,14.9000,14.9300,roundness;size_max,roundness:R4;diameter:R1");
+    row.operatorId = "-17";  // a formula to a spreadsheet: guarded
+    row.programVersion = "1.4.0";
+    row.gauge = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 (serial A50285BI)";
+    EXPECT_EQ(row.Line(), expected +
+                              ",0.00050,2,2,14.9000,14.9300,roundness;size_max,roundness:R4;diameter:R1,'-17,1.4.0,"
+                              "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 (serial A50285BI)");
+    row.operatorId.clear();
+    row.programVersion.clear();
+    row.gauge.clear();
     row.revision = 1;
     row.sizeMinMm.clear();
     row.sizeMaxMm.clear();
@@ -100,7 +108,7 @@ TEST(RecordRowsTest, PartLineWithVerdictAndEmptyDiametersPastTheSamples) {
     row.digits = {250, 251};
     row.tolerance = Tolerance();
     expected = "17,4711-B,s,f,/dev/ttyUSB0,2,no,7.46255,7.46250,7.4625250,0.00005,,,14.9250,14.9251";
-    expected += std::string(28, ',') + ",,,1,,,,";
+    expected += std::string(28, ',') + ",,,1,,,,,,,";
     EXPECT_EQ(row.Line(), expected);
 }
 

@@ -36,9 +36,9 @@ TEST_F(HelpTest, NamesEveryCommandWithItsShortcutAndEverySetting) {
         const QString said = shortcut.isEmpty() ? name : name + " (" + shortcut + ")";
         EXPECT_TRUE(usage.contains(said)) << said.toStdString();
     }
-    EXPECT_EQ(named, 13);
+    EXPECT_EQ(named, 15);
     for (const char *key : {"tolerance", "size_min", "size_max", "auto_next", "strict", "report", "records_folder",
-                            "port", "database", "station"})
+                            "port", "sign_in", "database", "station"})
         EXPECT_TRUE(usage.contains(QString("  %1=").arg(key))) << key;
 }
 

@@ -8,6 +8,7 @@
 #include "PartRow.h"
 #include "ProcessReportCommand.h"
 #include "ProcessStation.h"
+#include "ProgramVersion.h"
 #include "Records.h"
 #include "Stages.h"
 #include "StationFixture.h"
@@ -66,9 +67,11 @@ TEST_F(ProcessStationTest, FirstSignalWhereTheRuleFirstHoldsAndANewBaselineSurvi
     const std::vector<std::string> rows = Lines(Read(dir / "records" / "parts.csv"));
     ASSERT_EQ(rows.size(), 34u);
     EXPECT_EQ(rows[32].substr(0, 3), "32,");
-    EXPECT_EQ(rows[32].back(), ',') << "no signal at part 32: " << rows[32];
+    // The signals column, before the operator, the version and the gauge.
+    const std::string after = std::string(",,") + Gauge::kProgramVersion + "," + gauge.DevicePath();
+    EXPECT_TRUE(rows[32].ends_with("," + after)) << "no signal at part 32: " << rows[32];
     EXPECT_EQ(rows[33].substr(0, 3), "33,");
-    EXPECT_TRUE(rows[33].ends_with(",roundness:R4")) << rows[33];
+    EXPECT_TRUE(rows[33].ends_with(",roundness:R4" + after)) << rows[33];
 
     std::ostringstream json, errors;
     ASSERT_EQ(ProcessReportCommand(dir / "records", std::nullopt, true, json, errors), 0) << errors.str();

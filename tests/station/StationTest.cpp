@@ -7,6 +7,7 @@
 #include "FormWindow.h"
 #include <regex>
 
+#include "ProgramVersion.h"
 #include "StationFixture.h"
 
 namespace {
@@ -90,9 +91,12 @@ TEST_F(StationTest, TwoPartsWithNewPartBetweenThemAreRecordedExactly) {
     char ovality[32];
     std::snprintf(ovality, sizeof ovality, ",%.5f,%d", form.OvalityUm() / 1000, form.DominantUpr());
     part1 += ovality;
-    part1 += ",1,,,,";  // revision 1, no size limits, no reasons, no signals
+    // Revision 1, no size limits, no reasons, no signals; nobody signed in, this
+    // program's version, the gauge as it was opened (a pseudo-terminal).
+    const std::string who = std::string(",,") + Gauge::kProgramVersion + "," + device;
+    part1 += ",1,,,," + who;
     std::string part2 = "2,\"4711,B\",T,T," + device + ",2,no,7.45550,7.45500,7.4552500,0.00050,0.003,,14.9100,14.9110";
-    part2 += std::string(28, ',') + ",,,1,,,,";
+    part2 += std::string(28, ',') + ",,,1,,,," + who;
     const std::vector<std::string> parts = {Records::PartsHeader(), part1, part2};
     EXPECT_EQ(WithoutTimes(Lines(Read(dir / "records" / "parts.csv")), 2), parts);
 }
@@ -157,11 +161,18 @@ TEST_F(StationTest, CommandsAreAContextMenuWithShortcutsAndTheLayoutIsUntouched)
     for (QAction *action : Form1->Widget()->actions())
         if (!action->isSeparator())
             seen.emplace_back(action->text().toStdString(), action->shortcut().toString().toStdString());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"New part", "Ctrl+N"}, {"Discard last reading", "Ctrl+Z"}, {"Part ID…", "Ctrl+I"},
-        {"Limits…", "Ctrl+T"},  {"Save picture…", "Ctrl+S"},        {"Open records folder", ""},
-        {"Port", ""},           {"Form of the part…", "Ctrl+H"},    {"Part report (PDF)", "Ctrl+P"},
-        {"About", ""}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"New part", "Ctrl+N"},
+                                                                       {"Discard last reading", "Ctrl+Z"},
+                                                                       {"Part ID…", "Ctrl+I"},
+                                                                       {"Limits…", "Ctrl+T"},
+                                                                       {"Sign in…", "Ctrl+L"},
+                                                                       {"Sign out", "Ctrl+Shift+L"},
+                                                                       {"Save picture…", "Ctrl+S"},
+                                                                       {"Open records folder", ""},
+                                                                       {"Port", ""},
+                                                                       {"Form of the part…", "Ctrl+H"},
+                                                                       {"Part report (PDF)", "Ctrl+P"},
+                                                                       {"About", ""}};
     EXPECT_EQ(seen, expected);
     int controls = 0;
     for (TControl *control : Form1->Controls()) controls += control != Form1->StatusLine;
@@ -191,7 +202,8 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     EXPECT_NE(Status().find("Report written: " + pdf.string()), std::string::npos) << Status();
     const auto parts = Lines(Read(dir / "records" / "parts.csv"));
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[1].substr(parts[1].size() - 8), ",2,1,,,,") << "dominant UPR 2, revision 1: " << parts[1];
+    const std::string tail = std::string(",2,1,,,,,,") + Gauge::kProgramVersion + "," + gauge.DevicePath();
+    EXPECT_TRUE(parts[1].ends_with(tail)) << "dominant UPR 2, revision 1: " << parts[1];
 
     station->NewPart();
     EXPECT_FALSE(formWindow->Form().Complete()) << "the form window follows the new part";

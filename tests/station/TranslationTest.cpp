@@ -28,36 +28,44 @@ struct LanguageCase {
     QString roundness;  // the roundness button's status word
     QString question;   // the Part ID dialog's question
     QString cancel;     // a dialog button, from Qt's own translations
+    QString signedIn;   // the part place with an operator
+    QString nobody;     // and after the sign-out
 };
 
 const LanguageCase kLanguages[] = {
     {"TraditionalChinese",
      QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan),
      true,
-     {"新零件", "捨棄最後一筆讀數", "零件編號…", "界限…", "", "儲存圖片…", "開啟紀錄資料夾", "序列埠", "", "零件形狀…",
-      "零件報告（PDF）", "", "關於"},
+     {"新零件", "捨棄最後一筆讀數", "零件編號…", "界限…", "", "登入…", "登出", "", "儲存圖片…", "開啟紀錄資料夾",
+      "序列埠", "", "零件形狀…", "零件報告（PDF）", "", "關於"},
      "零件 1",
      "真圓度 ",
      "第 1 個零件的編號（輸入或掃描）：",
-     "取消"},
+     "取消",
+     "操作員 17 · 零件 1",
+     "無人登入 · 零件 1"},
     {"C",
      QLocale::c(),
      false,
-     {"New part", "Discard last reading", "Part ID…", "Limits…", "", "Save picture…", "Open records folder", "Port", "",
-      "Form of the part…", "Part report (PDF)", "", "About"},
+     {"New part", "Discard last reading", "Part ID…", "Limits…", "", "Sign in…", "Sign out", "", "Save picture…",
+      "Open records folder", "Port", "", "Form of the part…", "Part report (PDF)", "", "About"},
      "Part 1",
      "Roundness ",
      "ID of part 1 (type or scan):",
-     "Cancel"},
+     "Cancel",
+     "Operator 17 · Part 1",
+     "Nobody signed in · Part 1"},
     {"English",
      QLocale(QLocale::English, QLocale::UnitedStates),
      false,
-     {"New part", "Discard last reading", "Part ID…", "Limits…", "", "Save picture…", "Open records folder", "Port", "",
-      "Form of the part…", "Part report (PDF)", "", "About"},
+     {"New part", "Discard last reading", "Part ID…", "Limits…", "", "Sign in…", "Sign out", "", "Save picture…",
+      "Open records folder", "Port", "", "Form of the part…", "Part report (PDF)", "", "About"},
      "Part 1",
      "Roundness ",
      "ID of part 1 (type or scan):",
-     "Cancel"},
+     "Cancel",
+     "Operator 17 · Part 1",
+     "Nobody signed in · Part 1"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -124,10 +132,35 @@ TEST_P(TranslationTest, MenuStatusLineAndDialogButtonsFollowTheLanguage) {
     EXPECT_EQ(question, c.question);
     EXPECT_EQ(cancel, c.cancel) << "Qt's own button text";
 
+    // Sign in as a badge scanner types it, then out: the part place names
+    // who measures, then nobody, on amber. Kept as pictures for a look by eye.
+    const auto statusPicture = [](const char *what, const char *language) {
+        const QImage window = Form1->Widget()->grab().toImage();
+        const int top = Form1->StatusLine->Top() * window.height() / Form1->Widget()->height();
+        window.copy(0, top, window.width(), window.height() - top)
+            .save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/status-%1-%2.png").arg(what, language));
+    };
+    QTimer signIn;
+    QObject::connect(&signIn, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        signIn.stop();
+        dialog->setTextValue(QStringLiteral("17"));
+        dialog->grab().save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/sign-in-%1.png").arg(QLatin1String(c.name)));
+        dialog->accept();
+    });
+    signIn.start(10);
+    commands->AskSignIn();
+    EXPECT_EQ(QString::fromStdString(Place(StatusPlaces::PartPlace)), c.signedIn) << Status();
+    statusPicture("operator", c.name);
+    commands->SignOut();
+    EXPECT_EQ(QString::fromStdString(Place(StatusPlaces::PartPlace)), c.nobody) << Status();
+    statusPicture("nobody", c.name);
+
     QMenu shown;
     const QImage picture = MenuPicture(shown);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(picture.height(), 7 * 15) << "seven items and two separators";
+    EXPECT_GT(picture.height(), 9 * 15) << "nine items and three separators";
     EXPECT_GT(TextPixels(picture), 300) << "the items' texts are drawn";
     // Without a face for the script the items would be boxes.
     if (c.translated) {

@@ -1,0 +1,98 @@
+#include "StageChangesPage.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "ChangeHistory.h"
+
+namespace {
+QString Tr(const char *text) { return QCoreApplication::translate("StageChangesPage", text); }
+
+struct Word {
+    const char *what;
+    const char *text;
+};
+constexpr Word kWords[] = {
+    {"start", QT_TRANSLATE_NOOP("StageChangesPage", "program started")},
+    {"stop", QT_TRANSLATE_NOOP("StageChangesPage", "program stopped")},
+    {"sign_in", QT_TRANSLATE_NOOP("StageChangesPage", "signed in")},
+    {"sign_out", QT_TRANSLATE_NOOP("StageChangesPage", "signed out")},
+    {"tolerance", QT_TRANSLATE_NOOP("StageChangesPage", "roundness tolerance (mm)")},
+    {"size_min", QT_TRANSLATE_NOOP("StageChangesPage", "smallest diameter (mm)")},
+    {"size_max", QT_TRANSLATE_NOOP("StageChangesPage", "largest diameter (mm)")},
+    {"port", QT_TRANSLATE_NOOP("StageChangesPage", "port")},
+    {"records_folder", QT_TRANSLATE_NOOP("StageChangesPage", "records folder")},
+    {"report", QT_TRANSLATE_NOOP("StageChangesPage", "report of every part")},
+    {"baseline", QT_TRANSLATE_NOOP("StageChangesPage", "new baseline (stage)")},
+    {"baseline_exclusion", QT_TRANSLATE_NOOP("StageChangesPage", "excluded from the baseline")},
+    {"baseline_acceptance", QT_TRANSLATE_NOOP("StageChangesPage", "baseline accepted")},
+};
+}  // namespace
+
+std::vector<ChangeRow> StageChangesPage::Of(const std::string &folder, const std::string &from,
+                                            const std::string &until) {
+    return ChangeHistory::Load(folder).Between(from, until);
+}
+
+QString StageChangesPage::What(const std::string &what) {
+    for (const Word &word : kWords)
+        if (what == word.what) return QCoreApplication::translate("StageChangesPage", word.text);
+    return QString::fromStdString(what);
+}
+
+void StageChangesPage::Draw(QPainter &painter, QPagedPaintDevice &device, const QRectF &page, int stage,
+                            const std::vector<ChangeRow> &changes) {
+    device.newPage();
+    const double unit = page.width() / 180.0;  // a millimetre of the page's text width
+    QFont title = painter.font();
+    title.setPointSizeF(14);
+    title.setBold(true);
+    QFont body = painter.font();
+    body.setPointSizeF(8.5);
+    QFont head = body;
+    head.setBold(true);
+    double y = page.top();
+    painter.setFont(title);
+    painter.drawText(QRectF(page.left(), y, page.width(), 10 * unit), Qt::AlignLeft | Qt::AlignVCenter,
+                     Tr("Changes during stage %1").arg(stage));
+    y += 12 * unit;
+    painter.setFont(body);
+    if (changes.empty()) {
+        painter.drawText(QRectF(page.left(), y, page.width(), 8 * unit), Qt::AlignLeft | Qt::AlignTop,
+                         Tr("No change was logged during this stage."));
+        return;
+    }
+    // Time, who, what, old → new, reason: widths in millimetres of 180.
+    const double widths[] = {48, 14, 36, 42, 40};
+    const QString headings[] = {Tr("Time"), Tr("Who"), Tr("What"), Tr("Old → new"), Tr("Reason")};
+    const double line = 5 * unit;
+    const auto row = [&](const QString(&cells)[5], const QFont &font) {
+        painter.setFont(font);
+        const QFontMetricsF metrics(font, &device);
+        double x = page.left();
+        for (int i = 0; i < 5; ++i) {
+            const QRectF box(x, y, widths[i] * unit - unit, line);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(cells[i], Qt::ElideMiddle, box.width()));
+            x += widths[i] * unit;
+        }
+        y += line;
+    };
+    row(headings, head);
+    for (const ChangeRow &change : changes) {
+        if (y + line > page.bottom()) {
+            device.newPage();
+            y = page.top();
+            row(headings, head);
+        }
+        const QString old = QString::fromStdString(change.old), now = QString::fromStdString(change.now);
+        const QString values = old.isEmpty() && now.isEmpty() ? QString()
+                               : old.isEmpty()                ? now
+                                                              : old + QStringLiteral(" → ") + now;
+        const QString cells[5] = {QString::fromStdString(change.time), QString::fromStdString(change.operatorId),
+                                  What(change.what), values, QString::fromStdString(change.reason)};
+        row(cells, body);
+    }
+}
