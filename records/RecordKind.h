@@ -73,7 +73,13 @@ public:
     // A row read back from a file of that version: empty when every value is
     // what its column allows; else the first that is not, in words
     // ("stage '4294967296'"). A row of the wrong length is one too.
-    std::string Problem(std::span<const std::string_view> fields, int version) const;
+    std::string Problem(std::span<const std::string_view> fields, int version) const {
+        return Problem(fields, version, 0, 0);
+    }
+    // The same, for a reader that has already checked the `count` columns
+    // from `checked` on (the parts' diameters, checked as they were split).
+    std::string Problem(std::span<const std::string_view> fields, int version, std::size_t checked,
+                        std::size_t count) const;
     // Whether the value is what the column allows.
     static bool Valid(const RecordColumn &column, std::string_view value);
 
