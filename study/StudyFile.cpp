@@ -76,7 +76,12 @@ bool OptionalNumber(std::string_view text, std::optional<long double> &value) {
 
 std::string StudyFile::Header() {
     std::string header;
-    for (std::size_t i = 0; i < kCount; ++i) header += (i ? "," : "") + std::string(kColumns[i]);
+    // Appended piece by piece: GCC 12 at -O3 misreads "," + string as an
+    // overlapping copy (-Wrestrict, GCC bug 105329).
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (i) header += ',';
+        header += kColumns[i];
+    }
     return header;
 }
 
