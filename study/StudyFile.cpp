@@ -122,7 +122,8 @@ std::string StudyFile::TrialLine(long study, const std::string &time, const std:
         sum += Gauge::DiameterSteps(d);
         char text[8];
         std::snprintf(text, sizeof text, "%03d", d);
-        list += (list.empty() ? "" : " ") + std::string(text);
+        if (!list.empty()) list += ' ';  // piece by piece: GCC 12 -Wrestrict at -O3
+        list += text;
     }
     // The mean diameter rounded half up to 0.00001 mm, from whole steps.
     const long long n = static_cast<long long>(digits.size());
