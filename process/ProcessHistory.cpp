@@ -21,7 +21,7 @@ bool Scaled(std::string_view text, int decimals, long long &out) {
 }
 
 // Asks for huge pages under a large buffer: the first touch of each page is
-// a fault, dear on a virtual machine, and a year of parts fills 12,000 of
+// a fault, dear on a virtual machine, and a year of parts fills 16,000 of
 // them. Only whole huge pages within the buffer are asked for.
 void HugePages(const void *data, std::size_t bytes) {
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
@@ -32,7 +32,7 @@ void HugePages(const void *data, std::size_t bytes) {
 
 }  // namespace
 
-std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<std::string> *problems) {
+std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<Failure> *problems) {
     // Every row's part with its revision and whether it is complete, side by
     // side: the parts become the result in place, so a year of parts is held
     // once.
@@ -55,28 +55,29 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
         ProcessPart part;
         part.part = r.part;
         if (r.complete) {
-            long long radius = 0;
+            // A radius of the records is half a two-point diameter: the
+            // largest and smallest radius give the largest and smallest diameter.
+            long long radius = 0, largest = 0, smallest = 0;
             if (!Gauge::ParseDecimal(r.roundness, ProcessPart::kRoundnessDecimals, part.roundness) ||
                 !Gauge::ParseDecimal(r.avgRadius, ProcessPart::kDiameterDecimals, radius) ||
+                !Gauge::ParseDecimal(r.maxRadius, ProcessPart::kDiameterDecimals, largest) ||
+                !Gauge::ParseDecimal(r.minRadius, ProcessPart::kDiameterDecimals, smallest) ||
                 !Scaled(r.tolerance, ProcessPart::kRoundnessDecimals, part.tolerance) ||
                 !Scaled(r.sizeMin, ProcessPart::kDiameterDecimals, part.sizeMin) ||
                 !Scaled(r.sizeMax, ProcessPart::kDiameterDecimals, part.sizeMax)) {
-                if (problems)
-                    problems->push_back(std::string(r.file) + ":" + std::to_string(r.line) +
-                                        ": a figure is not a decimal of the records");
+                if (problems) problems->push_back(Failure(Failure::Code::RowNotFigure).At(std::string(r.file), r.line));
                 return;
             }
             part.diameter = 2 * radius;
+            part.diameterMax = 2 * largest;
+            part.diameterMin = 2 * smallest;
         }
         parts.push_back(part);
         revisions.push_back(r.revision);
         complete.push_back(r.complete ? 1 : 0);
     });
     if (problems)
-        for (const PartRecords::Skipped &s : skipped)
-            problems->push_back(
-                s.file + ":" + std::to_string(s.line) +
-                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts: " + s.value));
+        for (const PartRecords::Skipped &s : skipped) problems->push_back(s.problem);
     // Rows come in file order, mostly by part number already; a part's
     // latest revision is its highest, the later row on a tie.
     auto before = [](const ProcessPart &a, const ProcessPart &b) { return a.part < b.part; };
