@@ -98,8 +98,15 @@ std::string Schema::Sql() {
                       "    registered timestamptz NOT NULL DEFAULT now(),\n"
                       "    PRIMARY KEY (station_uuid, name)\n"
                       ");\n";
-    for (const RecordKind *kind : RecordKinds::All()) sql += "\n" + CreateTable(*kind);
-    return sql + "\n" + Views();
+    // Appended piece by piece: GCC 12 at -O3 misreads "\n" + string as an
+    // overlapping copy (-Wrestrict, GCC bug 105329).
+    for (const RecordKind *kind : RecordKinds::All()) {
+        sql += '\n';
+        sql += CreateTable(*kind);
+    }
+    sql += '\n';
+    sql += Views();
+    return sql;
 }
 
 std::string Schema::Upgrade(int from) {

@@ -1,6 +1,10 @@
 #include "QuantilePpkBootstrap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <random>
 
@@ -27,7 +31,8 @@ long double QuantilePpkBootstrap::Ppk(const WeibullFit &fit, long double upper) 
 std::optional<std::pair<long double, long double>> QuantilePpkBootstrap::Interval(const WeibullFit &fit, long n,
                                                                                   long double upper, long long step,
                                                                                   long double unit,
-                                                                                  const Fitter &fitter) {
+                                                                                  const Fitter &fitter,
+                                                                                  unsigned threads) {
     if (n < 2 || step <= 0 || fit.shape <= 0 || fit.scale <= 0) return std::nullopt;
     // The chance of each step: the values the gauge rounds to k steps lie in
     // [(k − ½) step, (k + ½) step); steps follow until the tail left is too
@@ -43,12 +48,11 @@ std::optional<std::pair<long double, long double>> QuantilePpkBootstrap::Interva
     }
     chances.back() += left;
 
+    // Every stage is drawn first, in turn, from the one stream: cheap, and the
+    // draws do not depend on how the fits are shared out.
     std::mt19937_64 random(kSeed);
-    std::vector<long double> ppks;
-    ppks.reserve(kResamples);
-    Tally tally;
-    for (int r = 0; r < kResamples; ++r) {
-        tally.clear();
+    std::vector<Tally> tallies(kResamples);
+    for (Tally &tally : tallies) {
         long remaining = n;
         long double mass = 1;
         for (std::size_t s = 0; s < chances.size() && remaining > 0; ++s) {
@@ -61,8 +65,38 @@ std::optional<std::pair<long double, long double>> QuantilePpkBootstrap::Interva
             remaining -= count;
             if (count > 0) tally.emplace_back(static_cast<long long>(s) * step, count);
         }
-        if (const std::optional<WeibullFit> again = fitter(tally)) ppks.push_back(Ppk(*again, upper));
     }
+
+    // The fits, the bootstrap's cost, on every core: each resample's Ppk has
+    // its own place, taken by whichever thread comes first.
+    std::vector<std::optional<long double>> fitted(kResamples);
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            for (int r; (r = next.fetch_add(1, std::memory_order_relaxed)) < kResamples;) {
+                const std::size_t at = static_cast<std::size_t>(r);
+                if (const std::optional<WeibullFit> again = fitter(tallies[at])) fitted[at] = Ppk(*again, upper);
+            }
+        } catch (...) {
+            next = kResamples;  // the others stop too
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < std::min<unsigned>(threads, kResamples); ++t) helpers.emplace_back(work);
+        work();
+    }
+    if (failure) std::rethrow_exception(failure);
+
+    std::vector<long double> ppks;
+    ppks.reserve(kResamples);
+    for (const std::optional<long double> &ppk : fitted)
+        if (ppk) ppks.push_back(*ppk);
     if (ppks.size() < static_cast<std::size_t>(kResamples) * 95 / 100) return std::nullopt;
     std::sort(ppks.begin(), ppks.end());
     return std::pair{Percentile(ppks, 0.025L), Percentile(ppks, 0.975L)};

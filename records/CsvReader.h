@@ -24,6 +24,8 @@ public:
 
     // The next record; false at the end of the text.
     bool Next(Record &record);
+    // The physical line the next record starts on, from 1.
+    long Line() const { return line_; }
 
     // A free-text cell as it was before the spreadsheet guard: a text that
     // began with = + - @ a tab, a carriage return or ' is written with one

@@ -1,11 +1,11 @@
 #include "PartRecords.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -18,90 +18,103 @@
 namespace {
 const RecordKind &kParts = RecordKinds::Parts();
 
-// A file mapped for reading; empty when it cannot be (missing, not a
-// regular file, unreadable).
-class MappedFile {
+// A regular file read front to back in blocks: a year of parts never sits
+// in memory whole, and no page of it is mapped (on a virtual machine each
+// fault of a mapping cost more than the copy of a read). Never through a
+// link, never blocking on a FIFO.
+class BlockFile {
 public:
-    explicit MappedFile(const std::filesystem::path &path) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) return;
+    explicit BlockFile(const std::filesystem::path &path) {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0) return;
         struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void *data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (data != MAP_FAILED) {
-                data_ = static_cast<const char *>(data);
-                size_ = static_cast<std::size_t>(st.st_size);
-                madvise(data, size_, MADV_SEQUENTIAL);
-            }
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd_);
+            fd_ = -1;
         }
-        close(fd);
     }
-    ~MappedFile() {
-        if (data_) munmap(const_cast<char *>(data_), size_);
+    ~BlockFile() {
+        if (fd_ >= 0) close(fd_);
     }
-    MappedFile(const MappedFile &) = delete;
-    MappedFile &operator=(const MappedFile &) = delete;
+    BlockFile(const BlockFile &) = delete;
+    BlockFile &operator=(const BlockFile &) = delete;
 
-    std::string_view Text() const { return {data_ ? data_ : "", size_}; }
+    // The text read and not yet given up.
+    std::string_view Text() const { return {buffer_.data(), size_}; }
+    // Whether the text runs to the end of the file.
+    bool Ended() const { return ended_; }
 
-    // Gives back the pages before `offset`, which are read and done with:
-    // a year of parts then never holds more than a chunk of the file in memory.
-    void Release(std::size_t offset) {
-        static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        const std::size_t end = offset / page * page;
-        if (!data_ || end <= released_) return;
-        madvise(const_cast<char *>(data_) + released_, end - released_, MADV_DONTNEED);
-        released_ = end;
+    // Gives up the text before `keep`, moves the rest to the front and reads
+    // on after it: a full block, or to the end of the file. A row longer than
+    // the block doubles it. False when nothing more came.
+    bool More(std::size_t keep) {
+        if (keep > 0) std::memmove(buffer_.data(), buffer_.data() + keep, size_ - keep);
+        size_ -= keep;
+        if (ended_) return false;
+        if (buffer_.size() < PartRecords::kBlockBytes) buffer_.resize(PartRecords::kBlockBytes);
+        else if (size_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+        const std::size_t before = size_;
+        while (size_ < buffer_.size()) {
+            const ssize_t got = fd_ < 0 ? 0 : read(fd_, buffer_.data() + size_, buffer_.size() - size_);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {  // the end, or a file that cannot be read on: what came is all there is
+                ended_ = true;
+                break;
+            }
+            size_ += static_cast<std::size_t>(got);
+        }
+        return size_ > before;
     }
 
 private:
-    const char *data_ = nullptr;
+    int fd_ = -1;
+    std::vector<char> buffer_;
     std::size_t size_ = 0;
-    std::size_t released_ = 0;
+    bool ended_ = false;
 };
 
-// Pages read are given back to the system every so many bytes.
-constexpr std::size_t kChunkBytes = 8 << 20;
 constexpr std::size_t kDiameterWidth = 7;  // "14.9250"
 
-// Byte masks of a 64-bit word: the top bit of each byte equal to c. Exact
-// for the lowest such byte; above it a byte may be marked falsely, which only
-// makes a caller fall back to the byte-wise reading.
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
-    const std::uint64_t t = w ^ (kOnes * c);
-    return (t - kOnes) & ~t & kHighs;
-}
 
-// Whether the 8 bytes at p are a 7-character diameter and its comma: no
-// comma, line end or quote before the comma in the last byte.
-bool SevenThenComma(const char *p) {
+// Whether the 8 bytes at p are a diameter as the gauge's steps are written,
+// two digits, a point and four digits ("14.9250"), and its comma: the field
+// is then split and checked at once, as a decimal of its column.
+bool DiameterThenComma(const char *p) {
     static_assert(kDiameterWidth + 1 == sizeof(std::uint64_t) && std::endian::native == std::endian::little);
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    return BytesEqual(w, ',') == 0x8000000000000000ULL && (BytesEqual(w, '\n') | BytesEqual(w, '\r')) == 0 &&
-           p[0] != '"';
+    constexpr std::uint64_t kMarks = 0xFF00000000FF0000ULL;  // bytes 2 and 7
+    constexpr std::uint64_t kPointAndComma = (std::uint64_t{','} << 56) | (std::uint64_t{'.'} << 16);
+    if ((w & kMarks) != kPointAndComma) return false;
+    // A digit's byte less '0' is 0 ... 9: adding 0x76 leaves its top bit clear.
+    const std::uint64_t digits = (w ^ (kOnes * '0')) & ~kMarks;
+    return (((digits + kOnes * 0x76) | digits) & kHighs & ~kMarks) == 0;
 }
 
 // Splits the line at p into its fields when it is plain: no field starts
 // with a quote and no carriage return, so its commas and its line end are
 // all there is to find. The 30 diameters of a complete part are 7
-// characters each, so they are taken by their places once the commas are
-// where they must be. Returns false (p unmoved) for a line that is not
-// plain; else p is after the line end and `ended` says whether there was one.
+// characters each, so they are taken by their places, checked, when each is
+// a diameter and its comma (`diametersChecked`). Returns false (p unmoved)
+// for a line that is not plain; else p is after the line end and `ended`
+// says whether there was one.
 bool SplitPlain(const char *&p, const char *end, std::size_t diametersAt, std::vector<std::string_view> &fields,
-                bool &ended) {
+                bool &ended, bool &diametersChecked) {
     fields.clear();
+    diametersChecked = false;
     const char *q = p;
     while (true) {
         if (fields.size() == diametersAt &&
             static_cast<std::size_t>(end - q) > Gauge::kMaxSamples * (kDiameterWidth + 1)) {
             bool fixed = true;
-            for (int i = 0; i < Gauge::kMaxSamples && fixed; ++i) fixed = SevenThenComma(q + i * (kDiameterWidth + 1));
+            for (int i = 0; i < Gauge::kMaxSamples && fixed; ++i)
+                fixed = DiameterThenComma(q + i * (kDiameterWidth + 1));
             if (fixed) {
                 for (int i = 0; i < Gauge::kMaxSamples; ++i)
                     fields.emplace_back(q + i * (kDiameterWidth + 1), kDiameterWidth);
                 q += Gauge::kMaxSamples * (kDiameterWidth + 1);
+                diametersChecked = true;
             }
         }
         if (q < end && *q == '"') return false;
@@ -140,9 +153,18 @@ struct Places {
                 processSignals = kParts.At("signals"), operatorId = kParts.At("operator"),
                 programVersion = kParts.At("program_version"), gauge = kParts.At("gauge");
     std::array<std::size_t, Gauge::kMaxSamples> diameters{};
+    // Whether a diameter the splitter checked ("14.9250") is what every
+    // diameter column allows: columns side by side, decimals of at least two
+    // digits and four decimals.
+    bool diametersChecked = true;
     Places() {
-        for (int i = 0; i < Gauge::kMaxSamples; ++i)
-            diameters[static_cast<std::size_t>(i)] = kParts.At(PartRow::DiameterColumn(i));
+        for (int i = 0; i < Gauge::kMaxSamples; ++i) {
+            const std::size_t at = kParts.At(PartRow::DiameterColumn(i));
+            diameters[static_cast<std::size_t>(i)] = at;
+            const RecordColumn &c = kParts.Columns()[at];
+            diametersChecked = diametersChecked && at == firstDiameter + static_cast<std::size_t>(i) &&
+                               c.value == RecordColumn::Value::Decimal && c.digits >= 2 && c.decimals >= 4;
+        }
     }
 };
 
@@ -186,33 +208,38 @@ PartResult::PartResult(const PartRecord &r)
 std::vector<std::filesystem::path> PartRecords::Files(const std::filesystem::path &folder) {
     std::vector<std::filesystem::path> files;
     for (const std::filesystem::path &path : kParts.Files(folder)) {
-        const MappedFile mapped(path);
-        if (OurVersion(mapped.Text()) != 0) files.push_back(path);
+        BlockFile file(path);
+        file.More(0);
+        if (OurVersion(file.Text()) != 0) files.push_back(path);
     }
     return files;
 }
 
-std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::path &file, const Visit &visit) {
+std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::path &path, const Visit &visit) {
     std::vector<Skipped> skipped;
-    MappedFile mapped(file);
-    const std::string_view text = mapped.Text();
-    const int version = OurVersion(text);
+    BlockFile file(path);
+    file.More(0);
+    // A header is one line well within a block.
+    const std::size_t headerEnd = file.Text().find('\n');
+    if (headerEnd == std::string_view::npos && !file.Ended()) return skipped;
+    const int version = OurVersion(file.Text());
     if (version == 0) return skipped;
     static const Places at;
-    const std::string name = file.filename().string();
+    const std::string name = path.filename().string();
     PartRecord r;
     r.file = name;
     std::string idScratch, deviceScratch, operatorScratch, versionScratch, gaugeScratch;
 
     // One row's fields into r; a row whose values its columns do not allow
     // is skipped with the first such value.
-    auto take = [&](const std::vector<std::string_view> &f, long line, bool complete) {
+    auto take = [&](const std::vector<std::string_view> &f, long line, bool complete, bool diametersChecked) {
         if (!complete) {
             skipped.push_back({name, line, Skipped::Why::Torn, Failure(Failure::Code::RowTorn).At(name, line)});
             return;
         }
         if (f.size() == 1 && f[0].empty()) return;  // an empty line
-        if (const Failure problem = kParts.Problem(f, version)) {
+        const std::size_t checked = diametersChecked && at.diametersChecked ? at.diameters.size() : 0;
+        if (const Failure problem = kParts.Problem(f, version, at.firstDiameter, checked)) {
             skipped.push_back({name, line, Skipped::Why::Shape, problem.At(name, line)});
             return;
         }
@@ -245,33 +272,47 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
         visit(r);
     };
 
-    // Plain lines (every line, unless an ID or a device name needed
-    // quoting) are split at their commas; from the first other line on, the
-    // CSV reader reads the rest. Pages read are given back as it goes.
-    std::size_t pos = text.find('\n');
-    pos = pos == std::string_view::npos ? text.size() : pos + 1;
+    // Plain lines (every line, unless an ID or a device name needed quoting,
+    // or a line ends in a carriage return) are split at their commas; any
+    // other record is read by the CSV reader, which gives the same fields for
+    // a plain line. A row that runs past the block is read again from its
+    // start once the next block has come.
+    std::size_t pos = headerEnd == std::string_view::npos ? file.Text().size() : headerEnd + 1;
     long line = 2;
     std::vector<std::string_view> fields;
     fields.reserve(kParts.Columns().size());
-    const char *p = text.data() + pos;
-    const char *const end = text.data() + text.size();
-    std::size_t released = pos;
-    while (p < end) {
-        const char *start = p;
-        bool ended = false;
-        if (!SplitPlain(p, end, at.firstDiameter, fields, ended)) {
-            p = start;
-            break;
+    while (true) {
+        const std::string_view text = file.Text();
+        const char *p = text.data() + pos;
+        const char *const end = text.data() + text.size();
+        while (p < end) {
+            const char *const start = p;
+            bool ended = false, checked = false;
+            if (SplitPlain(p, end, at.firstDiameter, fields, ended, checked)) {
+                if (!ended && !file.Ended()) {
+                    p = start;
+                    break;
+                }
+                take(fields, line++, ended, checked);
+                continue;
+            }
+            CsvReader reader(std::string_view(start, static_cast<std::size_t>(end - start)));
+            CsvReader::Record row;
+            reader.Next(row);
+            // Not yet known whole: its quoted field or its CR LF may go on.
+            if (row.end == static_cast<std::size_t>(end - start) && !file.Ended()) break;
+            take(row.fields, line, row.complete, false);
+            line += reader.Line() - 1;
+            p = start + row.end;
         }
-        take(fields, line++, ended);
         pos = static_cast<std::size_t>(p - text.data());
-        if (pos - released >= kChunkBytes) mapped.Release(released = pos);
-    }
-    pos = static_cast<std::size_t>(p - text.data());
-    if (pos < text.size()) {
-        CsvReader reader(text.substr(pos));
-        CsvReader::Record row;
-        while (reader.Next(row)) take(row.fields, line - 1 + row.line, row.complete);
+        if (!file.More(pos)) {
+            if (file.Text().empty()) break;
+            // The end of the file came with this block: what is left is read as it is.
+            pos = 0;
+            continue;
+        }
+        pos = 0;
     }
     return skipped;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,10 +50,13 @@ struct PartResult {
 
 // Reads back every parts*.csv of ours in a records folder, in the order the
 // rows were written: parts.csv, parts-2.csv, ... (a file with another header
-// is passed over, as the writer passes it over). Files are mapped, not
-// copied, so a year of parts reads in well under a second.
+// is passed over, as the writer passes it over). Files are read in blocks
+// and split in place, so a year of parts reads in well under a second.
 class PartRecords {
 public:
+    // The block a file is read in; a row longer than it takes a larger one.
+    static constexpr std::size_t kBlockBytes = std::size_t{512} << 10;
+
     // A row that could not be read: torn by a crash, or not of our shape.
     struct Skipped {
         enum class Why { Torn, Shape };

@@ -186,11 +186,16 @@ bool RecordKind::Valid(const RecordColumn &c, std::string_view value) {
     return false;
 }
 
-Failure RecordKind::Problem(std::span<const std::string_view> fields, int version) const {
+Failure RecordKind::Problem(std::span<const std::string_view> fields, int version, std::size_t checked,
+                            std::size_t count) const {
     const std::size_t expected = Fields(version);
     if (fields.size() != expected)
         return Failure(Failure::Code::RowFieldCount, {std::to_string(fields.size()), std::to_string(expected)});
     for (std::size_t i = 0; i < expected; ++i) {
+        if (i == checked && count > 0) {
+            i += count - 1;
+            continue;
+        }
         // A text column reads anything: its value is only shown.
         if (columns_[i].value == RecordColumn::Value::Text) continue;
         if (!Valid(columns_[i], fields[i])) {

@@ -75,7 +75,13 @@ public:
     // what its column allows; else the first that is not (RowBadValue with
     // its column and value) or a row of the wrong length (RowFieldCount),
     // without the file and line (Failure::At puts them in).
-    Failure Problem(std::span<const std::string_view> fields, int version) const;
+    Failure Problem(std::span<const std::string_view> fields, int version) const {
+        return Problem(fields, version, 0, 0);
+    }
+    // The same, for a reader that has already checked the `count` columns
+    // from `checked` on (the parts' diameters, checked as they were split).
+    Failure Problem(std::span<const std::string_view> fields, int version, std::size_t checked,
+                    std::size_t count) const;
     // Whether the value is what the column allows.
     static bool Valid(const RecordColumn &column, std::string_view value);
 

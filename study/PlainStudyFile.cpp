@@ -50,7 +50,12 @@ bool PlainStudyFile::Read(std::string_view text, std::vector<StudyRow> &rows, St
         if (Blank(record)) continue;
         if (!header) {
             std::string names;
-            for (std::size_t i = 0; i < record.fields.size(); ++i) names += (i ? "," : "") + Lower(record.fields[i]);
+            // Appended piece by piece: GCC 12 at -O3 misreads "," + string as an
+            // overlapping copy (-Wrestrict, GCC bug 105329).
+            for (std::size_t i = 0; i < record.fields.size(); ++i) {
+                if (i) names += ',';
+                names += Lower(record.fields[i]);
+            }
             if (names != kHeader) {
                 problem = {record.line,
                            {QT_TRANSLATE_NOOP("GaugeStudy", "the first line must be the header %1"), {kHeader}}};

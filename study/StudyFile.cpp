@@ -76,7 +76,12 @@ bool OptionalNumber(std::string_view text, std::optional<long double> &value) {
 
 std::string StudyFile::Header() {
     std::string header;
-    for (std::size_t i = 0; i < kCount; ++i) header += (i ? "," : "") + std::string(kColumns[i]);
+    // Appended piece by piece: GCC 12 at -O3 misreads "," + string as an
+    // overlapping copy (-Wrestrict, GCC bug 105329).
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (i) header += ',';
+        header += kColumns[i];
+    }
     return header;
 }
 
@@ -117,7 +122,8 @@ std::string StudyFile::TrialLine(long study, const std::string &time, const std:
         sum += Gauge::DiameterSteps(d);
         char text[8];
         std::snprintf(text, sizeof text, "%03d", d);
-        list += (list.empty() ? "" : " ") + std::string(text);
+        if (!list.empty()) list += ' ';  // piece by piece: GCC 12 -Wrestrict at -O3
+        list += text;
     }
     // The mean diameter rounded half up to 0.00001 mm, from whole steps.
     const long long n = static_cast<long long>(digits.size());

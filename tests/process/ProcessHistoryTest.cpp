@@ -50,4 +50,20 @@ TEST_F(ProcessHistoryTest, ReadsTheOldHeaderAndTheNextFileInOrderWithLimits) {
     EXPECT_EQ(parts[1].sizeMax, 149300000);
 }
 
+// Rows out of part order (a second file of earlier parts, a revision
+// written before the one it replaces): each part's latest revision still
+// decides, the later row on a tie, and a part whose latest is incomplete is
+// left out.
+TEST_F(ProcessHistoryTest, RowsOutOfPartOrderAreSortedBeforeTheLatestIsTaken) {
+    PartRow reopened = Part(2, 70, 200, 3);
+    reopened.complete = false;
+    reopened.digits.resize(4);
+    WriteParts({Part(6, 10), Part(4, 20, 200, 2), Part(4, 30), Part(2, 40), reopened, Part(3, 50)});
+    WriteParts({Part(1, 60), Part(3, 80), Part(5, 90), Part(4, 25, 200, 2)}, "parts-2.csv");
+    const std::vector<ProcessPart> parts = ProcessHistory::Load(dir_);
+    std::vector<std::pair<long, long long>> seen;
+    for (const ProcessPart &p : parts) seen.emplace_back(p.part, p.roundness);
+    EXPECT_EQ(seen, (std::vector<std::pair<long, long long>>{{1, 300}, {3, 400}, {4, 125}, {5, 450}, {6, 50}}));
+}
+
 }  // namespace

@@ -34,6 +34,38 @@ std::string OldLine(const PartRow &row, int version = 1) {
     for (std::size_t i = kind.Fields(version); i < kind.Fields(kind.Versions()); ++i) line.erase(line.rfind(','));
     return line;
 }
+
+// What a reader should hand over for every complete row of a parts file's
+// text, the header passed over: the CSV reader's fields, line by line.
+std::vector<std::string> ExpectedRows(const std::string &text) {
+    std::vector<std::string> rows;
+    CsvReader reader(text);
+    CsvReader::Record row;
+    reader.Next(row);
+    while (reader.Next(row)) {
+        if (!row.complete || (row.fields.size() == 1 && row.fields[0].empty())) continue;
+        std::string d = std::to_string(row.line);
+        for (std::size_t i = 0; i < row.fields.size(); ++i)
+            d += "|" + (i == 1 || i == 4 ? CsvReader::Text(row.fields[i]) : std::string(row.fields[i]));
+        rows.push_back(d);
+    }
+    return rows;
+}
+
+// The same from what PartRecords hands over.
+std::string Described(const PartRecord &r) {
+    std::string d = std::to_string(r.line);
+    for (std::string_view f : {std::string_view(std::to_string(r.part)), r.id, r.started, r.finished, r.device})
+        d += "|" + std::string(f);
+    d += "|" + std::to_string(r.samples) + (r.complete ? "|yes" : "|no");
+    for (std::string_view f : {r.maxRadius, r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict})
+        d += "|" + std::string(f);
+    for (std::string_view f : r.diameters) d += "|" + std::string(f);
+    for (std::string_view f : {r.ovality, r.dominantUpr}) d += "|" + std::string(f);
+    d += "|" + std::to_string(r.revision);
+    for (std::string_view f : {r.sizeMin, r.sizeMax, r.reasons, r.processSignals}) d += "|" + std::string(f);
+    return d;
+}
 }  // namespace
 
 TEST(PartRecords, ReadsBothHeadersAcrossFilesInOrder) {
@@ -245,4 +277,71 @@ TEST(PartRecords, FastPathAndCsvReaderAgreeAcrossChunks) {
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], expected[i]) << "row " << i;
     EXPECT_NE(seen[99].find("|@dev|"), std::string::npos) << seen[99];
+}
+
+// A file is read in blocks; a row that runs past a block's end is read again
+// once the next block has come. Each kind of row that is not plain (quoted
+// fields with a line end and doubled quotes, CR LF, a lone CR, an empty line,
+// a row longer than two blocks, a quote never closed at the end) is placed
+// so that a block ends at several places inside it, and must read exactly as
+// the CSV reader reads the whole text.
+TEST(PartRecords, RowsAcrossTheBlocksEndReadAsTheWholeText) {
+    const std::string plain = Part(9, 1, 300).Line();
+    PartRow quoted = Part(9, 1, 300, "say \"hi\",\nthen");
+    quoted.device = "=dev";
+    PartRow longer = Part(9, 1, 300, "long, " + std::string(PartRecords::kBlockBytes * 5 / 2, 'x'));
+    PartRow unclosed = Part(9, 1, 300);
+    struct Case {
+        const char *what;
+        std::string special;  // starts at the offset asked; more rows follow unless it is the end
+        bool last = false;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", plain + "\r\n"},
+        {"a lone CR", plain + "\r"},
+        {"an empty line", "\n" + plain + "\n"},
+        {"quoted fields", quoted.Line() + "\n"},
+        {"a row longer than two blocks", longer.Line() + "\n"},
+        {"a quote never closed", "9,\"unclosed,\n" + plain + "\n", true},
+    };
+    for (const Case &c : cases) {
+        for (std::size_t into : {std::size_t{1}, std::size_t{9}, std::size_t{60}, std::size_t{190},
+                                 c.special.size() - 2, c.special.size() - 1, c.special.size()}) {
+            if (into + 4096 > PartRecords::kBlockBytes) continue;  // the long row: places within it only
+            SCOPED_TRACE(std::string(c.what) + ", the block ending " + std::to_string(into) + " bytes into it");
+            TempFolder dir;
+            std::string text = std::string(Records::PartsHeader()) + "\n";
+            long part = 1;
+            const std::size_t at = PartRecords::kBlockBytes - into;
+            while (text.size() + 2 * (plain.size() + 1) < at) {
+                text += Part(part, 1, 100 + static_cast<int>(part % 500)).Line() + "\n";
+                ++part;
+            }
+            // One row padded by its ID to put the special row where it belongs.
+            PartRow pad = Part(part++, 1, 100);
+            const std::size_t bare = pad.Line().size() + 1;
+            ASSERT_GT(at, text.size() + bare);
+            pad.id = std::string(at - text.size() - bare, 'p');
+            text += pad.Line() + "\n";
+            ASSERT_EQ(text.size(), at);
+            text += c.special;
+            if (!c.last)
+                for (int i = 0; i < 3; ++i) text += Part(part++, 1, 400 + i).Line() + "\n";
+            std::ofstream(dir.Path() / "parts.csv", std::ios::binary) << text;
+
+            std::vector<std::string> seen;
+            const auto skipped =
+                PartRecords::Scan(dir.Path(), [&](const PartRecord &r) { seen.push_back(Described(r)); });
+            const std::vector<std::string> expected = ExpectedRows(text);
+            ASSERT_EQ(seen.size(), expected.size());
+            for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], expected[i]) << "row " << i;
+            if (c.last) {
+                ASSERT_EQ(skipped.size(), 1u);
+                EXPECT_EQ(skipped[0].why, PartRecords::Skipped::Why::Torn);
+                EXPECT_EQ(skipped[0].line, static_cast<long>(seen.size()) + 2);
+            } else {
+                EXPECT_TRUE(skipped.empty());
+            }
+        }
+    }
 }
