@@ -5,6 +5,7 @@
 #include "GaugeFacts.h"
 #include "PartRecords.h"
 #include "RecordKind.h"
+#include "StudyMark.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
     }
     rows.reserve(static_cast<std::size_t>(bytes / 300));
     const std::vector<PartRecords::Skipped> skipped = PartRecords::Scan(folder, [&](const PartRecord &r) {
+        // A gauge study's measurement is no part of the process.
+        if (StudyMark::Is(r.id)) return;
         Row row;
         row.part.part = r.part;
         row.revision = r.revision;

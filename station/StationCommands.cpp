@@ -20,6 +20,7 @@
 #include "PortList.h"
 #include "ProcessStation.h"
 #include "Station.h"
+#include "StudyStation.h"
 #include "UdevPortSource.h"
 
 namespace {
@@ -105,6 +106,17 @@ QAction *StationCommands::AddProcessAction(const QString &text, const QString &s
         if (process_) (process_.data()->*command)();
     });
     return action;
+}
+
+void StationCommands::AddStudy(StudyStation &study) {
+    AddSeparator();
+    QAction *action = NewAction(Tr("Gauge study…"), QStringLiteral("Ctrl+G"));
+    // A study is kept in the records folder.
+    action->setEnabled(station_.Recording());
+    QPointer<StudyStation> target(&study);
+    connect(action, &QAction::triggered, this, [target] {
+        if (target) target->Command();
+    });
 }
 
 void StationCommands::FillPortMenu() {

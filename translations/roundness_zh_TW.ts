@@ -1414,6 +1414,10 @@ Settings: %3</source>
         <source>Process report (PDF)</source>
         <translation>製程報告（PDF）</translation>
     </message>
+    <message>
+        <source>Gauge study…</source>
+        <translation>量具研究…</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>
@@ -1530,6 +1534,141 @@ Settings: %3</source>
     <message>
         <source>incomplete reading</source>
         <translation>不完整的讀數</translation>
+    </message>
+</context>
+<context>
+    <name>StudyDialog</name>
+    <message>
+        <source>Gauge study</source>
+        <translation>量具研究</translation>
+    </message>
+    <message>
+        <source>Type 1: one master, repeatability and bias (Cg, Cgk)</source>
+        <translation>類型 1：一個標準件，重複性與偏差（Cg、Cgk）</translation>
+    </message>
+    <message>
+        <source>Type 2: parts × operators × trials (GR&amp;R by ANOVA)</source>
+        <translation>類型 2：工件 × 操作員 × 試驗（以 ANOVA 分析 GR&amp;R）</translation>
+    </message>
+    <message>
+        <source>Type 3: parts × trials, one operator (GR&amp;R by ANOVA)</source>
+        <translation>類型 3：工件 × 試驗，一位操作員（以 ANOVA 分析 GR&amp;R）</translation>
+    </message>
+    <message>
+        <source>master</source>
+        <translation>標準件</translation>
+    </message>
+    <message>
+        <source>Master:</source>
+        <translation>標準件：</translation>
+    </message>
+    <message>
+        <source>Operator:</source>
+        <translation>操作員：</translation>
+    </message>
+    <message>
+        <source>Placements:</source>
+        <translation>放置次數：</translation>
+    </message>
+    <message>
+        <source>Master&apos;s diameter (mm):</source>
+        <translation>標準件直徑（mm）：</translation>
+    </message>
+    <message>
+        <source>Master&apos;s roundness (mm):</source>
+        <translation>標準件真圓度（mm）：</translation>
+    </message>
+    <message>
+        <source>Parts:</source>
+        <translation>工件數：</translation>
+    </message>
+    <message>
+        <source>Operators (names, comma between):</source>
+        <translation>操作員（姓名，以逗號分隔）：</translation>
+    </message>
+    <message>
+        <source>Trials:</source>
+        <translation>試驗次數：</translation>
+    </message>
+    <message>
+        <source>α for pooling the interaction:</source>
+        <translation>合併交互作用的 α：</translation>
+    </message>
+    <message>
+        <source>Diameter tolerance T (mm):</source>
+        <translation>直徑公差 T（mm）：</translation>
+    </message>
+    <message>
+        <source>Roundness tolerance T (mm):</source>
+        <translation>真圓度公差 T（mm）：</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>重新隨機排序</translation>
+    </message>
+    <message>
+        <source>Order of the measurements:</source>
+        <translation>量測順序：</translation>
+    </message>
+    <message>
+        <source>Study:</source>
+        <translation>研究：</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: a name is one word, without blanks, &apos;/&apos;, &apos;;&apos; or &apos;,&apos;.</source>
+        <translation>%1「%2」：名稱須為一個詞，不含空白、「/」、「;」或「,」。</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a value in mm above zero with at most 5 decimals.</source>
+        <translation>%1「%2」不是大於零、最多 5 位小數的毫米值。</translation>
+    </message>
+    <message>
+        <source>The diameter tolerance</source>
+        <translation>直徑公差</translation>
+    </message>
+    <message>
+        <source>The roundness tolerance</source>
+        <translation>真圓度公差</translation>
+    </message>
+    <message>
+        <source>The master</source>
+        <translation>標準件</translation>
+    </message>
+    <message>
+        <source>The operator</source>
+        <translation>操作員</translation>
+    </message>
+    <message>
+        <source>The master&apos;s diameter</source>
+        <translation>標準件直徑</translation>
+    </message>
+    <message>
+        <source>The master&apos;s roundness</source>
+        <translation>標準件真圓度</translation>
+    </message>
+    <message>
+        <source>The operator &apos;%1&apos; is named twice.</source>
+        <translation>操作員「%1」重複列出。</translation>
+    </message>
+    <message>
+        <source>A type 2 study has two operators or more; with one it is a type 3 study.</source>
+        <translation>類型 2 研究需要兩位以上操作員；只有一位時為類型 3 研究。</translation>
+    </message>
+    <message>
+        <source>A type 3 study has one operator.</source>
+        <translation>類型 3 研究只有一位操作員。</translation>
+    </message>
+    <message>
+        <source>α &apos;%1&apos; is not a number between 0 and 1.</source>
+        <translation>α「%1」不是介於 0 與 1 之間的數字。</translation>
+    </message>
+    <message>
+        <source>%1. master %2 · operator %3 · placement %4</source>
+        <translation>%1. 標準件 %2 · 操作員 %3 · 第 %4 次放置</translation>
+    </message>
+    <message>
+        <source>%1. part %2 · operator %3 · trial %4</source>
+        <translation>%1. 工件 %2 · 操作員 %3 · 第 %4 次試驗</translation>
     </message>
 </context>
 <context>
@@ -1665,6 +1804,127 @@ Settings: %3</source>
     <message>
         <source>Gauge study %1, type %2: %3</source>
         <translation>量具研究 %1，類型 %2：%3</translation>
+    </message>
+</context>
+<context>
+    <name>StudyStation</name>
+    <message>
+        <source>Gauge study %1 is not finished: Gauge study… (Ctrl+G) continues it</source>
+        <translation>量具研究 %1 尚未完成：以「量具研究…」（Ctrl+G）繼續</translation>
+    </message>
+    <message>
+        <source>Study trial not saved: %1; measure it again</source>
+        <translation>研究試驗未儲存：%1；請重新量測</translation>
+    </message>
+    <message>
+        <source>Study %1 · master %2 · placement %3 of %4 — place the master</source>
+        <translation>研究 %1 · 標準件 %2 · 第 %3／%4 次放置 — 請放上標準件</translation>
+    </message>
+    <message>
+        <source>Study %1 · part %2 · operator %3 · trial %4 — place the part</source>
+        <translation>研究 %1 · 工件 %2 · 操作員 %3 · 第 %4 次試驗 — 請放上工件</translation>
+    </message>
+    <message>
+        <source>study %1 is running; leave it first</source>
+        <translation>研究 %1 正在進行；請先離開它</translation>
+    </message>
+    <message>
+        <source>a gauge study is kept in the records folder, and no records are kept</source>
+        <translation>量具研究保存在紀錄資料夾中，而目前不保存紀錄</translation>
+    </message>
+    <message>
+        <source>the study has no measurements</source>
+        <translation>此研究沒有任何量測</translation>
+    </message>
+    <message>
+        <source>%1: the set-up holds no order of measurements</source>
+        <translation>%1：設定中沒有量測順序</translation>
+    </message>
+    <message>
+        <source>study %1 is finished</source>
+        <translation>研究 %1 已完成</translation>
+    </message>
+    <message>
+        <source>Study %1 has no trial to discard</source>
+        <translation>研究 %1 沒有可捨棄的試驗</translation>
+    </message>
+    <message>
+        <source>Study trial not discarded: %1</source>
+        <translation>研究試驗未捨棄：%1</translation>
+    </message>
+    <message>
+        <source>Study %1: trial %2 of %3 discarded</source>
+        <translation>研究 %1：已捨棄第 %2／%3 次試驗</translation>
+    </message>
+    <message>
+        <source>Gauge study %1 left: Gauge study… (Ctrl+G) continues it</source>
+        <translation>已離開量具研究 %1：以「量具研究…」（Ctrl+G）繼續</translation>
+    </message>
+    <message>
+        <source>Study report not written: %1</source>
+        <translation>研究報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>Gauge study %1 complete; report written: %2</source>
+        <translation>量具研究 %1 已完成；報告已寫入：%2</translation>
+    </message>
+    <message>
+        <source>Gauge study %1</source>
+        <translation>量具研究 %1</translation>
+    </message>
+    <message>
+        <source>Report not written: %1</source>
+        <translation>報告未寫入：%1</translation>
+    </message>
+    <message>
+        <source>Report: %1</source>
+        <translation>報告：%1</translation>
+    </message>
+    <message>
+        <source>Gauge study</source>
+        <translation>量具研究</translation>
+    </message>
+    <message>
+        <source>A gauge study is kept in the records folder, and no records are kept.</source>
+        <translation>量具研究保存在紀錄資料夾中，而目前不保存紀錄。</translation>
+    </message>
+    <message>
+        <source>Gauge study %1 is not finished. Continue it, or set up a new study?</source>
+        <translation>量具研究 %1 尚未完成。要繼續進行，還是設定新的研究？</translation>
+    </message>
+    <message>
+        <source>Continue study %1</source>
+        <translation>繼續研究 %1</translation>
+    </message>
+    <message>
+        <source>New study…</source>
+        <translation>新研究…</translation>
+    </message>
+    <message>
+        <source>Gauge study not continued: %1</source>
+        <translation>量具研究未繼續：%1</translation>
+    </message>
+    <message>
+        <source>Gauge study not begun: %1</source>
+        <translation>量具研究未開始：%1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 trials measured.
+Next: %3</source>
+        <translation>已量測 %1／%2 次試驗。
+下一個：%3</translation>
+    </message>
+    <message>
+        <source>Discard last trial</source>
+        <translation>捨棄最後一次試驗</translation>
+    </message>
+    <message>
+        <source>Leave study</source>
+        <translation>離開研究</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
     </message>
 </context>
 <context>
