@@ -2347,6 +2347,14 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
                    之資料庫的 SQL，然後結束
 </translation>
     </message>
+    <message>
+        <source>Gauge study (Ctrl+G), at the menu&apos;s end, sets up a gauge study and leads it
+measurement by measurement; its CSV and report go to the records&apos; studies/.
+</source>
+        <translation>量具研究（Ctrl+G，位於選單末端）設定量具研究，並逐次引導量測；
+其 CSV 與報告存放於紀錄資料夾的 studies/。
+</translation>
+    </message>
 </context>
 <context>
     <name>VerdictTexts</name>
