@@ -207,6 +207,7 @@ TEST_F(StudyStationTest, Type1StudyOfTwentyFivePlacementsAgreesInItsCsvPdfAndThe
     EXPECT_FALSE(study->Running());
     ASSERT_NE(study->FiguresWindow(), nullptr);
     EXPECT_TRUE(study->FiguresWindow()->isVisible());
+    study->FiguresWindow()->grab().save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/study-figures-English.png"));
 
     // The CSV: the set-up, 26 trials and the discard, each diameter the mean
     // of what the gauge sent, rounded half up to 0.00001 mm.
