@@ -116,7 +116,7 @@ StudyDialog::StudyDialog(const Limits &limits, QWidget *parent)
     layout->addWidget(buttons);
 
     connect(type_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        pages_->setCurrentIndex(index == 0 ? 0 : 1);
+        ShowPage(index == 0 ? 0 : 1);
         if (index == 2) operators_->setText(operators_->text().section(',', 0, 0).trimmed());
         ShowPlan();
     });
@@ -128,7 +128,18 @@ StudyDialog::StudyDialog(const Limits &limits, QWidget *parent)
         shuffle_ = random_();
         ShowPlan();
     });
+    ShowPage(0);
     ShowPlan();
+}
+
+void StudyDialog::ShowPage(int page) {
+    // Only the page shown takes room: no gap below the shorter one.
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->widget(i)->setSizePolicy(QSizePolicy::Preferred,
+                                         i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    pages_->setCurrentIndex(page);
+    pages_->adjustSize();
+    adjustSize();
 }
 
 QString StudyDialog::Problem() const { return problem_->isHidden() ? QString() : problem_->text(); }

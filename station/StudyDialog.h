@@ -54,6 +54,7 @@ private:
     // The set-up and plan the fields make; false with the refusal in words.
     bool Read(StudyFile::Setup &setup, std::vector<StudyPlan::Placement> &plan, QString &why, QWidget *&field);
     void ShowPlan();
+    void ShowPage(int page);
     void Refuse(const QString &why, QWidget *field);
 
     std::mt19937 random_;

@@ -428,9 +428,10 @@ TEST_P(StudyLanguageTest, DialogAndGuidanceInTheOperatorsLanguage) {
     NewStudyStation();
     Limits limits;
     StudyDialog dialog(limits, Form1->Widget());
-    dialog.TypeField()->setCurrentIndex(1);
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.isVisible(); }));
+    dialog.grab().save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/study-dialog-type1-%1.png").arg(QLatin1String(c.name)));
+    dialog.TypeField()->setCurrentIndex(1);
     // Kept beside the test program for a look by eye.
     dialog.grab().save(QStringLiteral(ROUNDNESS_TEST_PICTURES "/study-dialog-%1.png").arg(QLatin1String(c.name)));
     dialog.accept();
