@@ -20,6 +20,7 @@
 #include "PortList.h"
 #include "ProcessStation.h"
 #include "Station.h"
+#include "StudyMark.h"
 #include "StudyStation.h"
 #include "UdevPortSource.h"
 
@@ -154,7 +155,13 @@ void StationCommands::AskPartId() {
                               QLineEdit::Normal, station_.PartId(), &ok);
     if (!ok) return;
     QString why;
-    PartIdRule::Checked(id, why);
+    const QString checked = PartIdRule::Checked(id, why);
+    // A gauge study's mark would take a part of production out of the process.
+    if (why.isEmpty() && StudyMark::Is(checked.toStdString())) {
+        QMessageBox::warning(window_, Tr("Part ID"),
+                             Tr("An ID beginning with study-<n>/ marks a gauge study's measurement: not taken."));
+        return;
+    }
     if (!why.isEmpty()) QMessageBox::warning(window_, Tr("Part ID"), why);
     station_.SetPartId(id);
 }

@@ -1418,6 +1418,10 @@ Settings: %3</source>
         <source>Gauge study…</source>
         <translation>量具研究…</translation>
     </message>
+    <message>
+        <source>An ID beginning with study-&lt;n&gt;/ marks a gauge study&apos;s measurement: not taken.</source>
+        <translation>以 study-&lt;n&gt;/ 開頭的編號代表量具研究的量測：不予採用。</translation>
+    </message>
 </context>
 <context>
     <name>StationSettings</name>

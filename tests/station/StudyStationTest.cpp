@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -340,6 +342,27 @@ TEST_F(StudyStationTest, ReopenedTrialIsTakenBackAndAStudyIsContinuedAfterAResta
     EXPECT_EQ(diameter["parts"].toInt(), 2);
     EXPECT_EQ(diameter["trials"].toInt(), 2);
     EXPECT_TRUE(ProcessHistory::Load(dir / "records").empty()) << "every part was a study's";
+}
+
+TEST_F(StudyStationTest, ATypedPartIdThatIsAStudysMarkIsNotTaken) {
+    Open();
+    QString warning;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *input = dynamic_cast<QInputDialog *>(modal)) {
+            input->setTextValue("study-2/1/A/1");
+            input->accept();
+        } else if (auto *box = dynamic_cast<QMessageBox *>(modal)) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    for (QAction *action : Form1->Widget()->actions())
+        if (action->shortcut() == QKeySequence("Ctrl+I")) action->trigger();
+    EXPECT_TRUE(warning.contains("study-<n>/")) << warning.toStdString();
+    EXPECT_EQ(station->PartId(), "") << "a part of production stays in the process";
 }
 
 struct DialogCase {
