@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "FailureText.h"
 #include "PostgresServer.h"
 #include "RecordsBacklog.h"
 #include "Sender.h"
@@ -83,7 +84,10 @@ int main(int argc, char **argv) {
     Sender::Options options;
     options.folder = folder.Path();
     options.connection = ConnectionInfo::Parse(server.TcpConnInfo());
-    options.station = StationIdentity::Load(folder.Path(), "bench");
+    if (const Failure failed = StationIdentity::Load(folder.Path(), "bench", options.station)) {
+        std::fprintf(stderr, "bench_database: no station identity: %s\n", FailureText::Of(failed).Say().c_str());
+        return 1;
+    }
     Sender sender(options);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -118,7 +122,8 @@ int main(int argc, char **argv) {
         const SenderStatus s = sender.Status();
         if (s.link == SenderStatus::Link::UpToDate && !s.readingsWaiting && !s.partsWaiting) break;
         if (Seconds(Clock::now() - start) > 1800) {
-            std::fprintf(stderr, "bench_database: not delivered within 30 minutes (%s)\n", s.detail.c_str());
+            std::fprintf(stderr, "bench_database: not delivered within 30 minutes (%s)\n",
+                         FailureText::Of(s.detail).Say().c_str());
             return 1;
         }
         std::this_thread::sleep_for(20ms);

@@ -49,8 +49,7 @@ std::string ConnectionInfo::Server() const {
     if (!port.empty()) where += ":" + port;
     if (!dbname.empty()) where += "/" + dbname;
     if (!where.empty()) words += (words.empty() ? "" : " ") + where;
-    if (words.empty()) words = "the libpq defaults";
     const std::string sslmode = Value("sslmode");
-    if (!sslmode.empty()) words += " (sslmode " + sslmode + ")";
+    if (!sslmode.empty()) words += (words.empty() ? "(sslmode " : " (sslmode ") + sslmode + ")";
     return words;
 }

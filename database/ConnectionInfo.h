@@ -23,7 +23,8 @@ public:
 
     // The keywords and values given (never a password), for PQconnectStartParams.
     const std::vector<std::pair<std::string, std::string>> &Options() const { return options_; }
-    // The server in words for people: "gauge@qa-server:5432/quality (sslmode verify-full)".
+    // The server for people: "gauge@qa-server:5432/quality (sslmode verify-full)"; empty or only
+    // "(sslmode …)" when libpq's defaults name it.
     std::string Server() const;
     // One option's value; empty when not given.
     std::string Value(const std::string &keyword) const;

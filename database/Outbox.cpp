@@ -120,9 +120,7 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         batch = Batch{};
         batch.kind = source.kind;
         batch.file = source.file;
-        batch.problems.push_back(source.file +
-                                 " is shorter than what the server confirmed: it was replaced; rows at "
-                                 "lines the server holds already are not sent again");
+        batch.problems.push_back(Failure(Failure::Code::DatabaseFileReplaced, {source.file}));
         batch.end = {};
         batch.replaced = true;
         return true;
@@ -142,7 +140,6 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
     }
     std::size_t taken = 0;
     OutboxProgress::Mark end = mark;
-    const std::string lineWord = std::string(source.file) + " line ";
     // A chunk at a time from the mark; a row the chunk cuts is read whole
     // with the next one.
     for (bool more = true; more && taken < maxRows && end.offset < size;) {
@@ -169,11 +166,8 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
                 continue;
             }
             const auto &f = r.fields;
-            const auto torn = [&](const std::string &why) {
-                batch.problems.push_back(lineWord + std::to_string(line) + ": " + why);
-            };
-            if (std::string why = kind.Problem(f, version); !why.empty()) {
-                torn(why);
+            if (const Failure why = kind.Problem(f, version)) {
+                batch.problems.push_back(why.At(source.file, line));
                 continue;
             }
             CopyRow row(batch.copy);

@@ -21,12 +21,12 @@ public:
     struct Batch {
         const RecordKind *kind = nullptr;
         std::string file;
-        std::string copy;                   // one COPY line per row
-        std::vector<long> lines;            // each row's line in the file
-        OutboxProgress::Mark end;           // the file's mark once these are confirmed
-        std::vector<std::string> problems;  // rows skipped, in words
-        std::size_t refused = 0;            // of lines: refused by the server (named in problems)
-        bool replaced = false;              // the file is shorter than its mark: read again from its start
+        std::string copy;               // one COPY line per row
+        std::vector<long> lines;        // each row's line in the file
+        OutboxProgress::Mark end;       // the file's mark once these are confirmed
+        std::vector<Failure> problems;  // rows skipped
+        std::size_t refused = 0;        // of lines: refused by the server (named in problems)
+        bool replaced = false;          // the file is shorter than its mark: read again from its start
     };
 
     struct Waiting {

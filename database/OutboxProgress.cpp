@@ -34,15 +34,11 @@ OutboxProgress OutboxProgress::Load(const fs::path &folder) {
     return progress;
 }
 
-std::string OutboxProgress::Save(const fs::path &folder) const {
+Failure OutboxProgress::Save(const fs::path &folder) const {
     std::string text = std::string(kFirstLine) + "\ndatabase " + database_ + "\n";
     for (const auto &[name, mark] : marks_)
         text += "file " + name + " " + std::to_string(mark.offset) + " " + std::to_string(mark.line) + "\n";
-    const Failure failed = SafeFile::Replace(folder / FileName(), text);
-    if (failed.code == Failure::Code::FileNotRegular)
-        return (folder / FileName()).string() + " is not a regular file: left alone";
-    if (failed) return failed.args.at(0) + ": " + failed.args.at(1);
-    return "";
+    return SafeFile::Replace(folder / FileName(), text);
 }
 
 void OutboxProgress::UseDatabase(const std::string &uuid) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "Failure.h"
+
 // How far the server has confirmed the records: per file, the byte offset
 // after the last row it holds and that row's line. Kept in the records
 // folder (database-progress), replaced whole and synced, and only ever
@@ -20,8 +22,8 @@ public:
 
     // Reads the folder's progress; missing or unreadable means nothing confirmed.
     static OutboxProgress Load(const std::filesystem::path &folder);
-    // Writes and syncs it; the reason in words when it could not.
-    std::string Save(const std::filesystem::path &folder) const;
+    // Writes and syncs it; why it could not (FileNotRegular, FileFailed).
+    Failure Save(const std::filesystem::path &folder) const;
 
     const std::string &Database() const { return database_; }
     // Another database: forget every mark.

@@ -4,8 +4,11 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
+Failure Server(std::string words) { return Failure(Failure::Code::DatabaseServer, {std::move(words)}); }
+
 std::string Trim(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
     std::size_t start = 0;
@@ -39,13 +42,18 @@ std::string PgLink::Words(const std::string &message) {
     return Trim(line);
 }
 
-bool PgLink::Fail(const std::string &words, const std::string &state) {
-    error_ = words;
+bool PgLink::Fail(Failure failure, const std::string &state) {
+    error_ = std::move(failure);
     sqlState_ = state;
     return false;
 }
 
-bool PgLink::FailFromConnection() { return Fail(Words(conn_ ? PQerrorMessage(conn_) : "out of memory")); }
+bool PgLink::FailFromConnection() { return Fail(Server(Words(conn_ ? PQerrorMessage(conn_) : "out of memory"))); }
+
+bool PgLink::FailWaiting(Ready ready) {
+    if (ready == Ready::Stopped) return Fail(Failure(Failure::Code::DatabaseStopped));
+    return Fail(Failure(Failure::Code::DatabaseWaitFailed, {strerror(waitError_)}));
+}
 
 PgLink::Ready PgLink::Wait(bool write, const Deadline &deadline) {
     pollfd fds[2] = {{PQsocket(conn_), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}, {stopFd_, POLLIN, 0}};
@@ -53,7 +61,10 @@ PgLink::Ready PgLink::Wait(bool write, const Deadline &deadline) {
         // Without a limit (a query), wake each second for the tick.
         const int n = poll(fds, 2, deadline.IsNever() ? 1000 : deadline.LeftMs());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Ready::Failed;
+        if (n < 0) {
+            waitError_ = errno;
+            return Ready::Failed;
+        }
         if (n == 0 && deadline.IsNever()) {
             if (tick_) tick_();
             continue;
@@ -90,11 +101,9 @@ bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
     for (;;) {
         if (state == PGRES_POLLING_OK) break;
         if (state == PGRES_POLLING_FAILED) return FailFromConnection();
-        if (deadline.Passed())
-            return Fail("no answer from the server within " + std::to_string(timeout.count()) + " s");
+        if (deadline.Passed()) return Fail(Failure(Failure::Code::DatabaseNoAnswer, {std::to_string(timeout.count())}));
         const Ready ready = Wait(state == PGRES_POLLING_WRITING, deadline);
-        if (ready == Ready::Stopped) return Fail("stopped");
-        if (ready == Ready::Failed) return Fail("poll failed");
+        if (ready == Ready::Stopped || ready == Ready::Failed) return FailWaiting(ready);
         if (ready == Ready::TimedOut) continue;
         state = PQconnectPoll(conn_);
     }
@@ -121,8 +130,7 @@ bool PgLink::Flush() {
         if (left == 0) return true;
         if (left < 0) return FailFromConnection();
         const Ready ready = Wait(true, Deadline::Never());
-        if (ready == Ready::Stopped) return Fail("stopped");
-        if (ready != Ready::Yes) return Fail("poll failed");
+        if (ready != Ready::Yes) return FailWaiting(ready);
         if (!PQconsumeInput(conn_)) return FailFromConnection();
     }
 }
@@ -132,8 +140,7 @@ bool PgLink::Results(std::vector<Row> *rows, bool copyIn, bool *copying) {
     for (;;) {
         while (PQisBusy(conn_)) {
             const Ready ready = Wait(false, Deadline::Never());
-            if (ready == Ready::Stopped) return Fail("stopped");
-            if (ready != Ready::Yes) return Fail("poll failed");
+            if (ready != Ready::Yes) return FailWaiting(ready);
             if (!PQconsumeInput(conn_)) return FailFromConnection();
         }
         PGresult *result = PQgetResult(conn_);
@@ -149,7 +156,7 @@ bool PgLink::Results(std::vector<Row> *rows, bool copyIn, bool *copying) {
             if (ok) {
                 const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
                 const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-                Fail(primary ? primary : Words(PQerrorMessage(conn_)), state ? state : "");
+                Fail(Server(primary ? primary : Words(PQerrorMessage(conn_))), state ? state : "");
             }
             ok = false;
         } else if (rows && status == PGRES_TUPLES_OK) {
@@ -170,7 +177,7 @@ bool PgLink::Results(std::vector<Row> *rows, bool copyIn, bool *copying) {
 
 bool PgLink::Exec(const std::string &sql, const std::vector<std::optional<std::string>> &params,
                   std::vector<Row> *rows) {
-    if (!Connected()) return Fail("not connected");
+    if (!Connected()) return Fail(Failure(Failure::Code::DatabaseNotConnected));
     int sent;
     if (params.empty()) {
         sent = PQsendQuery(conn_, sql.c_str());
@@ -186,12 +193,12 @@ bool PgLink::Exec(const std::string &sql, const std::vector<std::optional<std::s
 }
 
 bool PgLink::Copy(const std::string &copySql, std::string_view data) {
-    if (!Connected()) return Fail("not connected");
+    if (!Connected()) return Fail(Failure(Failure::Code::DatabaseNotConnected));
     if (!PQsendQuery(conn_, copySql.c_str())) return FailFromConnection();
     if (!Flush()) return false;
     bool copying = false;
     if (!Results(nullptr, true, &copying)) return false;
-    if (!copying) return Fail("the server did not take the rows");
+    if (!copying) return Fail(Failure(Failure::Code::DatabaseNoCopy));
     constexpr std::size_t kChunk = 1 << 18;
     for (std::size_t done = 0; done < data.size();) {
         const std::size_t size = std::min(kChunk, data.size() - done);
@@ -200,8 +207,7 @@ bool PgLink::Copy(const std::string &copySql, std::string_view data) {
         if (put == 0) {
             // The send buffer is full: wait until the server takes more.
             const Ready ready = Wait(true, Deadline::Never());
-            if (ready == Ready::Stopped) return Fail("stopped");
-            if (ready != Ready::Yes) return Fail("poll failed");
+            if (ready != Ready::Yes) return FailWaiting(ready);
             if (!PQconsumeInput(conn_)) return FailFromConnection();
             if (PQflush(conn_) < 0) return FailFromConnection();
             continue;
@@ -213,8 +219,7 @@ bool PgLink::Copy(const std::string &copySql, std::string_view data) {
         if (end < 0) return FailFromConnection();
         if (end == 1) break;
         const Ready ready = Wait(true, Deadline::Never());
-        if (ready == Ready::Stopped) return Fail("stopped");
-        if (ready != Ready::Yes) return Fail("poll failed");
+        if (ready != Ready::Yes) return FailWaiting(ready);
     }
     if (!Flush()) return false;
     return Results(nullptr, false, nullptr);

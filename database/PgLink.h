@@ -9,6 +9,7 @@
 
 #include "ConnectionInfo.h"
 #include "Deadline.h"
+#include "Failure.h"
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -40,8 +41,9 @@ public:
     // COPY ... FROM STDIN with the data in the text format.
     bool Copy(const std::string &copySql, std::string_view data);
 
-    // The last failure in words; its SQLSTATE (empty for a lost connection).
-    const std::string &Error() const { return error_; }
+    // The last failure (the server's words come as DatabaseServer); its
+    // SQLSTATE (empty for a lost connection).
+    const Failure &Error() const { return error_; }
     const std::string &SqlState() const { return sqlState_; }
     bool Stopped() const { return stopped_; }
     // TLS in use, for the About box.
@@ -53,14 +55,17 @@ public:
 private:
     enum class Ready { Yes, Stopped, TimedOut, Failed };
     Ready Wait(bool write, const Deadline &deadline);
-    bool Fail(const std::string &words, const std::string &state = "");
+    bool Fail(Failure failure, const std::string &state = "");
     bool FailFromConnection();
+    bool FailWaiting(Ready ready);
     bool Flush();
     bool Results(std::vector<Row> *rows, bool copyIn, bool *copying);
 
     int stopFd_;
     PGconn *conn_ = nullptr;
-    std::string error_, sqlState_;
+    Failure error_;
+    std::string sqlState_;
+    int waitError_ = 0;
     bool stopped_ = false;
     std::function<void()> tick_;
 };

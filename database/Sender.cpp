@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
+#include <cstring>
 
 #include "LocalTime.h"
 #include "PgLink.h"
@@ -26,7 +26,12 @@ bool RowTrouble(const std::string &state) {
 
 Sender::Sender(Options options) : options_(std::move(options)) {
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopFd_ < 0) throw std::runtime_error("eventfd failed");
+    if (stopFd_ < 0) {
+        // Without its stop descriptor a wait could not be ended: it does not start.
+        status_.link = SenderStatus::Link::Failing;
+        status_.problem = SenderStatus::Problem::Server;
+        status_.detail = Failure(Failure::Code::DatabaseCannotWake, {strerror(errno)});
+    }
     status_.server = options_.connection.Server();
     status_.stationName = options_.station.Name();
     status_.stationUuid = options_.station.Uuid();
@@ -34,11 +39,11 @@ Sender::Sender(Options options) : options_(std::move(options)) {
 
 Sender::~Sender() {
     Stop();
-    close(stopFd_);
+    if (stopFd_ >= 0) close(stopFd_);
 }
 
 void Sender::Start() {
-    if (thread_.joinable()) return;
+    if (thread_.joinable() || stopFd_ < 0) return;
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -48,7 +53,7 @@ void Sender::Stop() {
         stopping_ = true;
     }
     const std::uint64_t one = 1;
-    (void)!write(stopFd_, &one, sizeof one);
+    if (stopFd_ >= 0) (void)!write(stopFd_, &one, sizeof one);
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
@@ -87,11 +92,11 @@ bool Sender::Pause(const Deadline &until, bool wakeable) {
 }
 
 void Sender::Fail(const PgLink &link) {
-    const std::string words = link.Error();
+    const Failure why = link.Error();
     Update([&](SenderStatus &s) {
         s.link = SenderStatus::Link::Failing;
         s.problem = SenderStatus::Problem::Server;
-        s.detail = words;
+        s.detail = why;
         s.encrypted = false;
     });
 }
@@ -116,21 +121,21 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
             s.link = SenderStatus::Link::Failing;
             s.problem = SenderStatus::Problem::NewerSchema;
             s.schemaVersion = version;
-            s.detail.clear();
+            s.detail = {};
         });
         link.Exec("ROLLBACK");
         return false;
     }
     if (version < Schema::kVersion && !link.Exec(Schema::Upgrade(version))) {
         // Only the tables' owner may change them: the station says what to run.
-        const std::string words = link.Error();
+        const Failure refusal = link.Error();
         if (!link.Connected() || link.Stopped() || !link.Exec("ROLLBACK")) return false;
         refused = true;
         Update([&](SenderStatus &s) {
             s.link = SenderStatus::Link::Failing;
             s.problem = SenderStatus::Problem::OlderSchema;
             s.schemaVersion = version;
-            s.detail = words;
+            s.detail = refusal;
         });
         return false;
     }
@@ -167,7 +172,10 @@ bool Sender::Send(PgLink &link, Outbox::Batch &batch) {
         start = end;
         if (Deliver(link, table, columns, row)) continue;
         if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
-        batch.problems.push_back(batch.file + " line " + std::to_string(batch.lines[i]) + ": " + link.Error());
+        const Failure &why = link.Error();
+        batch.problems.push_back(
+            Failure(Failure::Code::DatabaseRowRefused,
+                    {batch.file, std::to_string(batch.lines[i]), why.args.empty() ? std::string() : why.args.front()}));
         ++batch.refused;
         if (!link.Exec("ROLLBACK")) return false;
     }
@@ -222,7 +230,7 @@ void Sender::Run() {
             Update([&](SenderStatus &s) {
                 s.link = SenderStatus::Link::Sending;
                 s.problem = SenderStatus::Problem::None;
-                s.detail.clear();
+                s.detail = {};
                 s.encrypted = encrypted;
             });
         }
@@ -234,7 +242,7 @@ void Sender::Run() {
                 break;
             }
             progress.Set(batch.file, batch.end);
-            const std::string kept = progress.Save(options_.folder);
+            const Failure notKept = progress.Save(options_.folder);
             const std::string now = LocalTime::Now();
             const long sent = static_cast<long>(batch.lines.size() - batch.refused);
             const long skipped = static_cast<long>(batch.problems.size()) - (batch.replaced ? 1 : 0);
@@ -244,8 +252,8 @@ void Sender::Run() {
                 if (sent > 0) s.lastConfirmed = now;
                 s.skipped += skipped;
                 if (!batch.problems.empty()) s.lastSkipped = batch.problems.back();
-                s.problem = kept.empty() ? SenderStatus::Problem::None : SenderStatus::Problem::Progress;
-                s.detail = kept;
+                s.problem = notKept ? SenderStatus::Problem::Progress : SenderStatus::Problem::None;
+                s.detail = notKept;
             });
             // Progress that could not be kept only means more is sent again
             // after a crash, and ignored by the server: sending goes on.

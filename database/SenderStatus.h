@@ -2,26 +2,28 @@
 
 #include <string>
 
+#include "Failure.h"
+
 // What the sender is doing, for the status line, the About box and the log.
 struct SenderStatus {
     enum class Link { Off, Connecting, Sending, UpToDate, Failing };
     enum class Problem {
         None,
-        Server,       // detail: the server's or libpq's words
+        Server,       // detail: why the link failed (the server's words among others)
         NewerSchema,  // schemaVersion: the database's version
         OlderSchema,  // schemaVersion: the database's version, which this station's role may not upgrade;
-                      // detail: the server's words
+                      // detail: the server's refusal
         Progress,     // detail: why the progress could not be kept
     };
 
     Link link = Link::Off;
     Problem problem = Problem::None;
-    std::string detail;
+    Failure detail;
     int schemaVersion = 0;
 
     long partsWaiting = 0, readingsWaiting = 0, stagesWaiting = 0;
     long skipped = 0;           // rows that could not be parsed, this run
-    std::string lastSkipped;    // the last of them, in words
+    Failure lastSkipped;        // the last of them
     long long sentRows = 0;     // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
     long long checks = 0;       // looks at the records that found everything confirmed

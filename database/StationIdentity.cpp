@@ -7,33 +7,31 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "SafeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string NewUuid() {
+Failure NewUuid(std::string &text) {
     unsigned char bytes[16];
     std::size_t got = 0;
     while (got < sizeof bytes) {
         const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            throw std::runtime_error(std::string("no random numbers for the station's UUID: ") + strerror(errno));
+        if (n < 0) return Failure(Failure::Code::DatabaseNoRandom, {strerror(errno)});
         got += static_cast<std::size_t>(n);
     }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static const char *hex = "0123456789abcdef";
-    std::string text;
+    text.clear();
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
         text += hex[bytes[i] >> 4];
         text += hex[bytes[i] & 0x0F];
     }
-    return text;
+    return {};
 }
 
 std::string Trimmed(std::string text) {
@@ -42,17 +40,47 @@ std::string Trimmed(std::string text) {
 }
 
 // The file's text; one that is not a regular file (a link, a FIFO, a
-// directory) is left alone and named.
-std::string ReadUuid(const fs::path &path, bool &missing) {
+// directory) is left alone and named (FileNotRegular).
+Failure ReadUuid(const fs::path &path, std::string &uuid, bool &missing) {
     std::string text;
     const Failure failed = SafeFile::Read(path, text, &missing);
-    if (failed.code == Failure::Code::FileNotRegular)
-        throw std::runtime_error(path.string() + " is not a regular file: left alone");
-    if (failed) throw std::runtime_error(failed.args.at(0) + ": " + failed.args.at(1));
-    return Trimmed(text);
+    uuid = Trimmed(text);
+    return failed;
 }
 
-void Fail(const fs::path &path, int error) { throw std::runtime_error(path.string() + ": " + strerror(error)); }
+Failure Failed(const fs::path &path, int error) {
+    return Failure(Failure::Code::FileFailed, {path.string(), strerror(error)});
+}
+
+// Written whole and synced under another name, then linked into place: a
+// second program starting at once finds one UUID or the other's.
+Failure Make(const fs::path &folder, const fs::path &path) {
+    std::string fresh;
+    if (Failure failed = NewUuid(fresh)) return failed;
+    fresh += "\n";
+    std::string pattern = (folder / (std::string(StationIdentity::FileName()) + ".XXXXXX")).string();
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    const fs::path temporary = pattern;
+    if (fd < 0) return Failed(folder, errno);
+    fchmod(fd, 0644);
+    const bool written = write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    if (!written) {
+        unlink(temporary.c_str());
+        return Failed(temporary, error);
+    }
+    const int linked = link(temporary.c_str(), path.c_str());
+    const int linkError = errno;
+    unlink(temporary.c_str());
+    if (linked != 0 && linkError != EEXIST) return Failed(path, linkError);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return {};
+}
 }  // namespace
 
 bool StationIdentity::IsUuid(const std::string &text) {
@@ -70,41 +98,20 @@ std::string StationIdentity::HostName() {
     return name;
 }
 
-StationIdentity StationIdentity::Load(const fs::path &folder, std::string name) {
-    StationIdentity identity;
-    identity.name_ = name.empty() ? HostName() : std::move(name);
+Failure StationIdentity::Load(const fs::path &folder, std::string name, StationIdentity &identity) {
     const fs::path path = folder / FileName();
     bool missing = false;
-    std::string uuid = ReadUuid(path, missing);
+    std::string uuid;
+    if (Failure failed = ReadUuid(path, uuid, missing); failed && !missing) return failed;
     if (missing) {
-        // Written whole and synced under another name, then linked into
-        // place: a second program starting at once finds one UUID or the other's.
-        std::string pattern = (folder / (std::string(FileName()) + ".XXXXXX")).string();
-        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-        const fs::path temporary = pattern;
-        if (fd < 0) Fail(folder, errno);
-        fchmod(fd, 0644);
-        const std::string fresh = NewUuid() + "\n";
-        const bool written =
-            write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && fsync(fd) == 0;
-        const int error = errno;
-        close(fd);
-        if (!written) {
-            unlink(temporary.c_str());
-            Fail(temporary, error);
-        }
-        const int linked = link(temporary.c_str(), path.c_str());
-        const int linkError = errno;
-        unlink(temporary.c_str());
-        if (linked != 0 && linkError != EEXIST) Fail(path, linkError);
-        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            fsync(dir);
-            close(dir);
-        }
-        uuid = ReadUuid(path, missing);
+        if (Failure failed = Make(folder, path)) return failed;
+        if (Failure failed = ReadUuid(path, uuid, missing)) return failed;
     }
-    if (!IsUuid(uuid)) throw std::runtime_error(path.string() + " does not hold a UUID: '" + uuid.substr(0, 40) + "'");
+    if (!IsUuid(uuid)) {
+        std::string start = uuid.substr(0, 40);
+        return Failure(Failure::Code::DatabaseNotUuid, {path.string(), start});
+    }
+    identity.name_ = name.empty() ? HostName() : std::move(name);
     identity.uuid_ = uuid;
-    return identity;
+    return {};
 }

@@ -3,15 +3,17 @@
 #include <filesystem>
 #include <string>
 
+#include "Failure.h"
+
 // Who the rows come from: the station's name (the station= setting, else
 // the host name) and a UUID made once and kept in the records folder
 // (station-uuid), so two stations of one name never mix on the server.
 class StationIdentity {
 public:
     // Reads the folder's UUID, or makes and keeps one (safely when two
-    // programs start on one folder at once). Throws std::runtime_error with
-    // the reason in words when the folder cannot keep it.
-    static StationIdentity Load(const std::filesystem::path &folder, std::string name);
+    // programs start on one folder at once); why not when the folder cannot
+    // keep it or its file holds no UUID.
+    static Failure Load(const std::filesystem::path &folder, std::string name, StationIdentity &identity);
 
     const std::string &Name() const { return name_; }
     const std::string &Uuid() const { return uuid_; }

@@ -168,6 +168,7 @@ Failure PartReport::Write(const QString &path) const {
         const QFont labelFont = Font(9, true);
         const QFont valueFont = Font(9);
         const QList<QPair<QString, QString>> left = {
+            {Tr("Station"), OrDash(station)},
             {Tr("Part"), partNumber},
             {Tr("Revision"), QString::number(revision)},
             {Tr("Part ID"), OrDash(partId)},

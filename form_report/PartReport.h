@@ -22,6 +22,7 @@
 struct PartReport {
     QString program;     // "roundness"
     QString version;     // "1.0.0"
+    QString station;     // the station's name, as the records and the database name it; may be empty
     QString partNumber;  // "17"
     QString partId;      // may be empty
     QString started;     // times as the records write them

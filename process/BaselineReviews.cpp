@@ -23,7 +23,7 @@ bool ParseNumber(std::string_view text, long &out) {
 
 const char *BaselineReviews::Header() { return "stage,part,action,reason,reviewed"; }
 
-BaselineReviews BaselineReviews::Load(const std::filesystem::path &folder, std::vector<std::string> *problems) {
+BaselineReviews BaselineReviews::Load(const std::filesystem::path &folder, std::vector<Failure> *problems) {
     BaselineReviews reviews;
     // As CsvFile writes them: baseline-reviews.csv, or -2 ... past a file with another header.
     for (int n = 1;; ++n) {
@@ -44,7 +44,7 @@ BaselineReviews BaselineReviews::Load(const std::filesystem::path &folder, std::
             const bool accept = record.fields.size() == 5 && record.fields[2] == "accept";
             if (!record.complete || !(exclude || accept) || !ParseNumber(record.fields[0], stage) || stage < 1 ||
                 (exclude ? !ParseNumber(record.fields[1], part) || part < 1 : !record.fields[1].empty())) {
-                if (problems) problems->push_back(name + ":" + std::to_string(record.line));
+                if (problems) problems->push_back(Failure(Failure::Code::RowNotReview).At(name, record.line));
                 continue;
             }
             reviews.reviews_.push_back({static_cast<int>(stage), part, exclude, CsvReader::Text(record.fields[3]),

@@ -28,7 +28,7 @@ public:
     static const char *Header();
     // The reviews of the folder; rows that cannot be read are skipped and
     // said in `problems`.
-    static BaselineReviews Load(const std::filesystem::path &folder, std::vector<std::string> *problems = nullptr);
+    static BaselineReviews Load(const std::filesystem::path &folder, std::vector<Failure> *problems = nullptr);
     // Writes a review after the others: no failure, or what kept it from the disk.
     static Failure Append(const std::filesystem::path &folder, const Review &review);
 

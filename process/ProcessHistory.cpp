@@ -25,7 +25,7 @@ bool Scaled(std::string_view text, int decimals, long long &out) {
 
 }  // namespace
 
-std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<std::string> *problems) {
+std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folder, std::vector<Failure> *problems) {
     std::vector<Row> rows;
     // A row of a complete part is about 400 bytes: room for all at once.
     std::uintmax_t bytes = 0;
@@ -43,26 +43,27 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
         row.revision = r.revision;
         row.complete = r.complete;
         if (row.complete) {
-            long long radius = 0;
+            // A radius of the records is half a two-point diameter: the
+            // largest and smallest radius give the largest and smallest diameter.
+            long long radius = 0, largest = 0, smallest = 0;
             if (!Gauge::ParseDecimal(r.roundness, ProcessPart::kRoundnessDecimals, row.part.roundness) ||
                 !Gauge::ParseDecimal(r.avgRadius, ProcessPart::kDiameterDecimals, radius) ||
+                !Gauge::ParseDecimal(r.maxRadius, ProcessPart::kDiameterDecimals, largest) ||
+                !Gauge::ParseDecimal(r.minRadius, ProcessPart::kDiameterDecimals, smallest) ||
                 !Scaled(r.tolerance, ProcessPart::kRoundnessDecimals, row.part.tolerance) ||
                 !Scaled(r.sizeMin, ProcessPart::kDiameterDecimals, row.part.sizeMin) ||
                 !Scaled(r.sizeMax, ProcessPart::kDiameterDecimals, row.part.sizeMax)) {
-                if (problems)
-                    problems->push_back(std::string(r.file) + ":" + std::to_string(r.line) +
-                                        ": a figure is not a decimal of the records");
+                if (problems) problems->push_back(Failure(Failure::Code::RowNotFigure).At(std::string(r.file), r.line));
                 return;
             }
             row.part.diameter = 2 * radius;
+            row.part.diameterMax = 2 * largest;
+            row.part.diameterMin = 2 * smallest;
         }
         rows.push_back(row);
     });
     if (problems)
-        for (const PartRecords::Skipped &s : skipped)
-            problems->push_back(
-                s.file + ":" + std::to_string(s.line) +
-                (s.why == PartRecords::Skipped::Why::Torn ? ": a row torn off" : ": not a row of parts: " + s.value));
+        for (const PartRecords::Skipped &s : skipped) problems->push_back(s.problem);
     // Rows come in file order, mostly by part number already; a part's
     // latest revision is its highest, the later row on a tie.
     auto before = [](const Row &a, const Row &b) { return a.part.part < b.part.part; };

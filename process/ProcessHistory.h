@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "ProcessPart.h"
 
 // The complete parts of a records folder, each by its latest revision, in
@@ -11,7 +12,6 @@
 class ProcessHistory {
 public:
     // Reads every parts*.csv of the folder. Rows that cannot be read are
-    // left out and said in `problems` (file:line in words).
-    static std::vector<ProcessPart> Load(const std::filesystem::path &folder,
-                                         std::vector<std::string> *problems = nullptr);
+    // left out and said in `problems`.
+    static std::vector<ProcessPart> Load(const std::filesystem::path &folder, std::vector<Failure> *problems = nullptr);
 };

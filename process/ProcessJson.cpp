@@ -57,6 +57,9 @@ void Figures(std::ostream &out, const CharacteristicFigures &f) {
             out << "[" << J::Number(ci->first) << ", " << J::Number(ci->second) << "]";
         else out << "null";
     }
+    const CapabilityFigures &c = f.capability;
+    out << ", \"observed_out\": " << (c.observedOut ? std::to_string(*c.observedOut) : "null")
+        << ", \"observed_ppm\": " << J::Number(c.observedPpm) << ", \"expected_ppm\": " << J::Number(c.expectedPpm);
     out << ", \"notes\": [";
     for (std::size_t i = 0; i < f.notes.size(); ++i) out << (i ? ", " : "") << J::String(f.notes[i].Say());
     out << "]}";

@@ -51,7 +51,7 @@ std::vector<ProcessMonitor::Signal> ProcessMonitor::Add(const ProcessPart &part)
     const std::size_t i = *at;
     std::vector<Signal> fired;
     toReview_.clear();
-    for (const Characteristic c : kCharacteristics) {
+    for (const Characteristic c : kMonitoredCharacteristics) {
         const CharacteristicFacts facts = Facts(c);
         const std::vector<long double> &values = c == Characteristic::Roundness ? roundness_ : diameter_;
         Cached &cached = c == Characteristic::Roundness ? roundnessLimits_ : diameterLimits_;

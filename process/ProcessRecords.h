@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "BaselineReviews.h"
 #include "ProcessPart.h"
 #include "Stages.h"
@@ -29,12 +30,12 @@ public:
     // A review written since, as BaselineReviews::Append wrote it.
     void AddReview(const BaselineReviews::Review &review) { reviews_.Add(review); }
     // Rows or stages that could not be read, in words.
-    const std::vector<std::string> &Problems() const { return problems_; }
+    const std::vector<Failure> &Problems() const { return problems_; }
 
 private:
     std::filesystem::path folder_;
     std::vector<ProcessPart> parts_;
     Stages stages_;
     BaselineReviews reviews_;
-    std::vector<std::string> problems_;
+    std::vector<Failure> problems_;
 };

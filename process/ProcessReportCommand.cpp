@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "FailureText.h"
 #include "ProcessJson.h"
 #include "ProcessNote.h"
 #include "ProcessRecords.h"
@@ -41,10 +42,29 @@ std::string Index(std::optional<long double> v) {
     return text;
 }
 
+// Parts per million: whole ones, two significant digits below 1 ppm, no more below 0.01 ppm.
+std::string Ppm(std::optional<long double> v) {
+    if (!v || !std::isfinite(*v)) return "–";
+    if (*v > 0 && *v < 0.01L) return "< 0.01";
+    char text[48];
+    std::snprintf(text, sizeof text, *v >= 1 || *v == 0 ? "%.0Lf" : "%.2Lg", *v);
+    return text;
+}
+
 std::string Plain(long double v) {
     char text[48];
     std::snprintf(text, sizeof text, "%.4Lg", v);
     return text;
+}
+
+const char *Title(Characteristic c) {
+    switch (c) {
+        case Characteristic::Roundness: return QT_TRANSLATE_NOOP("ProcessReport", "Roundness");
+        case Characteristic::DiameterMax: return QT_TRANSLATE_NOOP("ProcessReport", "Largest diameter");
+        case Characteristic::DiameterMin: return QT_TRANSLATE_NOOP("ProcessReport", "Smallest diameter");
+        case Characteristic::Diameter: break;
+    }
+    return QT_TRANSLATE_NOOP("ProcessReport", "Mean diameter");
 }
 
 void Figures(std::ostream &out, const Words &w, const CharacteristicFigures &f, const char *title) {
@@ -114,23 +134,20 @@ void Figures(std::ostream &out, const Words &w, const CharacteristicFigures &f, 
                                    "Weibull fit (maximum likelihood, location 0): shape %1, scale %2 mm"),
                  {Plain(f.weibull->shape), Mm(f.weibull->scale)})
             << '\n';
-    std::string capability;
+    // Each index under its name in the reader's language: "Ppk (Weibull quantiles) 0.81 (0.70–0.93, 95 %)".
     for (const CapabilityFigures::Listed &index : f.capability.Indices(f.characteristic)) {
-        // Appended piece by piece: GCC 12 misreads a literal + string
-        // concatenation at -O3 as an overlapping copy (GCC bug 105329).
-        if (!capability.empty()) capability += ", ";
-        capability += index.name;
-        capability += ' ';
-        capability += Index(index.index->value);
-        if (index.index->value && index.index->interval) {
-            capability += " (";
-            capability += Index(index.index->interval->first);
-            capability += "–";
-            capability += Index(index.index->interval->second);
-            capability += ", 95 %)";
-        }
+        std::string figure = Index(index.index->value);
+        if (index.index->value && index.index->interval)
+            figure = w(QT_TRANSLATE_NOOP("ProcessReport", "%1 (%2–%3, 95 %)"),
+                       {figure, Index(index.index->interval->first), Index(index.index->interval->second)});
+        out << "  " << w(index.words) << ' ' << figure << '\n';
     }
-    out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "capability: %1"), {capability}) << '\n';
+    const CapabilityFigures &c = f.capability;
+    if (c.observedOut)
+        out << "  "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "out of tolerance: %1 of %2 parts (%3 ppm); expected %4 ppm"),
+                 {std::to_string(*c.observedOut), std::to_string(f.n), Ppm(c.observedPpm), Ppm(c.expectedPpm)})
+            << '\n';
     if (f.fired.empty()) {
         out << "  " << w(QT_TRANSLATE_NOOP("ProcessReport", "signals: none")) << '\n';
     } else {
@@ -170,8 +187,9 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
             << '\n';
         return 1;
     }
-    for (const std::string &problem : records.Problems())
-        err << "roundness: " << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {problem}) << '\n';
+    for (const Failure &problem : records.Problems())
+        err << "roundness: "
+            << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {FailureText::Of(problem).Say(translate)}) << '\n';
     const StageAnalysis analysis(records.PartsOf(*stage), records.Reviews().Excluded(stage->number),
                                  records.Reviews().Accepted(stage->number));
     if (json) {
@@ -191,8 +209,7 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
                           : w(QT_TRANSLATE_NOOP("ProcessReport", "base accepted (%1), %2"), {r.reason, r.reviewed}))
             << '\n';
     }
-    Figures(out, w, analysis.Roundness(), QT_TRANSLATE_NOOP("ProcessReport", "Roundness"));
-    Figures(out, w, analysis.Diameter(), QT_TRANSLATE_NOOP("ProcessReport", "Mean diameter"));
+    for (const Characteristic c : kCharacteristics) Figures(out, w, analysis.Figures(c), Title(c));
     out << '\n'
         << w(QT_TRANSLATE_NOOP(
                "ProcessReport",
@@ -200,12 +217,15 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
                "frozen (none when their mean moving range is below the gauge's step); run rules R1 to R5 and MR "
                "against them, for roundness on the upper side only. A stage is not stable when more parts after the "
                "base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process "
-               "gives (one-sided binomial test, p < 0.01); then cp, cpk and cpu are not given. cp, cpk and cpu take "
-               "sigma within = MR̄ / 1.128 over the stage's parts; pp, ppk and ppu_normal the overall standard "
-               "deviation. Roundness ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / "
-               "(X99.865 - X50); ppu_normal and cpu assume a normal distribution. 95 % confidence intervals: cp and "
-               "pp from the chi-square distribution, cpk, ppk, cpu and ppu_normal by Bissell's approximation, the "
-               "Weibull ppk by a parametric bootstrap of 1000 resamples."))
+               "gives (one-sided binomial test, p < 0.01); then Cp, Cpk and Cpu are not given. Cp, Cpk and Cpu take "
+               "sigma within = MR̄ / 1.128 over the stage's parts; Pp, Ppk and Ppu the overall standard "
+               "deviation. Roundness Ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / "
+               "(X99.865 - X50); Ppu and Cpu assume a normal distribution. The largest and smallest diameter are "
+               "each part's largest and smallest two-point diameter, one-sided against the largest and the smallest "
+               "size. 95 % confidence intervals: Cp and Pp from the chi-square distribution, Cpk, Ppk, Cpu and Ppu by "
+               "Bissell's approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples. Out of "
+               "tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them "
+               "(Weibull for roundness, normal with the overall standard deviation for the diameters)."))
         << '\n';
     return 0;
 }

@@ -44,33 +44,26 @@ int Decimals(Characteristic c) {
 }  // namespace
 
 StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded, bool accepted) {
-    roundness_.characteristic = Characteristic::Roundness;
-    diameter_.characteristic = Characteristic::Diameter;
     excluded_.reserve(excluded.empty() ? 0 : parts.size());
     for (const ProcessPart &p : parts)
         if (!excluded.empty()) excluded_.push_back(excluded.count(p.part) > 0);
-    for (CharacteristicFigures *f : {&roundness_, &diameter_}) {
-        f->baseAccepted = accepted;
-        for (const ProcessPart &p : parts)
-            if (excluded.count(p.part)) f->excluded.push_back(p.part);
-    }
     partNumbers_.reserve(parts.size());
-    std::vector<long double> roundness, diameter;
-    roundness.reserve(parts.size());
-    diameter.reserve(parts.size());
-    for (const ProcessPart &p : parts) {
-        partNumbers_.push_back(p.part);
-        roundness.push_back(static_cast<long double>(p.roundness));
-        diameter.push_back(static_cast<long double>(p.diameter));
+    for (const ProcessPart &p : parts) partNumbers_.push_back(p.part);
+    for (const Characteristic c : kCharacteristics) {
+        CharacteristicFigures &f = figures_[Index(c)];
+        f.characteristic = c;
+        f.baseAccepted = accepted;
+        for (const ProcessPart &p : parts)
+            if (excluded.count(p.part)) f.excluded.push_back(p.part);
+        std::vector<long double> &values = values_[Index(c)];
+        values.reserve(parts.size());
+        for (const ProcessPart &p : parts) values.push_back(static_cast<long double>(p.Of(c)));
+        Chart(f, values);
+        if (c == Characteristic::Roundness) RoundnessCapability(parts);
+        else DiameterCapability(parts, c);
+        OutOfTolerance(f, parts);
+        for (long double &x : values) x *= Facts(c).unit;
     }
-    Chart(roundness_, roundness);
-    Chart(diameter_, diameter);
-    RoundnessCapability(parts);
-    DiameterCapability(parts);
-    for (long double &x : roundness) x *= kRoundnessUnit;
-    for (long double &x : diameter) x *= kDiameterUnit;
-    roundnessValues_ = std::move(roundness);
-    diameterValues_ = std::move(diameter);
 }
 
 std::vector<CharacteristicFigures::Signal> StageAnalysis::Signals(const std::vector<long double> &values,
@@ -192,7 +185,7 @@ void StageAnalysis::Stability(CharacteristicFigures &f, std::size_t values) {
 }
 
 void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
-    CharacteristicFigures &f = roundness_;
+    CharacteristicFigures &f = figures_[Index(Characteristic::Roundness)];
     CapabilityFigures &c = f.capability;
     if (!parts.empty() && parts.back().tolerance != ProcessPart::kNotSet) {
         f.upperLimit = parts.back().tolerance * kRoundnessUnit;
@@ -248,7 +241,7 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
 
     if (!f.upperLimit) {
         f.notes.push_back(
-            {QT_TRANSLATE_NOOP("ProcessNote", "no roundness tolerance set: ppk, ppu_normal and cpu need it"), {}});
+            {QT_TRANSLATE_NOOP("ProcessNote", "no roundness tolerance set: Ppk, Ppu and Cpu need it"), {}});
         return;
     }
     const long double u = *f.upperLimit;
@@ -261,7 +254,7 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
         c.ppuNormal.value = (u - *f.mean) / (3 * *f.sd);
         c.ppuNormal.interval = ConfidenceIntervals::Bissell(*c.ppuNormal.value, f.n);
     } else {
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no ppu_normal: the roundness does not vary"), {}});
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no Ppu: the roundness does not vary"), {}});
     }
     if (f.stability && !f.stability->stable) return;  // said by the stability's note
     if (c.sigmaWithin && *c.sigmaWithin > 0) {
@@ -273,14 +266,19 @@ void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {
     }
 }
 
-void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
-    CharacteristicFigures &f = diameter_;
+void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts, Characteristic characteristic) {
+    CharacteristicFigures &f = figures_[Index(characteristic)];
+    // The largest diameter is judged against the largest size only, the
+    // smallest against the smallest: one-sided each.
+    const bool lower = characteristic != Characteristic::DiameterMax;
+    const bool upper = characteristic != Characteristic::DiameterMin;
     if (!parts.empty()) {
         const ProcessPart &last = parts.back();
-        if (last.sizeMin != ProcessPart::kNotSet) f.lowerLimit = last.sizeMin * kDiameterUnit;
-        if (last.sizeMax != ProcessPart::kNotSet) f.upperLimit = last.sizeMax * kDiameterUnit;
-        if (std::any_of(parts.begin(), parts.end(),
-                        [&](const ProcessPart &p) { return p.sizeMin != last.sizeMin || p.sizeMax != last.sizeMax; }))
+        if (lower && last.sizeMin != ProcessPart::kNotSet) f.lowerLimit = last.sizeMin * kDiameterUnit;
+        if (upper && last.sizeMax != ProcessPart::kNotSet) f.upperLimit = last.sizeMax * kDiameterUnit;
+        if (std::any_of(parts.begin(), parts.end(), [&](const ProcessPart &p) {
+                return (lower && p.sizeMin != last.sizeMin) || (upper && p.sizeMax != last.sizeMax);
+            }))
             f.notes.push_back(
                 {QT_TRANSLATE_NOOP("ProcessNote", "the size limits changed within the stage: the last part's are used"),
                  {}});
@@ -291,15 +289,30 @@ void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
         return;
     }
     if (!f.lowerLimit && !f.upperLimit) {
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no size limits set: cp, cpk, pp and ppk need them"), {}});
+        f.notes.push_back(
+            characteristic == Characteristic::Diameter
+                ? ProcessNote{QT_TRANSLATE_NOOP("ProcessNote", "no size limits set: cp, cpk, pp and ppk need them"), {}}
+            : characteristic == Characteristic::DiameterMax
+                ? ProcessNote{QT_TRANSLATE_NOOP("ProcessNote", "no largest diameter set: cpk and ppk need it"), {}}
+                : ProcessNote{QT_TRANSLATE_NOOP("ProcessNote", "no smallest diameter set: cpk and ppk need it"), {}});
         return;
     }
-    if (!f.lowerLimit)
+    if (characteristic == Characteristic::DiameterMax)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "one-sided: each part's largest diameter against the largest size; "
+                                             "cp and pp are not given"),
+                           {}});
+    else if (characteristic == Characteristic::DiameterMin)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "one-sided: each part's smallest diameter against the smallest size; "
+                                             "cp and pp are not given"),
+                           {}});
+    else if (!f.lowerLimit)
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
                                              "no smallest diameter set: cp and pp need both size limits; cpk and "
                                              "ppk are from the largest alone"),
                            {}});
-    if (!f.upperLimit)
+    else if (!f.upperLimit)
         f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
                                              "no largest diameter set: cp and pp need both size limits; cpk and "
                                              "ppk are from the smallest alone"),
@@ -329,4 +342,32 @@ void StageAnalysis::DiameterCapability(std::span<const ProcessPart> parts) {
     }
     if (f.sd && *f.sd > 0) indices(*f.sd, c.pp, c.ppk);
     else f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "no pp, ppk: the diameter does not vary"), {}});
+}
+
+void StageAnalysis::OutOfTolerance(CharacteristicFigures &f, std::span<const ProcessPart> parts) {
+    if (f.n == 0 || (!f.lowerLimit && !f.upperLimit)) return;
+    // Counted exactly in the records' decimals, against the limits in use
+    // (the last part's): a value on its limit is within.
+    const ProcessPart &last = parts.back();
+    const long long upper = f.characteristic == Characteristic::Roundness ? last.tolerance : last.sizeMax;
+    const long long lower = last.sizeMin;
+    long out = 0;
+    for (const ProcessPart &p : parts) {
+        const long long x = p.Of(f.characteristic);
+        if ((f.upperLimit && x > upper) || (f.lowerLimit && x < lower)) ++out;
+    }
+    CapabilityFigures &c = f.capability;
+    c.observedOut = out;
+    c.observedPpm = 1e6L * out / f.n;
+    if (f.n < kCapabilityParts) return;  // no fitted distribution yet: said by the capability's note
+    if (f.characteristic == Characteristic::Roundness) {
+        if (f.weibull) c.expectedPpm = 1e6L * f.weibull->Exceedance(*f.upperLimit);
+        return;
+    }
+    // The normal distribution with the overall s, as Pp and Ppk take it.
+    if (!f.sd || *f.sd <= 0) return;
+    long double expected = 0;
+    if (f.upperLimit) expected += std::erfc((*f.upperLimit - *f.mean) / (*f.sd * std::sqrt(2.0L))) / 2;
+    if (f.lowerLimit) expected += std::erfc((*f.mean - *f.lowerLimit) / (*f.sd * std::sqrt(2.0L))) / 2;
+    c.expectedPpm = 1e6L * expected;
 }

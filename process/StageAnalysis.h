@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <set>
 #include <span>
 #include <utility>
@@ -21,18 +22,14 @@ public:
     explicit StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded = {},
                            bool accepted = false);
 
-    const CharacteristicFigures &Roundness() const { return roundness_; }
-    const CharacteristicFigures &Diameter() const { return diameter_; }
+    const CharacteristicFigures &Roundness() const { return Figures(Characteristic::Roundness); }
+    const CharacteristicFigures &Diameter() const { return Figures(Characteristic::Diameter); }
     // The values the charts show, in mm, one per part.
-    const std::vector<long double> &RoundnessValues() const { return roundnessValues_; }
-    const std::vector<long double> &DiameterValues() const { return diameterValues_; }
+    const std::vector<long double> &RoundnessValues() const { return Values(Characteristic::Roundness); }
+    const std::vector<long double> &DiameterValues() const { return Values(Characteristic::Diameter); }
 
-    const CharacteristicFigures &Figures(Characteristic c) const {
-        return c == Characteristic::Roundness ? roundness_ : diameter_;
-    }
-    const std::vector<long double> &Values(Characteristic c) const {
-        return c == Characteristic::Roundness ? roundnessValues_ : diameterValues_;
-    }
+    const CharacteristicFigures &Figures(Characteristic c) const { return figures_[Index(c)]; }
+    const std::vector<long double> &Values(Characteristic c) const { return values_[Index(c)]; }
 
     // The limits of a stage's chart from its values in whole units of the
     // records' decimals: the roundness's from a Weibull fit, the diameter's
@@ -58,10 +55,12 @@ private:
     void Chart(CharacteristicFigures &f, const std::vector<long double> &values);
     void Stability(CharacteristicFigures &f, std::size_t values);
     void RoundnessCapability(std::span<const ProcessPart> parts);
-    void DiameterCapability(std::span<const ProcessPart> parts);
+    void DiameterCapability(std::span<const ProcessPart> parts, Characteristic c);
+    // The parts beyond the limits, and the fraction the fitted distribution puts there.
+    static void OutOfTolerance(CharacteristicFigures &f, std::span<const ProcessPart> parts);
 
     std::vector<long> partNumbers_;
     std::vector<bool> excluded_;
-    std::vector<long double> roundnessValues_, diameterValues_;
-    CharacteristicFigures roundness_, diameter_;
+    std::array<std::vector<long double>, kCharacteristics.size()> values_;
+    std::array<CharacteristicFigures, kCharacteristics.size()> figures_;
 };

@@ -11,7 +11,7 @@ const char *Stages::Header() {
     return header.c_str();
 }
 
-Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::vector<std::string> *problems) {
+Stages Stages::Load(const std::filesystem::path &folder, long firstPart, std::vector<Failure> *problems) {
     Stages stages;
     stages.stages_.push_back({1, std::max(1L, firstPart), "", ""});
     // As CsvFile writes them: stages.csv, or stages-2.csv ... past a file

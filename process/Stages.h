@@ -26,8 +26,7 @@ public:
 
     // The stages of the folder; stage 1 starts at `firstPart` unless the file
     // names it. Rows that cannot be read are skipped and said in `problems`.
-    static Stages Load(const std::filesystem::path &folder, long firstPart,
-                       std::vector<std::string> *problems = nullptr);
+    static Stages Load(const std::filesystem::path &folder, long firstPart, std::vector<Failure> *problems = nullptr);
     // Writes a new stage, starting at `firstPart`, after the last one: no
     // failure, or what kept it from the disk.
     // notice: set when a file was passed over (RecordsNotRegular, RecordsOtherHeader).

@@ -4,11 +4,13 @@
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
+#include <QScrollArea>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "AxisTicks.h"
 #include "ProcessTexts.h"
 
 namespace {
@@ -27,8 +29,13 @@ CapabilityPanel::CapabilityPanel(QWidget *parent) : QWidget(parent), histogram_(
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     figures_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     figures_->setWordWrap(true);
+    // The figures scroll rather than be cut on a small screen.
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(figures_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(histogram_, 3);
-    layout->addWidget(figures_, 2);
+    layout->addWidget(scroll, 2);
 }
 
 void CapabilityPanel::Show(const ProcessChartData &chart, const ProcessChartData::Stage &stage) {
@@ -69,17 +76,14 @@ QStringList CapabilityPanel::FigureLines(const ProcessChartData &chart, const Pr
                                       : Tr("not stable: %1 beyond the limits, %2 moving ranges beyond theirs"))
                      .arg(f.stability->beyond)
                      .arg(f.stability->movingRanges);
-    const bool roundness = f.characteristic == Characteristic::Roundness;
-    const std::vector<std::pair<QString, const CapabilityIndex *>> shown =
-        roundness ? std::vector<std::pair<QString, const CapabilityIndex *>>{{Tr("Ppk (Weibull quantiles)"), &c.ppk},
-                                                                             {Tr("Ppu (normal, s)"), &c.ppuNormal},
-                                                                             {Tr("Cpu (normal, σ within)"), &c.cpu}}
-                  : std::vector<std::pair<QString, const CapabilityIndex *>>{{Tr("Cp (σ within)"), &c.cp},
-                                                                             {Tr("Cpk (σ within)"), &c.cpk},
-                                                                             {Tr("Pp (overall s)"), &c.pp},
-                                                                             {Tr("Ppk (overall s)"), &c.ppk}};
-    for (const auto &[label, index] : shown)
-        lines << QStringLiteral("%1: %2").arg(label, ProcessTexts::IndexWithInterval(*index));
+    for (const CapabilityFigures::Listed &index : c.Indices(f.characteristic))
+        lines << QStringLiteral("%1: %2").arg(QCoreApplication::translate("ProcessReport", index.words),
+                                              ProcessTexts::IndexWithInterval(*index.index));
+    if (c.observedOut)
+        lines << Tr("out of tolerance: %1 of %2 parts (%3 ppm); expected %4 ppm")
+                     .arg(*c.observedOut)
+                     .arg(f.n)
+                     .arg(ProcessTexts::Ppm(c.observedPpm), ProcessTexts::Ppm(c.expectedPpm));
     lines << Tr("signals: %1").arg(f.fired.size());
     for (const ProcessNote &note : f.notes) lines << QStringLiteral("• ") + ProcessTexts::Note(note);
     return lines;
@@ -94,17 +98,22 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
     const std::vector<long double> &values = stage.analysis->Values(f.characteristic);
     auto *x = new QValueAxis, *y = new QValueAxis;
     x->setTitleText(Tr("mm"));
-    x->setLabelFormat("%.4f");
-    // A diameter's labels are long: three of them fit the report's half
-    // page, and a label is never cut to "14.91…".
+    // The count's name in the title, not as a rotated axis title: rotated
+    // Chinese characters cannot be read.
+    histogram->setTitle(Tr("Parts per class"));
     const bool roundness = f.characteristic == Characteristic::Roundness;
-    if (!roundness) x->setTickCount(3);
-    x->setTruncateLabels(false);
-    y->setTitleText(Tr("parts"));
-    y->setLabelFormat("%.0f");
+    for (QValueAxis *axis : {x, y}) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTruncateLabels(false);
+    }
     histogram->addAxis(x, Qt::AlignBottom);
     histogram->addAxis(y, Qt::AlignLeft);
-    if (values.empty()) return histogram;
+    if (values.empty()) {
+        y->setRange(0, 1);
+        y->setTickInterval(1);
+        y->setLabelFormat(QStringLiteral("%.0f"));
+        return histogram;
+    }
     double low = static_cast<double>(*std::min_element(values.begin(), values.end()));
     double high = static_cast<double>(*std::max_element(values.begin(), values.end()));
     if (f.lowerLimit) low = std::min(low, static_cast<double>(*f.lowerLimit));
@@ -162,5 +171,15 @@ QChart *CapabilityPanel::HistogramChart(const ProcessChartData &chart, const Pro
     }
     x->setRange(low, high);
     y->setRange(0, static_cast<double>(most) * 1.1);
+    // Round mm in the gauge's decimals (a diameter's labels are long: three
+    // of them fit the report's half page, none cut to "14.91…"), whole counts.
+    const AxisTicks mm = AxisTicks::Mm(low, high, roundness ? ProcessPart::kRoundnessDecimals : 4, roundness ? 5 : 3);
+    x->setTickAnchor(mm.anchor);
+    x->setTickInterval(mm.step);
+    x->setLabelFormat(QStringLiteral("%.%1f").arg(mm.decimals));
+    const AxisTicks whole = AxisTicks::Counts(static_cast<double>(most) * 1.1, 5);
+    y->setTickAnchor(whole.anchor);
+    y->setTickInterval(whole.step);
+    y->setLabelFormat(QStringLiteral("%.0f"));
     return histogram;
 }

@@ -31,6 +31,24 @@ ProcessChartData::ProcessChartData(const ProcessRecords &records, Characteristic
     }
 }
 
+ProcessChartData::ProcessChartData(const ProcessChartData &other, Characteristic characteristic)
+    : characteristic_(characteristic), parts_(other.parts_) {
+    values_.reserve(parts_.size());
+    ranges_.reserve(parts_.size());
+    for (const Stage &stage : other.stages_) {
+        const std::vector<long double> &values = stage.analysis->Values(characteristic_);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values_.push_back(static_cast<double>(values[i]));
+            ranges_.push_back(i == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                     : static_cast<double>(std::fabs(values[i] - values[i - 1])));
+        }
+        for (const auto &signal : Figures(stage).fired) marks_[signal.part].push_back(signal.hit);
+        for (const auto &signal : Figures(stage).baseSignals) baseMarks_[signal.part].push_back(signal.rule);
+        excluded_.insert(Figures(stage).excluded.begin(), Figures(stage).excluded.end());
+        stages_.push_back(stage);
+    }
+}
+
 bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &part,
                               const std::vector<ProcessMonitor::Signal> &fired) {
     if (stages_.empty() || parts_.empty() || part.part <= parts_.back()) return false;
@@ -38,16 +56,35 @@ bool ProcessChartData::Follow(const ProcessRecords &records, const ProcessPart &
     if (records.StageList().Last().number != last.stage.number || last.lastPart < last.firstPart) return false;
     const CharacteristicFigures &f = Figures(last);
     if (!f.limits || f.limits->preliminary) return false;
+    std::vector<RunRules::Hit> hits;
+    if (std::find(kMonitoredCharacteristics.begin(), kMonitoredCharacteristics.end(), characteristic_) !=
+        kMonitoredCharacteristics.end()) {
+        for (const ProcessMonitor::Signal &s : fired)
+            if (s.characteristic == characteristic_) hits.push_back(s.hit);
+    } else {
+        // The owner watches the roundness and the mean diameter only: the
+        // rules of this one run here, as the stage's figures run them, on
+        // the stage's values in the records' decimals against its frozen limits.
+        const std::span<const ProcessPart> parts = records.PartsOf(last.stage);
+        if (parts.empty() || parts.back().part != part.part) return false;
+        std::vector<long double> values;
+        std::vector<bool> excluded;
+        values.reserve(parts.size());
+        const std::set<long> left(f.excluded.begin(), f.excluded.end());
+        for (const ProcessPart &p : parts) {
+            values.push_back(static_cast<long double>(p.Of(characteristic_)));
+            if (!left.empty()) excluded.push_back(left.count(p.part) > 0);
+        }
+        const std::optional<ChartLimits> limits = StageAnalysis::Limits(values, characteristic_, excluded);
+        if (!limits || !limits->Frozen()) return false;
+        hits = RunRules::At(values, values.size() - 1, *limits, Facts(characteristic_).boundedAtZero);
+    }
     const double value =
-        static_cast<double>(characteristic_ == Characteristic::Roundness ? part.roundness : part.diameter) *
-        static_cast<double>(Facts(characteristic_).unit);
+        static_cast<double>(part.Of(characteristic_)) * static_cast<double>(Facts(characteristic_).unit);
     ranges_.push_back(std::fabs(value - values_.back()));
     parts_.push_back(static_cast<double>(part.part));
     values_.push_back(value);
     last.lastPart = part.part;
-    std::vector<RunRules::Hit> hits;
-    for (const ProcessMonitor::Signal &s : fired)
-        if (s.characteristic == characteristic_) hits.push_back(s.hit);
     if (!hits.empty()) marks_[part.part] = hits;
     return true;
 }

@@ -24,12 +24,13 @@ public:
 
     ProcessChartData() = default;
     ProcessChartData(const ProcessRecords &records, Characteristic characteristic);
+    // Another characteristic of the same history, sharing its stages' figures.
+    ProcessChartData(const ProcessChartData &other, Characteristic characteristic);
 
     // A new part at the end of the last stage, whose limits are frozen:
     // taken up at once, with the rules that fired at it (run once, by the
-    // process's owner). False when it cannot be (a revision, a new stage,
-    // limits still forming): then build afresh. The stage's figures follow
-    // with RefreshLastStage.
+    // process's owner, for the characteristics it watches; here for the others). False when it cannot be (a revision, a
+    // new stage, limits still forming): then build afresh. The stage's figures follow with RefreshLastStage.
     bool Follow(const ProcessRecords &records, const ProcessPart &part,
                 const std::vector<ProcessMonitor::Signal> &fired);
     // The last stage's figures (capability, counts) from the records again.

@@ -8,7 +8,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "AxisTicks.h"
 #include "ProcessTexts.h"
 
 namespace {
@@ -17,7 +19,10 @@ const QColor kValues(0x30, 0x50, 0x90);
 const QColor kSignal(0xFF, 0xA0, 0x00);  // amber, as on the status line
 const QColor kLimit(0xC0, 0x30, 0x30);
 const QColor kCentre(0x30, 0x90, 0x30);
-const QColor kStage(0x80, 0x80, 0x80);
+const QColor kStage(0x50, 0x50, 0x50);
+const QColor kSpecification(0x80, 0x30, 0xA0);  // violet: the drawing's limits, not the process's
+// Room a tick label needs along each axis, in pixels.
+constexpr double kPartTickPixels = 70, kMmTickPixels = 28;
 
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessChartView", text); }
 
@@ -34,13 +39,22 @@ ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(pare
     y_ = new QValueAxis;
     x_->setLabelFormat("%.0f");
     x_->setTitleText(Tr("part"));
-    y_->setTitleText(Tr("mm"));
-    chart->setTitle(kind_ == Kind::Individuals ? Tr("Individuals") : Tr("Moving ranges"));
-    y_->setLabelFormat(kind_ == Kind::Individuals ? "%.4f" : "%.5f");
+    // The unit in the title, not as a rotated axis title: rotated Chinese
+    // characters cannot be read.
+    chart->setTitle(kind_ == Kind::Individuals ? Tr("Individuals (mm)") : Tr("Moving ranges (mm)"));
+    for (QValueAxis *axis : {x_, y_}) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTruncateLabels(false);
+    }
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);
     values_ = new QLineSeries;
     values_->setPen(QPen(kValues, 1.2));
+    values_->setMarkerSize(5);
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        Ticks();
+        PlaceNames();
+    });
     chart->addSeries(values_);
     values_->attachAxis(x_);
     values_->attachAxis(y_);
@@ -104,6 +118,8 @@ void ProcessChartView::Rebuild() {
         delete line;
     }
     lines_.clear();
+    for (const Name &name : names_) delete name.item;
+    names_.clear();
     if (!data_) return;
     auto line = [&](double xa, double ya, double xb, double yb, const QColor &color, Qt::PenStyle style) {
         auto *series = new QLineSeries;
@@ -114,6 +130,16 @@ void ProcessChartView::Rebuild() {
         series->attachAxis(x_);
         series->attachAxis(y_);
         lines_.push_back(series);
+    };
+    auto name = [&](double xa, double xb, double y, bool boundary, const QString &text, const QColor &color,
+                    bool below = false) {
+        auto *item = new QGraphicsSimpleTextItem(text, chart());
+        item->setBrush(color);
+        QFont font = item->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        item->setFont(font);
+        item->setZValue(10);
+        names_.push_back({xa, xb, y, boundary, below, item});
     };
     // Stage boundaries span every value the chart can show.
     const std::vector<double> &ys = kind_ == Kind::Individuals ? data_->Values() : data_->MovingRanges();
@@ -131,13 +157,47 @@ void ProcessChartView::Rebuild() {
             if (kind_ == Kind::Individuals) {
                 line(a, l.cl, b, l.cl, kCentre, style);
                 line(a, l.ucl, b, l.ucl, kLimit, style);
-                if (l.hasLcl) line(a, l.lcl, b, l.lcl, kLimit, style);
+                name(a, b, l.ucl, false, Tr("UCL"), kLimit);
+                if (l.hasLcl) {
+                    line(a, l.lcl, b, l.lcl, kLimit, style);
+                    name(a, b, l.lcl, false, Tr("LCL"), kLimit, true);
+                }
             } else {
                 line(a, l.mrBar, b, l.mrBar, kCentre, style);
                 line(a, l.mrUcl, b, l.mrUcl, kLimit, style);
+                name(a, b, l.mrUcl, false, Tr("UCL"), kLimit);
             }
         }
-        if (&stage != &data_->StageList().front()) line(a, low - reach, a, high + reach, kStage, Qt::DashLine);
+        if (kind_ == Kind::Individuals) {
+            // The drawing's limits, apart from the process's own.
+            const bool roundness = data_->Of() == Characteristic::Roundness;
+            for (const auto &[limit, words, below] :
+                 {std::tuple{f.upperLimit, roundness ? Tr("tolerance %1") : Tr("size max %1"), false},
+                  std::tuple{f.lowerLimit, Tr("size min %1"), true}}) {
+                if (!limit) continue;
+                const double y = static_cast<double>(*limit);
+                auto *series = new QLineSeries;
+                series->append(a, y);
+                series->append(b, y);
+                series->setPen(QPen(kSpecification, 1.5, Qt::DashDotLine));
+                chart()->addSeries(series);
+                series->attachAxis(x_);
+                series->attachAxis(y_);
+                lines_.push_back(series);
+                name(a, b, y, false, words.arg(QString::number(y, 'f', roundness ? 5 : 4)), kSpecification, below);
+            }
+        }
+        if (&stage != &data_->StageList().front()) {
+            auto *series = new QLineSeries;
+            series->append(a, low - reach);
+            series->append(a, high + reach);
+            series->setPen(QPen(kStage, 1.5, Qt::DashLine));
+            chart()->addSeries(series);
+            series->attachAxis(x_);
+            series->attachAxis(y_);
+            lines_.push_back(series);
+        }
+        name(a, b, 0, true, Tr("stage %1").arg(stage.stage.number), kStage);
     }
     // The points above the lines.
     chart()->removeSeries(values_);
@@ -199,6 +259,8 @@ void ProcessChartView::Refill() {
         }
     }
     values_->replace(points);
+    // Each part a point while they stand apart; a line alone when the parts are crowded.
+    values_->setPointsVisible(n <= 4 * buckets && static_cast<double>(n) * 4 <= std::max(width(), 100));
     {
         QList<QPointF> marked;
         const bool movingRanges = kind_ == Kind::MovingRanges;
@@ -239,11 +301,58 @@ void ProcessChartView::Refill() {
         }
         if (kind_ == Kind::Individuals && l.hasLcl) low = std::min(low, static_cast<double>(l.lcl));
     }
+    // The drawing's limits of the stages in view too, on the individuals.
+    for (const ProcessChartData::Stage &stage : data_->StageList()) {
+        if (kind_ != Kind::Individuals || stage.lastPart < x0_ || stage.firstPart > x1_) continue;
+        const CharacteristicFigures &f = data_->Figures(stage);
+        for (const std::optional<long double> &limit : {f.lowerLimit, f.upperLimit})
+            if (limit && std::isfinite(low)) {
+                low = std::min(low, static_cast<double>(*limit));
+                high = std::max(high, static_cast<double>(*limit));
+            }
+    }
     if (!std::isfinite(low)) low = 0, high = 1;
     const double margin = std::max((high - low) * 0.08, 1e-6);
     y_->setRange(
         kind_ == Kind::MovingRanges || Facts(data_->Of()).boundedAtZero ? std::max(0.0, low - margin) : low - margin,
         high + margin);
+    Ticks();
+    PlaceNames();
+}
+
+void ProcessChartView::Ticks() {
+    const QRectF plot = chart()->plotArea();
+    const double across = plot.width() > 0 ? plot.width() : width(), up = plot.height() > 0 ? plot.height() : height();
+    const AxisTicks parts = AxisTicks::Parts(x0_, x1_, static_cast<int>(across / kPartTickPixels));
+    x_->setTickAnchor(parts.anchor);
+    x_->setTickInterval(parts.step);
+    // mm in the gauge's decimals at the finest: 5 for roundness, 4 for a diameter.
+    const int decimals = data_ && data_->Of() == Characteristic::Roundness ? ProcessPart::kRoundnessDecimals : 4;
+    const AxisTicks mm = AxisTicks::Mm(y_->min(), y_->max(), decimals, static_cast<int>(up / kMmTickPixels));
+    y_->setTickAnchor(mm.anchor);
+    y_->setTickInterval(mm.step);
+    y_->setLabelFormat(QStringLiteral("%.%1f").arg(mm.decimals));
+}
+
+void ProcessChartView::PlaceNames() {
+    const QRectF plot = chart()->plotArea();
+    for (const Name &name : names_) {
+        const double right = std::min(name.x1, x1_);
+        const bool shown = name.boundary
+                               ? name.x0 >= x0_ - 1e-9 && name.x0 < x1_
+                               : name.x0 < x1_ - 1e-9 && right > x0_ && name.y >= y_->min() && name.y <= y_->max();
+        name.item->setVisible(shown && plot.width() > 0);
+        if (!name.item->isVisible()) continue;
+        const QRectF size = name.item->boundingRect();
+        if (name.boundary) {
+            const QPointF at = chart()->mapToPosition(QPointF(name.x0, y_->max()), values_);
+            name.item->setPos(at.x() + 3, plot.top() + 1);
+        } else {
+            const QPointF at = chart()->mapToPosition(QPointF(right, name.y), values_);
+            // Above its line, a lower limit's below it: the names of two near lines stay apart.
+            name.item->setPos(at.x() - size.width() - 3, name.below ? at.y() + 1 : at.y() - size.height());
+        }
+    }
 }
 
 void ProcessChartView::RequestRange(double x0, double x1) {

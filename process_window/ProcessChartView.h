@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -10,11 +11,13 @@
 #include "ProcessChartData.h"
 
 // One chart of one characteristic over the whole history: the individuals
-// or their moving ranges, each stage's centre line and control limits, the
-// stage boundaries, and the parts that fired a rule in colour (the rule on
-// hover). Only what the visible range needs is handed to the chart, a few
-// points a pixel, so a year of parts scrolls and zooms without stutter: the
-// wheel zooms around the pointer, dragging moves along.
+// or their moving ranges, each part a point on the line through them, each
+// stage's centre line and control limits, the tolerance or size limits apart
+// from them (individuals), each line named at its right end, the stage
+// boundaries named, and the parts that fired a rule in colour (the rule on
+// hover). Ticks fall on whole part numbers and round mm. Only what the visible range needs is handed to the chart, a
+// few points a pixel, so a year of parts scrolls and zooms without stutter: the wheel zooms around the pointer,
+// dragging moves along.
 class ProcessChartView : public QChartView {
 public:
     enum class Kind { Individuals, MovingRanges };
@@ -46,6 +49,8 @@ private:
     void Refill();
     double XAt(const QPointF &viewPoint) const;
     void RequestRange(double x0, double x1);
+    void Ticks();
+    void PlaceNames();
 
     Kind kind_;
     const ProcessChartData *data_ = nullptr;
@@ -55,6 +60,14 @@ private:
     QScatterSeries *excluded_ = nullptr;  // parts out of their base, hollow
     QValueAxis *x_ = nullptr, *y_ = nullptr;
     std::vector<QLineSeries *> lines_;  // limits and stage boundaries
+    // A line's name, put at its right end (or a boundary's top) in view.
+    struct Name {
+        double x0, x1, y;
+        bool boundary;
+        bool below;  // put under its line
+        QGraphicsSimpleTextItem *item;
+    };
+    std::vector<Name> names_;
     double x0_ = 0, x1_ = 1;
     bool dragging_ = false;
     double dragX_ = 0;

@@ -7,7 +7,13 @@ QString Tr(const char *text) { return QCoreApplication::translate("ProcessTexts"
 }  // namespace
 
 QString ProcessTexts::Name(Characteristic c) {
-    return c == Characteristic::Roundness ? Tr("Roundness") : Tr("Mean diameter");
+    switch (c) {
+        case Characteristic::Roundness: return Tr("Roundness");
+        case Characteristic::DiameterMax: return Tr("Largest diameter");
+        case Characteristic::DiameterMin: return Tr("Smallest diameter");
+        case Characteristic::Diameter: break;
+    }
+    return Tr("Mean diameter");
 }
 
 QString ProcessTexts::Rule(const RunRules::Hit &hit) {
@@ -48,6 +54,14 @@ QString ProcessTexts::Note(const ProcessNote &note) {
 
 QString ProcessTexts::Mm(std::optional<long double> value) {
     return value ? QString::number(static_cast<double>(*value), 'f', 6) : QStringLiteral("–");
+}
+
+QString ProcessTexts::Ppm(std::optional<long double> value) {
+    if (!value) return QStringLiteral("–");
+    // Whole parts per million; below 1 ppm two significant digits, below 0.01 ppm no more than that.
+    if (*value > 0 && *value < 0.01L) return QStringLiteral("< 0.01");
+    return *value >= 1 || *value == 0 ? QString::number(static_cast<double>(*value), 'f', 0)
+                                      : QString::number(static_cast<double>(*value), 'g', 2);
 }
 
 QString ProcessTexts::Index(std::optional<long double> value) {

@@ -12,7 +12,7 @@
 // rule saw, the status line's text and the notes of the figures.
 class ProcessTexts {
 public:
-    // "Roundness", "Mean diameter"
+    // "Roundness", "Mean diameter", "Largest diameter", "Smallest diameter"
     static QString Name(Characteristic c);
     // "8 parts in a row above the centre line"
     static QString Rule(const RunRules::Hit &hit);
@@ -24,6 +24,8 @@ public:
     // A figure in mm or an index, or "–".
     static QString Mm(std::optional<long double> value);
     static QString Index(std::optional<long double> value);
+    // Parts per million, or "–".
+    static QString Ppm(std::optional<long double> value);
     // "0.96 (0.72–1.43, 95 %)", or the index alone when it has no interval.
     static QString IndexWithInterval(const CapabilityIndex &index);
 };

@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -16,6 +19,8 @@
 namespace {
 // The stage's figures are computed again this long after the last part, not at each.
 constexpr int kRefreshMs = 1500;
+// Fits a 1366×768 screen with its panel and the window's frame.
+constexpr int kWidth = 1100, kHeight = 660;
 QString Tr(const char *text) { return QCoreApplication::translate("ProcessWindow", text); }
 }  // namespace
 
@@ -37,7 +42,6 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords 
       capability_(new CapabilityPanel),
       refresh_(new QTimer(this)) {
     setWindowTitle(Tr("Process"));
-    resize(1100, 820);
     for (const Characteristic c : kCharacteristics)
         characteristic_->addItem(ProcessTexts::Name(c), static_cast<int>(c));
     auto *all = new QPushButton(Tr("Whole history"));
@@ -58,6 +62,7 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords 
     layout->addLayout(top);
     layout->addWidget(summary_);
     layout->addWidget(charts, 1);
+    OpeningSize();
 
     for (ProcessChartView *view : {individuals_, ranges_})
         view->onRangeRequested = [this](double x0, double x1) { ShowParts(x0, x1); };
@@ -74,6 +79,33 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords 
     }
     Rebuild();
     ShowAll();
+}
+
+ProcessWindow::~ProcessWindow() {
+    if (isVisible()) KeepSize();
+}
+
+QString ProcessWindow::SettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/roundness/process-window.conf");
+}
+
+void ProcessWindow::OpeningSize() {
+    QSize size(kWidth, kHeight);
+    const QSize kept = QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("size")).toSize();
+    if (kept.isValid()) size = kept;
+    if (const QScreen *screen = this->screen()) size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(minimumSizeHint()));
+}
+
+void ProcessWindow::KeepSize() const {
+    QSettings settings(SettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("size"), size());
+}
+
+void ProcessWindow::hideEvent(QHideEvent *event) {
+    KeepSize();
+    QWidget::hideEvent(event);
 }
 
 void ProcessWindow::Reload() {

@@ -21,6 +21,7 @@ class ProcessWindow : public QWidget {
 public:
     // Reads the history from the folder.
     explicit ProcessWindow(const QString &recordsFolder, QWidget *parent = nullptr);
+    ~ProcessWindow() override;
     // Reads the history its owner keeps, which outlives the window and has
     // each part and stage before the window is told of it.
     ProcessWindow(const QString &recordsFolder, const ProcessRecords &owned, QWidget *parent = nullptr);
@@ -51,8 +52,17 @@ public:
     void ShowParts(double x0, double x1);
     void ShowAll();
 
+    // Where the window's size is kept: $XDG_CONFIG_HOME/roundness/process-window.conf.
+    static QString SettingsFile();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     ProcessWindow(const QString &recordsFolder, const ProcessRecords *owned, QWidget *parent);
+    // The size it had when last closed, within the screen; else one that fits a 1366×768 screen.
+    void OpeningSize();
+    void KeepSize() const;
     void Rebuild();
     void ShowStage();
     void PartMenu(long part, const QPoint &globalPos);

@@ -204,12 +204,12 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
     // is skipped with the first such value.
     auto take = [&](const std::vector<std::string_view> &f, long line, bool complete) {
         if (!complete) {
-            skipped.push_back({name, line, Skipped::Why::Torn, {}});
+            skipped.push_back({name, line, Skipped::Why::Torn, Failure(Failure::Code::RowTorn).At(name, line)});
             return;
         }
         if (f.size() == 1 && f[0].empty()) return;  // an empty line
-        if (std::string problem = kParts.Problem(f, version); !problem.empty()) {
-            skipped.push_back({name, line, Skipped::Why::Shape, std::move(problem)});
+        if (const Failure problem = kParts.Problem(f, version)) {
+            skipped.push_back({name, line, Skipped::Why::Shape, problem.At(name, line)});
             return;
         }
         const auto field = [&](std::size_t column) { return kParts.Field(f, version, column); };

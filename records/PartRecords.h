@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Failure.h"
 #include "GaugeFacts.h"
 
 // One row of parts.csv as read back; the views hold only during the call
@@ -55,8 +56,9 @@ public:
         std::string file;
         long line = 0;
         Why why = Why::Shape;
-        // With Shape: the first value its column does not allow ("samples '31'").
-        std::string value;
+        // In words: RowTorn, or the first value its column does not allow
+        // (RowBadValue "samples" "31") or a row of the wrong length.
+        Failure problem;
     };
 
     using Visit = std::function<void(const PartRecord &)>;

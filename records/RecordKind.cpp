@@ -186,17 +186,17 @@ bool RecordKind::Valid(const RecordColumn &c, std::string_view value) {
     return false;
 }
 
-std::string RecordKind::Problem(std::span<const std::string_view> fields, int version) const {
+Failure RecordKind::Problem(std::span<const std::string_view> fields, int version) const {
     const std::size_t expected = Fields(version);
     if (fields.size() != expected)
-        return std::to_string(fields.size()) + " fields where " + std::to_string(expected) + " belong";
+        return Failure(Failure::Code::RowFieldCount, {std::to_string(fields.size()), std::to_string(expected)});
     for (std::size_t i = 0; i < expected; ++i) {
         // A text column reads anything: its value is only shown.
         if (columns_[i].value == RecordColumn::Value::Text) continue;
         if (!Valid(columns_[i], fields[i])) {
             std::string value(fields[i].substr(0, 40));
             if (fields[i].size() > 40) value += "…";
-            return std::string(columns_[i].name) + " '" + value + "'";
+            return Failure(Failure::Code::RowBadValue, {std::string(columns_[i].name), value});
         }
     }
     return {};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Failure.h"
 #include "RecordColumn.h"
 
 // One kind of record (readings, parts, stages ...), described once: its
@@ -70,10 +71,11 @@ public:
     // What a row of a file of that version holds in the column: its field,
     // or what the older header's rows stand for.
     std::string_view Field(std::span<const std::string_view> fields, int version, std::size_t column) const;
-    // A row read back from a file of that version: empty when every value is
-    // what its column allows; else the first that is not, in words
-    // ("stage '4294967296'"). A row of the wrong length is one too.
-    std::string Problem(std::span<const std::string_view> fields, int version) const;
+    // A row read back from a file of that version: none when every value is
+    // what its column allows; else the first that is not (RowBadValue with
+    // its column and value) or a row of the wrong length (RowFieldCount),
+    // without the file and line (Failure::At puts them in).
+    Failure Problem(std::span<const std::string_view> fields, int version) const;
     // Whether the value is what the column allows.
     static bool Valid(const RecordColumn &column, std::string_view value);
 

@@ -17,7 +17,7 @@ std::string RecordReader::ReadFile(const std::filesystem::path &path) {
 }
 
 void RecordReader::Scan(const RecordKind &kind, const std::filesystem::path &folder, const Visit &visit,
-                        std::vector<std::string> *problems) {
+                        std::vector<Failure> *problems) {
     for (const std::filesystem::path &path : kind.Files(folder)) {
         const std::string name = path.filename().string();
         // A FIFO, a link or a directory at the name is left alone (CsvFile
@@ -25,7 +25,7 @@ void RecordReader::Scan(const RecordKind &kind, const std::filesystem::path &fol
         std::string text;
         const Failure failed = SafeFile::Read(path, text);
         if (failed.code == Failure::Code::FileNotRegular) {
-            if (problems) problems->push_back(name + ": not a regular file, left alone");
+            if (problems) problems->push_back(failed);
             continue;
         }
         if (failed) continue;
@@ -36,9 +36,10 @@ void RecordReader::Scan(const RecordKind &kind, const std::filesystem::path &fol
         reader.Next(record);  // the header
         while (reader.Next(record)) {
             if (record.fields.size() == 1 && record.fields[0].empty() && record.complete) continue;
-            std::string problem = record.complete ? kind.Problem(record.fields, version) : "a row torn off";
-            if (!problem.empty()) {
-                if (problems) problems->push_back(name + ":" + std::to_string(record.line) + ": " + problem);
+            const Failure problem =
+                record.complete ? kind.Problem(record.fields, version) : Failure(Failure::Code::RowTorn);
+            if (problem) {
+                if (problems) problems->push_back(problem.At(name, record.line));
                 continue;
             }
             visit(Row{&kind, name, record.line, version, record.fields});

@@ -29,9 +29,9 @@ public:
     using Visit = std::function<void(const Row &)>;
 
     // Hands every row whose values its columns allow to visit; the others
-    // are left out and said in problems ("stages-2.csv:3: stage '0'").
+    // are left out and said in problems (RowBadValue "stages-2.csv" "3" "stage" "0", RowTorn ...).
     static void Scan(const RecordKind &kind, const std::filesystem::path &folder, const Visit &visit,
-                     std::vector<std::string> *problems);
+                     std::vector<Failure> *problems);
     // A regular file's text; empty for a missing, unreadable or other file.
     static std::string ReadFile(const std::filesystem::path &path);
 };

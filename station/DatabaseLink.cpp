@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <mutex>
 
+#include "FailureWords.h"
 #include "Schema.h"
 #include "Sender.h"
 
@@ -45,10 +46,9 @@ DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(s
     Sender::Options senderOptions;
     senderOptions.folder = options.recordsFolder.toStdString();
     senderOptions.connection = info;
-    try {
-        senderOptions.station = StationIdentity::Load(senderOptions.folder, options.stationName.toStdString());
-    } catch (const std::exception &e) {
-        problem_ = Tr("Database not used: %1").arg(Q(e.what()));
+    if (const Failure failed =
+            StationIdentity::Load(senderOptions.folder, options.stationName.toStdString(), senderOptions.station)) {
+        problem_ = Tr("Database not used: %1").arg(FailureWords::Text(failed));
         return;
     }
     // The sender's thread only posts; the words are made on the main thread.
@@ -67,7 +67,11 @@ DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(s
             },
             Qt::QueuedConnection);
     };
-    server_ = Q(info.Server());
+    // No server named: libpq's defaults (PGHOST, the local socket ...).
+    const QString named = Q(info.Server());
+    server_ = named.isEmpty() || named.startsWith('(')
+                  ? QStringList{Tr("the libpq defaults"), named}.join(' ').trimmed()
+                  : named;
     sender_ = std::make_unique<Sender>(std::move(senderOptions));
     sender_->Start();
 }
@@ -100,7 +104,7 @@ void DatabaseLink::Changed() {
             failingSaid_ = false;
         }
         if (now.skipped > last_.skipped)
-            options_.log(Tr("Database: row skipped, it cannot be read: %1").arg(Q(now.lastSkipped)));
+            options_.log(Tr("Database: row skipped, it cannot be read: %1").arg(FailureWords::Text(now.lastSkipped)));
     }
     last_ = now;
     if (options_.changed) options_.changed();
@@ -109,7 +113,7 @@ void DatabaseLink::Changed() {
 QString DatabaseLink::ProblemWords(const SenderStatus &s) {
     switch (s.problem) {
         case SenderStatus::Problem::None: return {};
-        case SenderStatus::Problem::Server: return Q(s.detail);
+        case SenderStatus::Problem::Server: return FailureWords::Text(s.detail);
         case SenderStatus::Problem::NewerSchema:
             return Tr("the database has schema version %1, newer than this program's %2; nothing is sent until "
                       "the program is updated")
@@ -121,8 +125,8 @@ QString DatabaseLink::ProblemWords(const SenderStatus &s) {
                       "--from %1 | psql")
                 .arg(s.schemaVersion)
                 .arg(Schema::kVersion)
-                .arg(Q(s.detail));
-        case SenderStatus::Problem::Progress: return Tr("progress not kept: %1").arg(Q(s.detail));
+                .arg(FailureWords::Text(s.detail));
+        case SenderStatus::Problem::Progress: return Tr("progress not kept: %1").arg(FailureWords::Text(s.detail));
     }
     return {};
 }
@@ -153,7 +157,9 @@ QStringList DatabaseLink::AboutLines() const {
     lines << Tr("Station: %1, UUID %2").arg(Q(s.stationName), Q(s.stationUuid));
     lines << Tr("Last confirmed: %1").arg(s.lastConfirmed.empty() ? Tr("not yet") : Q(s.lastConfirmed));
     if (s.skipped > 0)
-        lines << Tr("Rows skipped (cannot be read): %1, the last %2").arg(s.skipped).arg(Q(s.lastSkipped));
+        lines << Tr("Rows skipped (cannot be read): %1, the last %2")
+                     .arg(s.skipped)
+                     .arg(FailureWords::Text(s.lastSkipped));
     const QString words = StatusWords(s);
     if (!words.isEmpty()) lines << words;
     return lines;

@@ -15,6 +15,7 @@
 #include "ProcessTexts.h"
 #include "ProcessWindow.h"
 #include "Station.h"
+#include "StationIdentity.h"
 #include "StatusPlaces.h"
 #include "TForm1.h"
 
@@ -35,6 +36,8 @@ ProcessPart PartOf(const PartRow &row) {
     part.part = row.part;
     part.roundness = figures.RoundnessHundredThousandths();
     part.diameter = 2 * Scaled(figures.AverageRadius(), ProcessPart::kDiameterDecimals);
+    part.diameterMax = 2 * Scaled(figures.MaxRadius(), ProcessPart::kDiameterDecimals);
+    part.diameterMin = 2 * Scaled(figures.MinRadius(), ProcessPart::kDiameterDecimals);
     part.tolerance = Scaled(row.tolerance.Text(), ProcessPart::kRoundnessDecimals);
     part.sizeMin = Scaled(row.sizeMinMm, ProcessPart::kDiameterDecimals);
     part.sizeMax = Scaled(row.sizeMaxMm, ProcessPart::kDiameterDecimals);
@@ -183,7 +186,10 @@ void ProcessStation::AskNewBaseline() {
 QString ProcessStation::WriteReport(QString &error) {
     const int stage = Monitor().Stage();
     const QString path = QDir(folder_).filePath(ProcessReportPdf::FileName(stage));
-    if (const Failure failed = ProcessReportPdf::Write(History(), stage, path)) {
+    // The station as the records and the database name it: the station= setting, else the host.
+    QString station = station_ ? station_->Settings().stationName : QString();
+    if (station.isEmpty()) station = QString::fromStdString(StationIdentity::HostName());
+    if (const Failure failed = ProcessReportPdf::Write(History(), stage, path, station)) {
         error = FailureWords::Text(failed);
         return {};
     }

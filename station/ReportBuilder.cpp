@@ -4,11 +4,13 @@
 #include "PartFigures.h"
 #include "PartLog.h"
 
-PartReport ReportBuilder::Build(const PartLog &log, const QString &port, const QString &version) {
+PartReport ReportBuilder::Build(const PartLog &log, const QString &port, const QString &version,
+                                const QString &station) {
     const PartFigures figures(log.Digits());
     PartReport report;
     report.program = "roundness";
     report.version = version;
+    report.station = station;
     report.partNumber = QString::number(log.Part());
     report.partId = QString::fromStdString(log.PartId());
     report.started = QString::fromStdString(log.Started());

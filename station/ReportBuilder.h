@@ -11,5 +11,6 @@ class PartLog;
 class ReportBuilder {
 public:
     // port: the device and its line settings as the status line shows them.
-    static PartReport Build(const PartLog &log, const QString &port, const QString &version);
+    static PartReport Build(const PartLog &log, const QString &port, const QString &version,
+                            const QString &station = {});
 };

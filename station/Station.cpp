@@ -22,6 +22,7 @@
 #include "DatabaseLink.h"
 #include "Reconnector.h"
 #include "ReportBuilder.h"
+#include "StationIdentity.h"
 #include "StatusWords.h"
 #include "TQtText.h"
 #include "VerdictTexts.h"
@@ -288,8 +289,11 @@ void Station::WritePartReport(bool automatic) {
     }
     // Filled now, from the part as it is; drawn and written later for a
     // completed part, as its row.
+    // The station as the records and the database name it: the station= setting, else the host.
+    const QString station =
+        settings_.stationName.isEmpty() ? QString::fromStdString(StationIdentity::HostName()) : settings_.stationName;
     const PartReport report = ReportBuilder::Build(
-        log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_);
+        log_, TQtText::ToQString(StatusWords::Escaped(port_.name) + " " + port_.lineSettings), version_, station);
     if (!automatic) return SayReport(report.Write(path), path);
     // Drawn and written on the reports' own thread, in order, after the
     // part's row; the close waits for it.

@@ -36,44 +36,12 @@
         <translation>Weibull：形狀 %1   尺度 %2 mm</translation>
     </message>
     <message>
-        <source>Ppk (Weibull quantiles)</source>
-        <translation>Ppk（Weibull 分位數）</translation>
-    </message>
-    <message>
-        <source>Ppu (normal, s)</source>
-        <translation>Ppu（常態，s）</translation>
-    </message>
-    <message>
-        <source>Cpu (normal, σ within)</source>
-        <translation>Cpu（常態，組內 σ）</translation>
-    </message>
-    <message>
         <source>signals: %1</source>
         <translation>訊號：%1</translation>
     </message>
     <message>
         <source>mm</source>
         <translation>mm</translation>
-    </message>
-    <message>
-        <source>parts</source>
-        <translation>工件數</translation>
-    </message>
-    <message>
-        <source>Cp (σ within)</source>
-        <translation>Cp（組內 σ）</translation>
-    </message>
-    <message>
-        <source>Cpk (σ within)</source>
-        <translation>Cpk（組內 σ）</translation>
-    </message>
-    <message>
-        <source>Pp (overall s)</source>
-        <translation>Pp（整體 s）</translation>
-    </message>
-    <message>
-        <source>Ppk (overall s)</source>
-        <translation>Ppk（整體 s）</translation>
     </message>
     <message>
         <source>MR̄ %1   MR UCL %2   the base&apos;s σ within %3 mm</source>
@@ -90,6 +58,14 @@
     <message>
         <source>not stable: %1 beyond the limits, %2 moving ranges beyond theirs</source>
         <translation>不穩定：%1 點超出管制界限，%2 個移動全距超出其上限</translation>
+    </message>
+    <message>
+        <source>out of tolerance: %1 of %2 parts (%3 ppm); expected %4 ppm</source>
+        <translation>超出公差：%2 件中 %1 件（%3 ppm）；預期 %4 ppm</translation>
+    </message>
+    <message>
+        <source>Parts per class</source>
+        <translation>每組工件數</translation>
     </message>
 </context>
 <context>
@@ -193,6 +169,10 @@
         <source>the database has schema version %1, older than this program&apos;s %2, and this station may not upgrade it (%3); nothing is sent until the tables&apos; owner runs: roundness --database-schema --from %1 | psql</source>
         <translation>資料庫的結構描述版本為 %1，比本程式的 %2 舊，而本工作站無權升級它（%3）；在資料表擁有者執行 roundness --database-schema --from %1 | psql 之前，不會傳送任何資料</translation>
     </message>
+    <message>
+        <source>the libpq defaults</source>
+        <translation>libpq 的預設值</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -290,6 +270,66 @@
     <message>
         <source>%1 is in use by another station: process %2</source>
         <translation>%1 正由另一個工作站使用：行程 %2</translation>
+    </message>
+    <message>
+        <source>%1:%2: a row torn off</source>
+        <translation>%1:%2：一列被截斷</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3 fields where %4 belong</source>
+        <translation>%1:%2：有 %3 個欄位，應為 %4 個</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3 &apos;%4&apos;</source>
+        <translation>%1:%2：%3「%4」</translation>
+    </message>
+    <message>
+        <source>%1:%2: a figure is not a decimal of the records</source>
+        <translation>%1:%2：有數值不是紀錄所用的小數</translation>
+    </message>
+    <message>
+        <source>%1:%2: not an exclusion or an acceptance of a stage</source>
+        <translation>%1:%2：不是階段的排除或接受</translation>
+    </message>
+    <message>
+        <source>no answer from the server within %1 s</source>
+        <translation>伺服器在 %1 秒內沒有回應</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>waiting for the server failed: %1</source>
+        <translation>等待伺服器失敗：%1</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未連線</translation>
+    </message>
+    <message>
+        <source>the server did not take the rows</source>
+        <translation>伺服器沒有接收這些資料列</translation>
+    </message>
+    <message>
+        <source>the database link cannot be woken: %1</source>
+        <translation>無法喚醒資料庫連線：%1</translation>
+    </message>
+    <message>
+        <source>no random numbers for the station&apos;s UUID: %1</source>
+        <translation>無法取得工作站 UUID 所需的亂數：%1</translation>
+    </message>
+    <message>
+        <source>%1 does not hold a UUID: &apos;%2&apos;</source>
+        <translation>%1 內沒有 UUID：「%2」</translation>
+    </message>
+    <message>
+        <source>%1 is shorter than what the server confirmed: it was replaced; rows at lines the server holds already are not sent again</source>
+        <translation>%1 比伺服器已確認的內容短：檔案已被替換；伺服器已有的行號上的資料列不會再傳送</translation>
+    </message>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 第 %2 行：%3</translation>
     </message>
 </context>
 <context>
@@ -816,6 +856,10 @@
         <source>Diameters against the angle</source>
         <translation>直徑對角度</translation>
     </message>
+    <message>
+        <source>Station</source>
+        <translation>工作站</translation>
+    </message>
 </context>
 <context>
     <name>PolarDeviationPlot</name>
@@ -843,22 +887,42 @@
         <translation>工件</translation>
     </message>
     <message>
-        <source>mm</source>
-        <translation>mm</translation>
-    </message>
-    <message>
-        <source>Individuals</source>
-        <translation>個別值</translation>
-    </message>
-    <message>
-        <source>Moving ranges</source>
-        <translation>移動全距</translation>
-    </message>
-    <message>
         <source>part %1
 %2</source>
         <translation>工件 %1
 %2</translation>
+    </message>
+    <message>
+        <source>Individuals (mm)</source>
+        <translation>個別值（mm）</translation>
+    </message>
+    <message>
+        <source>Moving ranges (mm)</source>
+        <translation>移動全距（mm）</translation>
+    </message>
+    <message>
+        <source>UCL</source>
+        <translation>UCL</translation>
+    </message>
+    <message>
+        <source>LCL</source>
+        <translation>LCL</translation>
+    </message>
+    <message>
+        <source>tolerance %1</source>
+        <translation>公差 %1</translation>
+    </message>
+    <message>
+        <source>size max %1</source>
+        <translation>尺寸上限 %1</translation>
+    </message>
+    <message>
+        <source>size min %1</source>
+        <translation>尺寸下限 %1</translation>
+    </message>
+    <message>
+        <source>stage %1</source>
+        <translation>階段 %1</translation>
     </message>
 </context>
 <context>
@@ -882,14 +946,6 @@
     <message>
         <source>capability needs %1 parts: %2 so far</source>
         <translation>製程能力需要 %1 件工件：目前 %2 件</translation>
-    </message>
-    <message>
-        <source>no roundness tolerance set: ppk, ppu_normal and cpu need it</source>
-        <translation>未設定真圓度公差：ppk、ppu_normal 與 cpu 需要它</translation>
-    </message>
-    <message>
-        <source>no ppu_normal: the roundness does not vary</source>
-        <translation>無 ppu_normal：真圓度沒有變異</translation>
     </message>
     <message>
         <source>no cpu: the roundness does not vary from part to part</source>
@@ -947,6 +1003,30 @@
         <source>process not stable: %1 points beyond the limits</source>
         <translation>製程不穩定：%1 點超出界限</translation>
     </message>
+    <message>
+        <source>no roundness tolerance set: Ppk, Ppu and Cpu need it</source>
+        <translation>未設定真圓度公差：Ppk、Ppu 與 Cpu 需要它</translation>
+    </message>
+    <message>
+        <source>no Ppu: the roundness does not vary</source>
+        <translation>無 Ppu：真圓度沒有變異</translation>
+    </message>
+    <message>
+        <source>no largest diameter set: cpk and ppk need it</source>
+        <translation>未設定最大直徑：cpk 與 ppk 需要它</translation>
+    </message>
+    <message>
+        <source>no smallest diameter set: cpk and ppk need it</source>
+        <translation>未設定最小直徑：cpk 與 ppk 需要它</translation>
+    </message>
+    <message>
+        <source>one-sided: each part&apos;s largest diameter against the largest size; cp and pp are not given</source>
+        <translation>單邊：各工件的最大直徑對尺寸上限；不提供 cp 與 pp</translation>
+    </message>
+    <message>
+        <source>one-sided: each part&apos;s smallest diameter against the smallest size; cp and pp are not given</source>
+        <translation>單邊：各工件的最小直徑對尺寸下限；不提供 cp 與 pp</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReport</name>
@@ -977,10 +1057,6 @@
     <message>
         <source>Weibull fit (maximum likelihood, location 0): shape %1, scale %2 mm</source>
         <translation>Weibull 擬合（最大概似法，位置參數 0）：形狀 %1，尺度 %2 mm</translation>
-    </message>
-    <message>
-        <source>capability: %1</source>
-        <translation>製程能力：%1</translation>
     </message>
     <message>
         <source>signals: none</source>
@@ -1059,8 +1135,52 @@
         <translation>不穩定：基準之後，%2 件工件中 %1 件超出管制界限，%3 個移動全距超出其上限，多於機率所容許</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen (none when their mean moving range is below the gauge&apos;s step); run rules R1 to R5 and MR against them, for roundness on the upper side only. A stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives (one-sided binomial test, p &lt; 0.01); then cp, cpk and cpu are not given. cp, cpk and cpu take sigma within = MR̄ / 1.128 over the stage&apos;s parts; pp, ppk and ppu_normal the overall standard deviation. Roundness ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / (X99.865 - X50); ppu_normal and cpu assume a normal distribution. 95 % confidence intervals: cp and pp from the chi-square distribution, cpk, ppk, cpu and ppu_normal by Bissell&apos;s approximation, the Weibull ppk by a parametric bootstrap of 1000 resamples.</source>
-        <translation>方法：個別值與移動全距管制圖，界限取自本階段前 25 件工件，之後凍結（其平均移動全距小於量規的一步時不設界限）；以其檢查判異規則 R1 至 R5 與 MR，真圓度只看上側。基準之後超出管制界限的點，或超出其上限的移動全距，多於受控製程的機率所給（單側二項檢定，p &lt; 0.01）時，本階段為不穩定，此時不給出 cp、cpk 與 cpu。cp、cpk 與 cpu 取本階段工件的組內 sigma = MR̄ / 1.128；pp、ppk 與 ppu_normal 取整體標準差。真圓度 ppk 取自以最大概似法配適的 Weibull 分配，(U - X50) / (X99.865 - X50)；ppu_normal 與 cpu 假設常態分配。95 % 信賴區間：cp 與 pp 依卡方分配，cpk、ppk、cpu 與 ppu_normal 依 Bissell 近似，Weibull ppk 依 1000 次重抽的參數自助法。</translation>
+        <source>Ppk (Weibull quantiles)</source>
+        <translation>Ppk（韋伯分位數）</translation>
+    </message>
+    <message>
+        <source>Ppu (normal, s)</source>
+        <translation>Ppu（常態，s）</translation>
+    </message>
+    <message>
+        <source>Cpu (normal, σ within)</source>
+        <translation>Cpu（常態，組內 σ）</translation>
+    </message>
+    <message>
+        <source>Cp (σ within)</source>
+        <translation>Cp（組內 σ）</translation>
+    </message>
+    <message>
+        <source>Cpk (σ within)</source>
+        <translation>Cpk（組內 σ）</translation>
+    </message>
+    <message>
+        <source>Pp (overall s)</source>
+        <translation>Pp（整體 s）</translation>
+    </message>
+    <message>
+        <source>Ppk (overall s)</source>
+        <translation>Ppk（整體 s）</translation>
+    </message>
+    <message>
+        <source>Largest diameter</source>
+        <translation>最大直徑</translation>
+    </message>
+    <message>
+        <source>Smallest diameter</source>
+        <translation>最小直徑</translation>
+    </message>
+    <message>
+        <source>%1 (%2–%3, 95 %)</source>
+        <translation>%1（%2–%3，95 %）</translation>
+    </message>
+    <message>
+        <source>out of tolerance: %1 of %2 parts (%3 ppm); expected %4 ppm</source>
+        <translation>超出公差：%2 件中 %1 件（%3 ppm）；預期 %4 ppm</translation>
+    </message>
+    <message>
+        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen (none when their mean moving range is below the gauge&apos;s step); run rules R1 to R5 and MR against them, for roundness on the upper side only. A stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives (one-sided binomial test, p &lt; 0.01); then Cp, Cpk and Cpu are not given. Cp, Cpk and Cpu take sigma within = MR̄ / 1.128 over the stage&apos;s parts; Pp, Ppk and Ppu the overall standard deviation. Roundness Ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / (X99.865 - X50); Ppu and Cpu assume a normal distribution. The largest and smallest diameter are each part&apos;s largest and smallest two-point diameter, one-sided against the largest and the smallest size. 95 % confidence intervals: Cp and Pp from the chi-square distribution, Cpk, Ppk, Cpu and Ppu by Bissell&apos;s approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples. Out of tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them (Weibull for roundness, normal with the overall standard deviation for the diameters).</source>
+        <translation>方法：個別值與移動全距管制圖，界限由本階段前 25 件工件求得後凍結（其平均移動全距小於量規步距時不設界限）；以 R1 至 R5 與 MR 規則對照界限判讀，真圓度僅判讀上側。基準之後超出管制界限的工件數，或超出其上限的移動全距數，多於受控製程所能產生者時（單邊二項檢定，p &lt; 0.01），本階段判為不穩定，此時不提供 Cp、Cpk 與 Cpu。Cp、Cpk 與 Cpu 採用本階段工件的組內 sigma = MR̄ / 1.128；Pp、Ppk 與 Ppu 採用整體標準差。真圓度 Ppk 由最大概似法擬合的韋伯分布求得，(U - X50) / (X99.865 - X50)；Ppu 與 Cpu 假設常態分布。最大直徑與最小直徑為各工件兩點直徑中的最大者與最小者，分別單邊對照尺寸上限與尺寸下限。95 % 信賴區間：Cp 與 Pp 由卡方分布求得，Cpk、Ppk、Cpu 與 Ppu 採 Bissell 近似，韋伯 Ppk 以 1000 次重抽的參數自助法求得。超出公差：超出界限的工件；預期：擬合分布落在界限之外的比例（真圓度為韋伯分布，直徑為採整體標準差的常態分布）。</translation>
     </message>
 </context>
 <context>
@@ -1074,8 +1194,52 @@
         <translation>製程報告：%1，階段 %2</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ and the moving ranges&apos; limit 3.267 MR̄ from the first 25 complete parts of the stage and then frozen (none when MR̄ is below the gauge&apos;s step); the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only, and MR marks a moving range above its limit. The stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives by chance (one-sided binomial test, p &lt; 0.01); Cp, Cpk and Cpu are then not given. Cp, Cpk and Cpu take σ within = MR̄ / 1.128 over all the stage&apos;s parts; Pp, Ppk and Ppu the overall s. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution, and the diameter&apos;s Cp, Cpk, Pp and Ppk are normal against the size limits. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and Ppu by Bissell&apos;s approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples.</source>
-        <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 與移動全距上限 3.267 MR̄ 取自本階段前 25 件完整工件，之後凍結（MR̄ 小於量規的一步時不設界限）；以 σ = MR̄ / 1.128 檢查判異規則 R1 至 R5，真圓度只看上側，MR 標示超出其上限的移動全距。基準之後超出管制界限的點，或超出其上限的移動全距，多於受控製程的機率所給（單側二項檢定，p &lt; 0.01）時，本階段為不穩定，此時不給出 Cp、Cpk 與 Cpu。Cp、Cpk 與 Cpu 取本階段全部工件的組內 σ = MR̄ / 1.128；Pp、Ppk 與 Ppu 取整體 s。真圓度以零為下界且偏斜，故其 Ppk 取自以最大概似法配適的二參數 Weibull 分配，(U − X50) / (X99.865 − X50)；旁邊的 Ppu 與 Cpu 假設常態分配，直徑的 Cp、Cpk、Pp 與 Ppk 以常態分配對照尺寸界限。括號內為 95 % 信賴區間：Cp 與 Pp 依 χ² 分配，Cpk、Ppk、Cpu 與 Ppu 依 Bissell 近似，Weibull Ppk 依 1000 次重抽的參數自助法。</translation>
+        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ and the moving ranges&apos; limit 3.267 MR̄ from the first 25 complete parts of the stage and then frozen (none when MR̄ is below the gauge&apos;s step); the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only, and MR marks a moving range above its limit. The stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives by chance (one-sided binomial test, p &lt; 0.01); Cp, Cpk and Cpu are then not given. Cp, Cpk and Cpu take σ within = MR̄ / 1.128 over all the stage&apos;s parts; Pp, Ppk and Ppu the overall s. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution. The diameters are normal: the mean diameter two-sided against the size limits, each part&apos;s largest two-point diameter against the largest size, its smallest against the smallest. Out of tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and Ppu by Bissell&apos;s approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples.</source>
+        <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 及移動全距界限 3.267 MR̄ 由本階段前 25 件完整工件求得後凍結（MR̄ 小於量規步距時不設界限）；以 σ = MR̄ / 1.128 對照界限判讀 R1 至 R5 規則，真圓度僅判讀上側，MR 標示超出其界限的移動全距。基準之後超出管制界限的工件數，或超出其上限的移動全距數，多於受控製程偶然所能產生者時（單邊二項檢定，p &lt; 0.01），本階段判為不穩定，此時不提供 Cp、Cpk 與 Cpu。Cp、Cpk 與 Cpu 採用本階段全部工件的組內 σ = MR̄ / 1.128；Pp、Ppk 與 Ppu 採用整體 s。真圓度下限為零且分布偏斜，故其 Ppk 由最大概似法擬合的雙參數韋伯分布求得，(U − X50) / (X99.865 − X50)；其旁的 Ppu 與 Cpu 假設常態分布。直徑為常態：平均直徑雙邊對照尺寸界限，各工件兩點直徑中的最大者對照尺寸上限，最小者對照尺寸下限。超出公差：超出界限的工件；預期：擬合分布落在界限之外的比例。括號內為 95 % 信賴區間：Cp 與 Pp 由 χ² 分布求得，Cpk、Ppk、Cpu 與 Ppu 採 Bissell 近似，韋伯 Ppk 以 1000 次重抽的參數自助法求得。</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>第 %1 頁，共 %2 頁</translation>
+    </message>
+    <message>
+        <source>Station %1 · records %2</source>
+        <translation>工作站 %1 · 紀錄 %2</translation>
+    </message>
+    <message>
+        <source>with the records</source>
+        <translation>紀錄開始時</translation>
+    </message>
+    <message>
+        <source>Stage %1 from part %2, begun %3</source>
+        <translation>階段 %1，自工件 %2 起，開始於 %3</translation>
+    </message>
+    <message>
+        <source>Stage %1 from part %2, begun %3: %4</source>
+        <translation>階段 %1，自工件 %2 起，開始於 %3：%4</translation>
+    </message>
+    <message>
+        <source>Parts %1 to %2 (%3 complete), finished %4 to %5</source>
+        <translation>工件 %1 至 %2（%3 件完整），完成於 %4 至 %5</translation>
+    </message>
+    <message>
+        <source>No complete part yet</source>
+        <translation>尚無完整工件</translation>
+    </message>
+    <message>
+        <source>Made %1 by roundness %2</source>
+        <translation>製作於 %1，roundness %2</translation>
+    </message>
+    <message>
+        <source>Signals: none</source>
+        <translation>訊號：無</translation>
+    </message>
+    <message>
+        <source>Signals: %1, the last %2</source>
+        <translation>訊號：%1 個，列出最後 %2 個</translation>
+    </message>
+    <message>
+        <source>Signals: %1</source>
+        <translation>訊號：%1 個</translation>
     </message>
 </context>
 <context>
@@ -1188,6 +1352,14 @@ Reason (e.g. wheel dressed):</source>
     <message>
         <source>%1 (%2–%3, 95 %)</source>
         <translation>%1（%2–%3，95 %）</translation>
+    </message>
+    <message>
+        <source>Largest diameter</source>
+        <translation>最大直徑</translation>
+    </message>
+    <message>
+        <source>Smallest diameter</source>
+        <translation>最小直徑</translation>
     </message>
 </context>
 <context>
@@ -2231,6 +2403,14 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
         <translation>選項 &apos;--from&apos; 只能與 &apos;--database-schema&apos; 一起使用</translation>
     </message>
     <message>
+        <source>Gauge study (Ctrl+G), at the menu&apos;s end, sets up a gauge study and leads it
+measurement by measurement; its CSV and report go to the records&apos; studies/.
+</source>
+        <translation>量具研究（Ctrl+G，位於選單末端）設定量具研究，並逐次引導量測；
+其 CSV 與報告存放於紀錄資料夾的 studies/。
+</translation>
+    </message>
+    <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
                    /dev/serial/by-id/ name) for this run instead of the port
                    chosen in the window, or else the stored port COM2 (/dev/ttyS1)
@@ -2349,14 +2529,6 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </source>
         <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
                    之資料庫的 SQL，然後結束
-</translation>
-    </message>
-    <message>
-        <source>Gauge study (Ctrl+G), at the menu&apos;s end, sets up a gauge study and leads it
-measurement by measurement; its CSV and report go to the records&apos; studies/.
-</source>
-        <translation>量具研究（Ctrl+G，位於選單末端）設定量具研究，並逐次引導量測；
-其 CSV 與報告存放於紀錄資料夾的 studies/。
 </translation>
     </message>
 </context>

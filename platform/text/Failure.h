@@ -41,10 +41,34 @@ struct Failure {
         ReportCannotDraw,       // {file}
         ReportCannotFinish,     // {file}
         ReportNoStage,          // {stage}
+        // A row of the records that cannot be read: left out, the rest read on.
+        RowTorn,        // {file, line}
+        RowFieldCount,  // {file, line, fields found, fields that belong}
+        RowBadValue,    // {file, line, column, value (its start)}
+        RowNotFigure,   // {file, line}: a figure that is not a decimal of the records
+        RowNotReview,   // {file, line}: not an exclusion or acceptance of a stage
+        // The database link; the server's and libpq's own words come as they are.
+        DatabaseServer,        // {the server's or libpq's words}
+        DatabaseNoAnswer,      // {seconds}
+        DatabaseStopped,       //
+        DatabaseWaitFailed,    // {the system's words}
+        DatabaseNotConnected,  //
+        DatabaseNoCopy,        // the server did not start taking rows
+        DatabaseCannotWake,    // {the system's words}
+        DatabaseNoRandom,      // {the system's words}
+        DatabaseNotUuid,       // {file, its start}
+        DatabaseFileReplaced,  // {file}
+        DatabaseRowRefused,    // {file, line, the server's words}
     };
 
     Failure() = default;
     explicit Failure(Code c, std::vector<std::string> a = {}) : code(c), args(std::move(a)) {}
+    // A row's failure, found without its place, with its file and line put first.
+    Failure At(const std::string &file, long line) const {
+        Failure placed = *this;
+        placed.args.insert(placed.args.begin(), {file, std::to_string(line)});
+        return placed;
+    }
 
     explicit operator bool() const { return code != Code::None; }
     bool operator==(const Failure &) const = default;

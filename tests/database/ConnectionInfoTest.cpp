@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"host=qa-server port=5433 dbname=quality user=gauge", ConnectionInfo::Problem::None,
                          "gauge@qa-server:5433/quality"},
                     Case{"service=quality", ConnectionInfo::Problem::None, "service quality"},
-                    Case{"postgresql://", ConnectionInfo::Problem::None, "the libpq defaults"},
+                    Case{"postgresql://", ConnectionInfo::Problem::None, ""},
                     Case{"", ConnectionInfo::Problem::Empty, ""}, Case{"   ", ConnectionInfo::Problem::Empty, ""},
                     Case{"postgresql://gauge:secret@qa-server/quality", ConnectionInfo::Problem::Password, ""},
                     Case{"host=qa-server password=secret", ConnectionInfo::Problem::Password, ""},

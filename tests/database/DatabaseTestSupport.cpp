@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -50,7 +51,8 @@ Sender::Options Options(const fs::path &folder, const std::string &conninfo, std
     Sender::Options options;
     options.folder = folder;
     options.connection = ConnectionInfo::Parse(conninfo);
-    options.station = StationIdentity::Load(folder, "test-station");
+    if (const Failure failed = StationIdentity::Load(folder, "test-station", options.station))
+        ADD_FAILURE() << "no station identity: " << failed;
     options.readingsPerBatch = readingsPerBatch;
     options.partsPerBatch = partsPerBatch;
     return options;

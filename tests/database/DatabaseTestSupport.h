@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureInTests.h"
 #include "RecordsBacklog.h"
 #include "Sender.h"
 #include "TempFolder.h"

@@ -87,11 +87,12 @@ TEST(OutboxTest, TornRowsAreNamedAndSkippedAndAnUnendedLastLineWaits) {
     EXPECT_EQ(outbox.Count(progress).readings, 31 + 4);
     const auto batches = Drain(outbox, progress);
     std::vector<std::string> problems;
-    for (const auto &b : batches) problems.insert(problems.end(), b.problems.begin(), b.problems.end());
+    for (const auto &b : batches)
+        for (const Failure &p : b.problems) problems.push_back(Words(p));
     ASSERT_EQ(problems.size(), 3u);
-    EXPECT_EQ(problems[0], "readings.csv line 33: 2 fields where 8 belong");
-    EXPECT_EQ(problems[1], "readings.csv line 34: time '2026-13-15T09:14:37.123+01:00'");
-    EXPECT_EQ(problems[2], "readings.csv line 35: diameter_mm '14.9250x'");
+    EXPECT_EQ(problems[0], "readings.csv:33: 2 fields where 8 belong");
+    EXPECT_EQ(problems[1], "readings.csv:34: time '2026-13-15T09:14:37.123+01:00'");
+    EXPECT_EQ(problems[2], "readings.csv:35: diameter_mm '14.9250x'");
     EXPECT_EQ(Rows(batches, "readings.csv"), 32u);
     EXPECT_EQ(progress.Get("readings.csv").line, 36);
     EXPECT_FALSE(outbox.Count(progress).Any());

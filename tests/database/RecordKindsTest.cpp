@@ -106,7 +106,7 @@ void WriteEveryKind(const fs::path &folder) {
             ASSERT_FALSE(Stages::Add(folder, {2, 31, kTime, "wheel dressed, \"new\" batch"}));
         }
         const ProcessRecords process = ProcessRecords::Load(folder);
-        ASSERT_EQ(process.Problems(), std::vector<std::string>{});
+        ASSERT_EQ(process.Problems(), std::vector<Failure>{});
         ASSERT_FALSE(log.Update(process, process.StageList().Of(part)));
     }
     ASSERT_FALSE(records.Error());
@@ -146,7 +146,7 @@ TEST_F(RecordKindsTest, EveryKindWrittenIsReadBackByEachReaderAndFoundInTheDatab
     EXPECT_TRUE(parts[8].complete);
     EXPECT_EQ(parts[8].diameters.size(), 30u);
     // The process view's reader and the stages' reader.
-    std::vector<std::string> problems;
+    std::vector<Failure> problems;
     EXPECT_EQ(ProcessHistory::Load(folder.Path(), &problems).size(), 42u);
     EXPECT_TRUE(problems.empty());
     const Stages stages = Stages::Load(folder.Path(), 1, &problems);
@@ -248,25 +248,31 @@ TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) 
         SCOPED_TRACE(c.row);
         TempFolder folder;
         std::ofstream(folder.Path() / c.file) << c.header << '\n' << c.row << '\n';
-        const std::string word = c.file + ":2: " + c.word;
+        // Every reader names the row alike.
+        const std::vector<std::string> word{c.file + ":2: " + c.word};
+        const auto words = [](const std::vector<Failure> &failures) {
+            std::vector<std::string> said;
+            for (const Failure &f : failures) said.push_back(Words(f));
+            return said;
+        };
         if (c.file == "parts.csv") {
             std::vector<PartRecords::Skipped> skipped;
             EXPECT_TRUE(PartRecords::Latest(folder.Path(), &skipped).empty());
             ASSERT_EQ(skipped.size(), 1u);
-            EXPECT_EQ(skipped[0].value, c.word);
-            std::vector<std::string> problems;
+            EXPECT_EQ(words({skipped[0].problem}), word);
+            std::vector<Failure> problems;
             EXPECT_TRUE(ProcessHistory::Load(folder.Path(), &problems).empty());
-            EXPECT_EQ(problems, std::vector<std::string>{"parts.csv:2: not a row of parts: " + c.word});
+            EXPECT_EQ(words(problems), word);
         } else if (c.file == "stages.csv") {
-            std::vector<std::string> problems;
+            std::vector<Failure> problems;
             EXPECT_EQ(Stages::Load(folder.Path(), 1, &problems).All().size(), 1u);
-            EXPECT_EQ(problems, std::vector<std::string>{word});
+            EXPECT_EQ(words(problems), word);
         }
         Outbox outbox(folder.Path(), "00000000-0000-4000-8000-000000000001", 100, 100);
         Outbox::Batch batch;
         ASSERT_TRUE(outbox.Next(OutboxProgress::Load(folder.Path()), batch));
         EXPECT_TRUE(batch.lines.empty());
-        EXPECT_EQ(batch.problems, std::vector<std::string>{c.file + " line 2: " + c.word});
+        EXPECT_EQ(words(batch.problems), word);
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(SchemaUpgradeTest, AStationThatMayOnlyInsertSaysWhatToRunAndSendsOnceItRa
     ASSERT_TRUE(WaitFor([&] { return sender.Status().problem == SenderStatus::Problem::OlderSchema; }))
         << sender.Status().detail;
     EXPECT_EQ(sender.Status().schemaVersion, 1);
-    EXPECT_NE(sender.Status().detail.find("must be owner"), std::string::npos) << sender.Status().detail;
+    EXPECT_NE(Words(sender.Status().detail).find("must be owner"), std::string::npos) << sender.Status().detail;
     EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), "1");
     EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 0);
 

@@ -101,8 +101,10 @@ TEST_F(SenderTest, ARowTheServerRefusesIsNamedAndSkippedAndTheRestArrives) {
     sender.Start();
     ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(sender.Status().skipped, 1);
-    EXPECT_EQ(sender.Status().lastSkipped.rfind("readings.csv line 312: ", 0), 0u) << sender.Status().lastSkipped;
-    EXPECT_NE(sender.Status().lastSkipped.find("out of range"), std::string::npos) << sender.Status().lastSkipped;
+    const Failure skipped = sender.Status().lastSkipped;
+    EXPECT_EQ(skipped.code, Failure::Code::DatabaseRowRefused) << skipped;
+    EXPECT_EQ(Words(skipped).rfind("readings.csv line 312: ", 0), 0u) << skipped;
+    EXPECT_NE(Words(skipped).find("out of range"), std::string::npos) << skipped;
     EXPECT_EQ(sender.Status().sentRows, 20 * 32);
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid, {"readings.csv:312"}), "");
 }
@@ -131,7 +133,7 @@ TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
     ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; }));
     const SenderStatus failing = sender.Status();
     EXPECT_EQ(failing.problem, SenderStatus::Problem::Server);
-    EXPECT_NE(failing.detail.find("No such file or directory"), std::string::npos) << failing.detail;
+    EXPECT_NE(Words(failing.detail).find("No such file or directory"), std::string::npos) << failing.detail;
     EXPECT_EQ(failing.partsWaiting, 10);
     EXPECT_EQ(failing.readingsWaiting, 310);
     EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
@@ -154,7 +156,7 @@ TEST_P(SenderStopTest, TheServerStoppedInTheMiddleOfABacklog) {
     const SenderStatus stopped = sender.Status();
     EXPECT_FALSE(UpToDate(stopped)) << "the backlog went out before the stop: make it larger";
     ASSERT_TRUE(WaitFor([&] { return sender.Status().link == SenderStatus::Link::Failing; }));
-    EXPECT_FALSE(sender.Status().detail.empty());
+    EXPECT_TRUE(sender.Status().detail);
     server.Start();
     ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(Differences(server.TcpConnInfo(), folder.Path(), sender.Status().stationUuid), "");
@@ -188,7 +190,9 @@ TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
     ChildProcess last({child, folder.Path().string(), Admin(), "300", "--until-done"});
     ASSERT_TRUE(last.Wait(600s));  // a busy machine sends 2,300 parts slowly
     ASSERT_EQ(last.ExitCode(), 0) << last.Stderr();
-    uuid = StationIdentity::Load(folder.Path(), "").Uuid();
+    StationIdentity identity;
+    ASSERT_FALSE(StationIdentity::Load(folder.Path(), "", identity));
+    uuid = identity.Uuid();
     EXPECT_EQ(Differences(Admin(), folder.Path(), uuid), "");
     EXPECT_EQ(ServerRows(Admin(), "readings", uuid), (300 + 20 * 100) * 31);
 }
@@ -230,8 +234,8 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         row.text = "14.9250";
         records.Add(row);
         EXPECT_FALSE(records.Error());
-        EXPECT_NE(sender.Status().detail.find(c.words), std::string::npos) << sender.Status().detail;
-        EXPECT_EQ(sender.Status().detail.find("right-one"), std::string::npos);
+        EXPECT_NE(Words(sender.Status().detail).find(c.words), std::string::npos) << sender.Status().detail;
+        EXPECT_EQ(Words(sender.Status().detail).find("right-one"), std::string::npos);
         EXPECT_EQ(sender.Status().sentRows, 0);
         EXPECT_TRUE(WaitFor([&] { return sender.Status().readingsWaiting > 155; }, 30s));
         EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
@@ -384,7 +388,7 @@ TEST(SenderTlsTest, VerifyFullAgainstTheServersAuthorityAndRefusedAgainstAnother
         Sender refused(Options(folder.Path(), base + (keys.Path() / "other-ca.crt").string()));
         refused.Start();
         ASSERT_TRUE(WaitFor([&] { return refused.Status().link == SenderStatus::Link::Failing; }));
-        EXPECT_NE(refused.Status().detail.find("certificate verify failed"), std::string::npos)
+        EXPECT_NE(Words(refused.Status().detail).find("certificate verify failed"), std::string::npos)
             << refused.Status().detail;
         EXPECT_EQ(refused.Status().sentRows, 0);
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "FailureInTests.h"
 #include "Sender.h"
 
 int main(int argc, char **argv) {
@@ -20,7 +21,10 @@ int main(int argc, char **argv) {
     Sender::Options options;
     options.folder = argv[1];
     options.connection = ConnectionInfo::Parse(argv[2]);
-    options.station = StationIdentity::Load(options.folder, "child");
+    if (const Failure failed = StationIdentity::Load(options.folder, "child", options.station)) {
+        std::fprintf(stderr, "no station identity: %s\n", Words(failed).c_str());
+        return 2;
+    }
     options.readingsPerBatch = std::stoul(argv[3]);
     options.partsPerBatch = 50;
     std::atomic<bool> sending{false}, done{false};
@@ -37,7 +41,7 @@ int main(int argc, char **argv) {
             std::printf("up to date\n");
             std::fflush(stdout);
         }
-        if (s.link == SenderStatus::Link::Failing) std::fprintf(stderr, "failing: %s\n", s.detail.c_str());
+        if (s.link == SenderStatus::Link::Failing) std::fprintf(stderr, "failing: %s\n", Words(s.detail).c_str());
     };
     Sender sender(options);
     self = &sender;

@@ -52,6 +52,7 @@ PartReport OvalPart() {
     report.started = "2026-12-15T09:14:37.123+01:00";
     report.finished = "2026-12-15T09:15:02.456+01:00";
     report.port = "/dev/ttyS1 9600 7E2";
+    report.station = "grinder 4";
     report.readings = Readings(Digits({{5.0, 2, 0.0}}));
     report.maxRadiusMm = "7.46750";
     report.minRadiusMm = "7.45750";
@@ -132,6 +133,7 @@ TEST_F(PartReportTest, OnePageWithThePartItsResultsItsFormAndTheNote) {
                                 QString("part 17"),
                                 QString::fromUtf8("軸-4711-B"),
                                 QString("roundness 1.0.0"),
+                                QString("Station grinder 4"),
                                 QString("2026-12-15T09:14:37.123+01:00"),
                                 QString("2026-12-15T09:15:02.456+01:00"),
                                 QString("/dev/ttyS1 9600 7E2"),

@@ -1,7 +1,10 @@
 // The chart and capability figures of `roundness --process-report --json`
 // against an independent NumPy/SciPy computation (figures_check.py): σ
 // within over the stage and over the base, the spread refusal, the R1 and MR
-// signals, the stability test, the indices and their 95 % intervals.
+// signals, the stability test, the indices and their 95 % intervals, for the
+// roundness, the mean diameter and each part's largest and smallest
+// two-point diameter (the reference takes them from d01 … d30), and the
+// observed and expected fractions out of tolerance.
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -21,6 +24,8 @@ struct Stage {
     int parts;
     // The roundness in gauge steps and the diameter's digit of part i.
     std::function<std::pair<int, int>(int i, std::mt19937 &random)> part;
+    // The limits, mm.
+    const char *tolerance = "0.0060", *sizeMin = "14.9150", *sizeMax = "14.9250";
 };
 
 int Weibull(std::mt19937 &random, double shape, double scaleSteps) {
@@ -41,15 +46,15 @@ TEST_P(FiguresAgreementTest, AgreeWithScipy) {
         const auto [steps, digit] = stage.part(i, random);
         PartRow row = Part(i + 1, steps, digit);
         Failure error;
-        ASSERT_TRUE(Tolerance::Parse("0.0060", row.tolerance, error));
-        row.sizeMinMm = "14.9150";
-        row.sizeMaxMm = "14.9250";
+        ASSERT_TRUE(Tolerance::Parse(stage.tolerance, row.tolerance, error));
+        row.sizeMinMm = stage.sizeMin;
+        row.sizeMaxMm = stage.sizeMax;
         rows.push_back(row);
     }
     WriteParts(rows);
     // The values as the program reads them, for the reference.
     std::ofstream values(dir_ / "values.txt");
-    values << "tolerance 0.006 lower 14.915 upper 14.925\n";
+    values << "tolerance " << stage.tolerance << " lower " << stage.sizeMin << " upper " << stage.sizeMax << '\n';
     for (const ProcessPart &p : ProcessHistory::Load(dir_))
         values << p.part << ' ' << Gauge::Fixed(p.roundness, ProcessPart::kRoundnessDecimals) << ' '
                << Gauge::Fixed(p.diameter, ProcessPart::kDiameterDecimals) << '\n';
@@ -90,11 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                   return std::pair{i == 50 ? 90 : roundness, Normal(r, 200, 6) + (i == 50 ? 60 : 0)};
               }},
         // The diameter shifted after the base: many R1, not stable; cp and
-        // cpk withheld, pp and ppk given.
-        Stage{"shifted after the base", 120,
+        // cpk withheld, pp and ppk given. Limits that a tenth of the parts
+        // break on each side and on roundness: fractions out of tolerance
+        // that the tails' formulas must get right.
+        Stage{"shifted after the base, tight limits", 120,
               [](int i, std::mt19937 &r) {
                   return std::pair{Weibull(r, 2.0, 8), Normal(r, i < 25 ? 200 : 218, 6)};
-              }}),
+              },
+              "0.0006", "14.9195", "14.9228"}),
     [](const auto &param) { return "stage" + std::to_string(param.index); });
 
 }  // namespace

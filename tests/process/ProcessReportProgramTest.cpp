@@ -83,6 +83,41 @@ TEST_F(ProcessReportProgramTest, ANewBaselineIsTheLastStageAndTheEarlierStaysAtH
     EXPECT_NE(first.out.find("signals (part rule): 33 R4"), std::string::npos) << first.out;
 }
 
+// Without --json the figures are named in words, never by their JSON keys,
+// for every characteristic with its fractions out of tolerance.
+TEST_F(ProcessReportProgramTest, FiguresAreNamedInWordsNotKeys) {
+    std::vector<PartRow> rows;
+    for (long p = 1; p <= 40; ++p) {
+        // Part 7's largest diameter above the largest size, part 8's smallest below the smallest.
+        PartRow row = Part(p, 30 + static_cast<int>(p % 7), p == 8 ? 150 : 200 + static_cast<int>(p % 3));
+        if (p == 7) row.digits[1] = 320;
+        Failure error;
+        ASSERT_TRUE(Tolerance::Parse("0.0060", row.tolerance, error));
+        row.sizeMinMm = "14.9180";
+        row.sizeMaxMm = "14.9260";
+        rows.push_back(row);
+    }
+    const std::filesystem::path saved = dir_;
+    dir_ = dir_ / "records";
+    WriteParts(rows);
+    dir_ = saved;
+    const Result r = Run({"--process-report", "--records", Records()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char *said : {"\nRoundness\n", "\nMean diameter\n", "\nLargest diameter\n", "\nSmallest diameter\n",
+                             "  Ppk (Weibull quantiles) ", "  Ppu (normal, s) ", "  Cpu (normal, σ within) ",
+                             "  Cp (σ within) ", "  Ppk (overall s) ",
+                             // Roundness within its tolerance; parts 7 and 8 out on size.
+                             "out of tolerance: 0 of 40 parts (0 ppm); expected ",
+                             "out of tolerance: 1 of 40 parts (25000 ppm); expected "})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    for (const char *key : {"ppk ", "ppu_normal", "cpu ", "cp ", "cpk ", "pp ", "_ppm", "diameter_max", "diameter_min"})
+        EXPECT_EQ(r.out.find(std::string("  ") + key), std::string::npos) << key << "\n" << r.out;
+    const Result json = Run({"--process-report", "--records", Records(), "--json"});
+    EXPECT_NE(json.out.find("\"diameter_max\": {\"n\": 40,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"observed_out\": 1, \"observed_ppm\": 25000, \"expected_ppm\": "), std::string::npos)
+        << json.out;
+}
+
 TEST_F(ProcessReportProgramTest, TheBaseReviewIsReadBackAndListed) {
     // Part 10 at 0.0040 mm in a base of 0.0010 to 0.0014 mm; its mean
     // diameter 0.0011 mm above the others, which alternate by 0.0002 mm.

@@ -61,7 +61,7 @@ TEST(StageAnalysisTest, LimitsFromTenPartsCapabilityFromThirty) {
             if (f->limits) {
                 EXPECT_EQ(f->limits->preliminary, row.preliminary) << row.parts;
             }
-            for (const auto &[name, index] : f->capability.Indices(f->characteristic)) {
+            for (const auto &[name, words, index] : f->capability.Indices(f->characteristic)) {
                 EXPECT_EQ(index->value.has_value(), row.capability) << row.parts << " " << key << " " << name;
                 EXPECT_EQ(index->interval.has_value(), row.capability) << row.parts << " " << key << " " << name;
             }
@@ -121,8 +121,8 @@ TEST(StageAnalysisTest, RoundnessWithoutToleranceHasAFitButNoIndices) {
     const CharacteristicFigures &r = a.Roundness();
     EXPECT_TRUE(r.weibull);
     EXPECT_FALSE(r.upperLimit);
-    for (const auto &[name, index] : r.capability.Indices(r.characteristic)) EXPECT_FALSE(index->value) << name;
-    EXPECT_TRUE(HasNote(r, "no roundness tolerance set: ppk, ppu_normal and cpu need it"));
+    for (const auto &[name, words, index] : r.capability.Indices(r.characteristic)) EXPECT_FALSE(index->value) << name;
+    EXPECT_TRUE(HasNote(r, "no roundness tolerance set: Ppk, Ppu and Cpu need it"));
 }
 
 TEST(StageAnalysisTest, ZerosAreCensoredAndTooFewValuesAboveTheStepGiveNoFit) {

@@ -53,10 +53,11 @@ TEST_F(StagesTest, ARowThatCannotBeReadIsSaidAndTheRestKept) {
                                        << "2,31,2026-12-15T10:00:00.000+01:00,dressed\n"
                                        << "x,41,,bad\n"
                                        << "3,51,2026-12-15T11:00:00.000+01:00,torn";
-    std::vector<std::string> problems;
+    std::vector<Failure> problems;
     const Stages stages = Stages::Load(dir_, 1, &problems);
     EXPECT_EQ(stages.All().size(), 2u);
-    EXPECT_EQ(problems, (std::vector<std::string>{"stages.csv:3: stage 'x'", "stages.csv:4: a row torn off"}));
+    EXPECT_EQ(problems, (std::vector<Failure>{Failure(Failure::Code::RowBadValue, {"stages.csv", "3", "stage", "x"}),
+                                              Failure(Failure::Code::RowTorn, {"stages.csv", "4"})}));
 }
 
 }  // namespace

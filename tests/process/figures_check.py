@@ -3,7 +3,10 @@ the charts and the normal theory against an independent computation with
 NumPy and SciPy: σ within over the stage and over the base, the limits'
 status, the R1 and MR signals, the stability test, the capability indices
 and their 95 % confidence intervals, and the Weibull Ppk's bootstrap
-interval within its Monte Carlo error.
+interval within its Monte Carlo error; for the roundness, the mean diameter
+and each part's largest and smallest two-point diameter (taken here from the
+columns d01 ... d30 of parts.csv beside VALUES.txt), with the parts out of
+tolerance and the fraction the fitted distribution puts there.
 
     figures_check.py REPORT.json VALUES.txt
 
@@ -12,7 +15,9 @@ limit not set) and then "part roundness diameter" (mm) a line, in part
 order. Prints each figure with the reference's; exits 1 when one differs by
 more than 1e-4 relative (the bootstrap: by more than four of its standard
 errors)."""
+import csv
 import json
+import os
 import sys
 
 import numpy as np
@@ -21,7 +26,8 @@ from scipy.stats import binomtest, chi2, norm, weibull_min
 
 TOLERANCE = 1e-4
 BASE = 25
-STEP = {"roundness": 0.00005, "diameter": 0.0001}
+STEP = {"roundness": 0.00005, "diameter": 0.0001, "diameter_max": 0.0001, "diameter_min": 0.0001}
+DECIMAL = {"roundness": 1e-5, "diameter": 1e-7, "diameter_max": 1e-4, "diameter_min": 1e-4}
 # The chance rates the program documents: R1 for normal limits and for the
 # roundness's Weibull-quantile ones, MR for both.
 R1_RATE = {"normal": 0.0027, "weibull-quantile": 0.0014}
@@ -108,10 +114,19 @@ head = lines[0]
 limit = {head[i]: (None if head[i + 1] == "-" else float(head[i + 1])) for i in range(0, len(head), 2)}
 data = np.array([[float(x) for x in line] for line in lines[1:]])
 parts = data[:, 0].astype(int)
+# Each part's two-point diameters as the station wrote them (one revision a part here).
+with open(os.path.join(os.path.dirname(sys.argv[2]), "parts.csv"), newline="") as parts_file:
+    rows = {int(r["part"]): [float(r[f"d{i:02d}"]) for i in range(1, 31)] for r in csv.DictReader(parts_file)}
+columns = {"roundness": data[:, 1], "diameter": data[:, 2],
+           "diameter_max": np.array([max(rows[p]) for p in parts]),
+           "diameter_min": np.array([min(rows[p]) for p in parts])}
+# The limits each is judged against: the largest diameter against the
+# largest size alone, the smallest against the smallest.
+bounds = {"roundness": (None, limit["tolerance"]), "diameter": (limit["lower"], limit["upper"]),
+          "diameter_max": (None, limit["upper"]), "diameter_min": (limit["lower"], None)}
 
-for key, column in (("roundness", 1), ("diameter", 2)):
+for key, x in columns.items():
     f = report[key]
-    x = data[:, column]
     n = len(x)
     ranges = np.abs(np.diff(x))
     base = min(n, BASE)
@@ -129,7 +144,7 @@ for key, column in (("roundness", 1), ("diameter", 2)):
         compare(f"{key} ucl", f["ucl"], ucl)
     if status == "frozen":
         # Base points beyond the base's own limits leave the limits to review.
-        beyond = [i for i in range(BASE) if x[i] > ucl or (key == "diameter" and x[i] < lcl)]
+        beyond = [i for i in range(BASE) if x[i] > ucl or (key != "roundness" and x[i] < lcl)]
         if beyond or np.any(ranges[: BASE - 1] > 3.267 * base_mr):
             status = "review"
     same(f"{key} limits_status", f["limits_status"], status)
@@ -138,7 +153,7 @@ for key, column in (("roundness", 1), ("diameter", 2)):
     stable = None
     if status in ("frozen", "review"):
         after = np.arange(BASE, n)
-        r1 = [int(parts[i]) for i in after if x[i] > ucl or (key == "diameter" and x[i] < lcl)]
+        r1 = [int(parts[i]) for i in after if x[i] > ucl or (key != "roundness" and x[i] < lcl)]
         mr = [int(parts[i]) for i in after if ranges[i - 1] > 3.267 * base_mr]
         same(f"{key} R1 parts", [s["part"] for s in f["signals"] if s["rule"] == "R1"], r1)
         same(f"{key} MR parts", [s["part"] for s in f["signals"] if s["rule"] == "MR"], mr)
@@ -150,7 +165,16 @@ for key, column in (("roundness", 1), ("diameter", 2)):
     else:
         same(f"{key} signals", f["signals"], [])
     same(f"{key} stable", f["stable"], stable)
+    lo, hi = bounds[key]
+    # Beyond a limit, a value on it within; compared in whole units of the
+    # records' last decimal (the mean diameter's 7), free of float noise.
+    unit = DECIMAL[key]
+    out = int(np.sum([(hi is not None and round(v / unit) > round(hi / unit))
+                      or (lo is not None and round(v / unit) < round(lo / unit)) for v in x]))
+    same(f"{key} observed_out", f["observed_out"], out)
+    compare(f"{key} observed_ppm", f["observed_ppm"], 1e6 * out / n)
     if n < 30:
+        same(f"{key} expected_ppm", f["expected_ppm"], None)
         continue
     mean, s, within = x.mean(), x.std(ddof=1), ranges.mean() / 1.128
     cp_given = stable is not False
@@ -159,13 +183,18 @@ for key, column in (("roundness", 1), ("diameter", 2)):
         figures = {"ppu_normal": ((u - mean) / (3 * s), bissell)}
         figures["cpu"] = ((u - mean) / (3 * within), bissell) if cp_given else (None, None)
     else:
-        lo, hi = limit["lower"], limit["upper"]
+        # Two-sided for the mean diameter, one-sided for the largest and smallest.
+        nearest = min(d for d in ((hi - mean) if hi is not None else None,
+                                  (mean - lo) if lo is not None else None) if d is not None)
+        both = lo is not None and hi is not None
         figures = {
-            "cp": ((hi - lo) / (6 * within), spread_interval) if cp_given else (None, None),
-            "cpk": (min(hi - mean, mean - lo) / (3 * within), bissell) if cp_given else (None, None),
-            "pp": ((hi - lo) / (6 * s), spread_interval),
-            "ppk": (min(hi - mean, mean - lo) / (3 * s), bissell),
+            "cp": ((hi - lo) / (6 * within), spread_interval) if cp_given and both else (None, None),
+            "cpk": (nearest / (3 * within), bissell) if cp_given else (None, None),
+            "pp": ((hi - lo) / (6 * s), spread_interval) if both else (None, None),
+            "ppk": (nearest / (3 * s), bissell),
         }
+        expected = (norm.sf(hi, mean, s) if hi is not None else 0) + (norm.cdf(lo, mean, s) if lo is not None else 0)
+        compare(f"{key} expected_ppm", f["expected_ppm"], 1e6 * expected)
     for name, (value, interval) in figures.items():
         compare(f"{key} {name}", f[name], value)
         theirs = interval(value, n) if value is not None else [None, None]
@@ -179,6 +208,7 @@ for key, column in (("roundness", 1), ("diameter", 2)):
         steps = np.rint(x / STEP["roundness"]).astype(int)
         shape, scale = weibull_fit(*fit_counts(steps))
         compare("roundness ppk", f["ppk"], quantile_ppk(shape, scale, u))
+        compare("roundness expected_ppm", f["expected_ppm"], 1e6 * weibull_min.sf(u, shape, 0, scale))
         rng = np.random.default_rng(7)
         resamples = 1500
         ppks = []

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -120,6 +124,34 @@ TEST(ProcessWindowTest, FollowsNewPartsAndNewStages) {
     EXPECT_DOUBLE_EQ(window.Individuals().RangeEnd(), 242.5);
 }
 
+// The largest diameter is not among what the owner watches: its chart runs
+// its rules itself as parts come, with the stage's figures' results.
+TEST(ProcessWindowTest, TheLargestDiameterFollowsNewPartsWithItsOwnRules) {
+    TempFolder dir;
+    WriteHistory(dir.Path(), 240, 181);
+    ProcessRecords records = ProcessRecords::Load(dir.Path());
+    ProcessChartData chart(records, Characteristic::DiameterMax);
+    for (const auto &[number, largest, fires] :
+         {std::tuple{241L, 149240000LL, false}, std::tuple{242L, 149400000LL, true}}) {
+        ProcessPart part;
+        part.part = number;
+        part.roundness = 170;
+        part.diameter = 149200000;
+        part.diameterMin = 149195000;
+        part.diameterMax = largest;
+        records.Add(part);
+        ASSERT_TRUE(chart.Follow(records, part, {}));
+        EXPECT_EQ(chart.SignalsAt(number) != nullptr, fires) << number;
+        // As the stage's figures find them from the records.
+        const ProcessChartData fresh(records, Characteristic::DiameterMax);
+        EXPECT_EQ(fresh.SignalsAt(number) != nullptr, fires) << number;
+        if (fires) {
+            EXPECT_EQ(chart.SignalsAt(number)->front().rule, fresh.SignalsAt(number)->front().rule);
+        }
+    }
+    EXPECT_DOUBLE_EQ(chart.Values().back(), 14.94);
+}
+
 TEST(ProcessWindowTest, TheBaseIsReviewedByExcludingAPointOrAcceptingAndTheReviewIsKept) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "Qt's image threads are not visible to ThreadSanitizer";
@@ -196,7 +228,7 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
         }
         const QString pdf = QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-%1.pdf").arg(language);
         const ProcessRecords records = ProcessRecords::Load(dir.Path());
-        ASSERT_FALSE(ProcessReportPdf::Write(records, 1, pdf));
+        ASSERT_FALSE(ProcessReportPdf::Write(records, 1, pdf, QStringLiteral("grinder 4")));
         const std::string text = Text(pdf);
         if (std::string(language) == "en") {
             EXPECT_NE(text.find("Process report: Roundness, stage 1"), std::string::npos) << text;
@@ -220,13 +252,94 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
     QProcess info;
     info.start("pdfinfo", {QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-en.pdf")});
     info.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +2\\n")));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +4\\n")));
+}
+
+// Every label, combo box and button of the window shows its whole text: a
+// label that wraps is tall enough for its lines, one that does not is wide
+// enough, whatever the language.
+void ExpectNothingCut(const QWidget &window) {
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        SCOPED_TRACE(label->text().left(60).toStdString());
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        } else {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+        }
+    }
+    for (const QComboBox *box : window.findChildren<QComboBox *>()) {
+        SCOPED_TRACE(box->currentText().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+    }
+    for (const QPushButton *button : window.findChildren<QPushButton *>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
+}
+
+TEST(ProcessWindowTest, OpensWithinASmallScreenWithNothingCutAndKeepsItsSize) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Qt's image threads are not visible to ThreadSanitizer";
+#endif
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+    TempFolder dir, config;
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray(config.Path().string().c_str()));
+    WriteHistory(dir.Path(), 240, 181);
+    const QString folder = QString::fromStdString(dir.Path().string());
+    for (const char *language : {"en", "zh_TW"}) {
+        SCOPED_TRACE(language);
+        QTranslator translator;
+        if (std::string(language) != "en") {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/roundness_zh_TW.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        std::filesystem::remove_all(config.Path() / "roundness");
+        {
+            ProcessWindow window(folder);
+            window.show();
+            QApplication::processEvents();
+            EXPECT_LE(window.frameGeometry().width(), 1366);
+            EXPECT_LE(window.frameGeometry().height(), 768 - 30);  // room for a panel
+            // Each characteristic in turn: the first box chooses it.
+            QComboBox *characteristic = window.findChildren<QComboBox *>().front();
+            ASSERT_EQ(characteristic->count(), 4);
+            for (int c = 0; c < characteristic->count(); ++c) {
+                characteristic->setCurrentIndex(c);
+                QApplication::processEvents();
+                ExpectNothingCut(window);
+                EXPECT_TRUE(window.grab().toImage().save(
+                    QStringLiteral(ROUNDNESS_PICTURES "/process-window-1366x768-%1-%2.png").arg(language).arg(c)));
+            }
+            window.resize(1000, 600);
+            window.close();
+        }
+        {
+            // Opened again at the size it was closed with.
+            ProcessWindow window(folder);
+            EXPECT_EQ(window.size(), QSize(1000, 600));
+            window.show();
+            QApplication::processEvents();
+            ExpectNothingCut(window);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    qputenv("XDG_CONFIG_HOME", home);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen of 1366×768, the smallest the station's window must fit, and
+    // settings of the tests' own.
+    const TempFolder home;
+    const std::filesystem::path screens = home.Path() / "screens.json";
+    std::ofstream(screens) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens.string().c_str());
+    qputenv("XDG_CONFIG_HOME", QByteArray((home.Path() / "config").string().c_str()));
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -28,7 +28,7 @@ bool Until(const std::function<bool()> &condition, std::chrono::seconds limit = 
 }
 
 SenderStatus Status(SenderStatus::Link link, long parts, long readings, SenderStatus::Problem problem = {},
-                    std::string detail = "") {
+                    Failure detail = {}) {
     SenderStatus s;
     s.link = link;
     s.partsWaiting = parts;
@@ -43,7 +43,7 @@ SenderStatus Status(SenderStatus::Link link, long parts, long readings, SenderSt
 TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
     using L = SenderStatus::Link;
     using P = SenderStatus::Problem;
-    const std::string refused = "password authentication failed for user \"gauge\"";
+    const Failure refused(Failure::Code::DatabaseServer, {"password authentication failed for user \"gauge\""});
     struct Case {
         SenderStatus status;
         QString words;
@@ -62,7 +62,8 @@ TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
              .arg(Schema::kVersion + 1)
              .arg(Schema::kVersion)},
         {[] {
-             SenderStatus s = Status(L::Failing, 3, 0, P::OlderSchema, "must be owner of table parts");
+             SenderStatus s = Status(L::Failing, 3, 0, P::OlderSchema,
+                                     Failure(Failure::Code::DatabaseServer, {"must be owner of table parts"}));
              s.schemaVersion = 1;
              return s;
          }(),
@@ -70,8 +71,11 @@ TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
                  "this station may not upgrade it (must be owner of table parts); nothing is sent until the tables' "
                  "owner runs: roundness --database-schema --from 1 | psql")
              .arg(Schema::kVersion)},
-        {Status(L::UpToDate, 0, 0, P::Progress, "/r/database-progress: No space left on device"),
+        {Status(L::UpToDate, 0, 0, P::Progress,
+                Failure(Failure::Code::FileFailed, {"/r/database-progress", "No space left on device"})),
          "Database: progress not kept: /r/database-progress: No space left on device"},
+        {Status(L::Failing, 4, 0, P::Server, Failure(Failure::Code::DatabaseNoAnswer, {"20"})),
+         "Database: 4 parts waiting · no answer from the server within 20 s"},
     };
     for (const Case &c : cases) EXPECT_EQ(DatabaseLink::StatusWords(c.status), c.words) << c.words.toStdString();
 }
@@ -125,7 +129,9 @@ TEST(DatabaseLinkTest, FailsInWordsThenCatchesUpAndSaysSo) {
     EXPECT_EQ(link.StatusWords(), "");
     EXPECT_GT(changes, 2);
     const QString about = link.AboutLines().join("\n");
-    const std::string uuid = StationIdentity::Load(folder.Path(), "").Uuid();
+    StationIdentity identity;
+    ASSERT_FALSE(StationIdentity::Load(folder.Path(), "", identity));
+    const std::string uuid = identity.Uuid();
     EXPECT_TRUE(about.contains(QString::fromStdString(server.SocketConnInfo().substr(5, 10)))) << about.toStdString();
     EXPECT_TRUE(about.contains("Station: lathe-3, UUID " + QString::fromStdString(uuid))) << about.toStdString();
     EXPECT_TRUE(about.contains("Last confirmed: 20")) << about.toStdString();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DatabaseLink.h"
+#include "FailureWords.h"
 #include "OutboxProgress.h"
 #include "ProcessStation.h"
 #include "StationFixture.h"
@@ -132,13 +133,13 @@ TEST_F(RecordsFolderFilesTest, NothingIsWrittenThroughOrWaitedOnAndTheFileIsName
              OutboxProgress progress = OutboxProgress::Load(records);
              EXPECT_EQ(progress.Get("parts.csv").offset, 0u);
              progress.Set("parts.csv", {100, 3});
-             return progress.Save(records);
+             return FailureWords::English(progress.Save(records)).toStdString();
          }},
         {"database-progress.tmp",
          [this](const fs::path &records) {
              OutboxProgress progress;
              progress.Set("parts.csv", {100, 3});
-             const std::string said = progress.Save(records);
+             const std::string said = FailureWords::English(progress.Save(records)).toStdString();
              EXPECT_EQ(said, "");
              EXPECT_EQ(OutboxProgress::Load(records).Get("parts.csv").line, 3);
              return said;

@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <ostream>
+#include <set>
 
+#include "FailureText.h"
 #include "FailureWords.h"
 #include "StationFixture.h"
 #include "Translations.h"
@@ -213,4 +215,33 @@ TEST(FolderHolderWords, NoEnglishAroundTheProcessInChinese) {
         Translations::Install(QLocale::c());
         EXPECT_EQ(FailureWords::Text(failure).toStdString(), c.english);
     }
+}
+
+// Every failure has its words in one table: on the window through Qt, and in
+// the commands without a window (--process-report) through the translation
+// they are given, alike; each in Chinese but the server's own words and the
+// texts made of arguments alone.
+TEST(FailureTextWords, EveryCodeIsSaidAlikeByBothSayersAndInChinese) {
+    ASSERT_TRUE(Translations::Install(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)));
+    const FailureText::Translate translate = [](const char *context, const char *text) {
+        return QCoreApplication::translate(context, text).toStdString();
+    };
+    using Code = Failure::Code;
+    const std::set<Code> argumentsOnly = {Code::FileFailed, Code::RowBadValue, Code::DatabaseServer};
+    int codes = 0;
+    for (int n = 1;; ++n) {
+        const Failure failure(static_cast<Code>(n), {"a", "7", "c", "d"});
+        const FailureText text = FailureText::Of(failure);
+        // The switch names every code (-Wswitch): the first without a text is past the last.
+        if (!*text.text) break;
+        ++codes;
+        SCOPED_TRACE(text.text);
+        EXPECT_EQ(text.Say(translate), FailureWords::Text(failure).toStdString());
+        EXPECT_EQ(text.Say(), FailureWords::English(failure).toStdString());
+        if (!argumentsOnly.contains(failure.code)) {
+            EXPECT_NE(FailureWords::Text(failure), FailureWords::English(failure)) << "not translated";
+        }
+    }
+    EXPECT_GT(codes, static_cast<int>(Code::DatabaseRowRefused) - 1);
+    Translations::Install(QLocale::c());
 }
