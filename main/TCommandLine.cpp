@@ -298,5 +298,7 @@ std::string TCommandLine::Usage(const std::string &program) {
               "changes.csv in the records folder; so is a setting edited between two runs.\n") +
            Tr("A reading after a complete part is recorded as ignored: New part (Ctrl+N)\n"
               "starts the next. SIGTERM, SIGINT and SIGHUP end the program with status 0, the\n"
-              "part in progress written.\n");
+              "part in progress written.\n") +
+           Tr("Gauge study (Ctrl+G), at the menu's end, sets up a gauge study and leads it\n"
+              "measurement by measurement; its CSV and report go to the records' studies/.\n");
 }

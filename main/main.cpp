@@ -37,6 +37,7 @@
 #include "ProgramVersion.h"
 #include "Station.h"
 #include "StationCommands.h"
+#include "StudyStation.h"
 #include "QtSanitizerSuppressions.h"
 #include "TApplication.h"
 #include "TCommandLine.h"
@@ -314,8 +315,10 @@ int main(int argc, char *argv[]) {
         }
         Station station(Form1, configuration, stationOptions);
         ProcessStation process(Form1, station);
-        // The context menu, the station's and the process's commands in their order.
+        StudyStation study(Form1, station);
+        // The context menu, the station's, the process's and the study's commands in their order.
         auto *commands = new StationCommands(station, &process, Form1->Widget(), nullptr);
+        commands->AddStudy(study);
         // Nobody could answer the sign-in without a display.
         if (!headless) commands->AskSignInAtStart();
         if (gauge) gauge->StartStreaming(DemoReadings(), kDemoPeriod, false);

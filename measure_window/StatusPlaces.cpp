@@ -203,6 +203,11 @@ void StatusPlaces::SetProcessMessage(const QString &text, Tone tone) {
     Show(MessagePlace);
 }
 
+void StatusPlaces::SetStudyMessage(const QString &text) {
+    study_ = {text, Tone::Plain, {}};
+    Show(MessagePlace);
+}
+
 void StatusPlaces::SetFileMessage(Subject subject, const QString &text, Tone tone, const QString &path) {
     files_[static_cast<int>(subject)] = {text, tone, path};
     fileLines_[static_cast<int>(subject)] = text.isEmpty() ? QStringList() : QStringList{text};
@@ -262,14 +267,18 @@ void StatusPlaces::Show(Place place) {
         case MessagePlace: {
             Echo(echoedMessage_, message_.quiet ? QString() : message_.text);
             Echo(echoedProcess_, process_.text);
+            Echo(echoedStudy_, study_.text);
             QStringList words;
+            if (!study_.text.isEmpty()) words << study_.text;
             if (!message_.text.isEmpty()) words << message_.text;
             if (!process_.text.isEmpty()) words << process_.text;
             shown.text = words.join(" · ");
             shown.shorten = message_.piece;
-            // The roundness stays whole; words after it, or a message, give way.
+            // The study's guidance and the roundness stay whole; words after
+            // them, or a message, give way.
             shown.mayCut = true;
-            shown.keep = message_.figure ? static_cast<int>(message_.text.size()) : 0;
+            const int before = study_.text.isEmpty() ? 0 : static_cast<int>(study_.text.size());
+            shown.keep = message_.figure ? before + (before ? 3 : 0) + static_cast<int>(message_.text.size()) : before;
             shown.background =
                 Background(Weight(message_.tone) >= Weight(process_.tone) ? message_.tone : process_.tone);
             break;

@@ -51,6 +51,9 @@ public:
     // A message about the process (a signal); kept beside the part's message
     // until replaced; empty clears it.
     void SetProcessMessage(const QString &text, Tone tone = Tone::Warning);
+    // A gauge study's guidance (what to measure next): first in the message
+    // place, never cut, kept until replaced; empty clears it.
+    void SetStudyMessage(const QString &text);
     // A message about a file (records, settings, a report, a picture) or the
     // database link; path, when given, may be shortened in the middle. Empty
     // text clears the subject's message.
@@ -103,7 +106,7 @@ private:
     Tone verdictTone_ = Tone::Plain;
     bool partShown_ = false;
     // The message place.
-    Message message_, process_;
+    Message message_, process_, study_;
     // The port place.
     QString port_, portPiece_;
     bool portConnected_ = false;
@@ -112,7 +115,7 @@ private:
     std::array<Message, static_cast<int>(Subject::Count)> files_;
     // What was echoed last for each message, so a message goes out once.
     std::function<void(const QString &)> echo_;
-    QString echoedMessage_, echoedProcess_, echoedPort_;
+    QString echoedMessage_, echoedProcess_, echoedStudy_, echoedPort_;
     std::array<QStringList, static_cast<int>(Subject::Count)> fileLines_;  // what each subject says, one by one
     std::array<QStringList, static_cast<int>(Subject::Count)> echoedFiles_;
     std::vector<Connection> connections_;

@@ -9,6 +9,7 @@
 #include "GaugeFacts.h"
 #include "PartRecords.h"
 #include "RecordKind.h"
+#include "StudyMark.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ std::vector<ProcessPart> ProcessHistory::Load(const std::filesystem::path &folde
     revisions.reserve(room);
     complete.reserve(room);
     const std::vector<PartRecords::Skipped> skipped = PartRecords::Scan(folder, [&](const PartRecord &r) {
+        // A gauge study's measurement is no part of the process.
+        if (StudyMark::Is(r.id)) return;
         ProcessPart part;
         part.part = r.part;
         if (r.complete) {

@@ -10,6 +10,7 @@
 #include "LocalTime.h"
 #include "PartFigures.h"
 #include "Stages.h"
+#include "StudyMark.h"
 #include "ProcessReportPdf.h"
 #include "ProcessTexts.h"
 #include "ProcessWindow.h"
@@ -89,6 +90,7 @@ const ProcessMonitor &ProcessStation::Monitor() {
 }
 
 std::string ProcessStation::Check(const PartRow &row) {
+    if (StudyMark::Is(row.id)) return {};
     // The rules run on the monitor as it will be once the row is written;
     // Written takes that monitor up, base review included, without running them again.
     ProcessMonitor after = Monitor();
@@ -99,7 +101,8 @@ std::string ProcessStation::Check(const PartRow &row) {
 }
 
 void ProcessStation::Written(const PartRow &row) {
-    if (!row.complete) return;
+    // A gauge study's measurement is no part of the process (StudyMark).
+    if (!row.complete || StudyMark::Is(row.id)) return;
     const ProcessPart part = PartOf(row);
     Monitor();
     std::vector<ProcessMonitor::Signal> fired;

@@ -21,6 +21,8 @@
 #include "PortList.h"
 #include "ProcessStation.h"
 #include "Station.h"
+#include "StudyMark.h"
+#include "StudyStation.h"
 #include "UdevPortSource.h"
 
 namespace {
@@ -111,6 +113,17 @@ QAction *StationCommands::AddProcessAction(const QString &text, const QString &s
     return action;
 }
 
+void StationCommands::AddStudy(StudyStation &study) {
+    AddSeparator();
+    QAction *action = NewAction(Tr("Gauge study…"), QStringLiteral("Ctrl+G"));
+    // A study is kept in the records folder.
+    action->setEnabled(station_.Recording());
+    QPointer<StudyStation> target(&study);
+    connect(action, &QAction::triggered, this, [target] {
+        if (target) target->Command();
+    });
+}
+
 void StationCommands::FillPortMenu() {
     portMenu_->clear();
     const UdevPortSource udev;
@@ -146,7 +159,13 @@ void StationCommands::AskPartId() {
                               QLineEdit::Normal, station_.PartId(), &ok);
     if (!ok) return;
     QString why;
-    PartIdRule::Checked(id, why);
+    const QString checked = PartIdRule::Checked(id, why);
+    // A gauge study's mark would take a part of production out of the process.
+    if (why.isEmpty() && StudyMark::Is(checked.toStdString())) {
+        QMessageBox::warning(window_, Tr("Part ID"),
+                             Tr("An ID beginning with study-<n>/ marks a gauge study's measurement: not taken."));
+        return;
+    }
     if (!why.isEmpty()) QMessageBox::warning(window_, Tr("Part ID"), why);
     station_.SetPartId(id);
 }

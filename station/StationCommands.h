@@ -11,6 +11,7 @@ class ProcessStation;
 class QAction;
 class QWidget;
 class Station;
+class StudyStation;
 
 // The station's commands as the operator reaches them: the context menu on
 // the window with its shortcuts, the Port submenu, and the dialogs that ask
@@ -20,7 +21,8 @@ class Station;
 //   Sign in…, Sign out |
 //   Save picture…, Open records folder, Port ▸ |
 //   Form of the part…, Part report (PDF) | About |
-//   Process…, New baseline…, Process report (PDF)   (with a process)
+//   Process…, New baseline…, Process report (PDF)   (with a process) |
+//   Gauge study…   (with a study station)
 // It knows the station; the station does not know it.
 class StationCommands : public QObject {
 public:
@@ -44,6 +46,9 @@ public:
     void SavePicture();
     void OpenRecordsFolder();
     void About();
+
+    // Gauge study… (Ctrl+G) at the menu's end: the study station's command.
+    void AddStudy(StudyStation &study);
 
     const std::vector<QAction *> &Actions() const { return actions_; }
     // The Port submenu; filled afresh each time it opens.
