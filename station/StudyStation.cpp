@@ -167,6 +167,8 @@ bool StudyStation::Start(StudyFile::Setup setup, const std::vector<StudyPlan::Pl
         error = FailureWords::Text(failed);
         return false;
     }
+    // Logged before the measurements become trials.
+    station_->LogChange("gauge_study", {}, "study " + std::to_string(number), "begun");
     records_ = std::move(records);
     setup_ = setup;
     plan_ = plan;
@@ -227,6 +229,7 @@ bool StudyStation::Continue(long study, QString &error) {
         error = Tr("study %1 is finished").arg(study);
         return false;
     }
+    station_->LogChange("gauge_study", {}, "study " + std::to_string(study), "continued");
     records_ = std::make_unique<StudyRecords>(recordsFolder_, study);
     setup_ = read.setup;
     plan_ = plan;
@@ -262,6 +265,7 @@ void StudyStation::DiscardLastTrial() {
 void StudyStation::Leave() {
     if (!Running()) return;
     const long study = setup_.study;
+    if (station_) station_->LogChange("gauge_study", "study " + std::to_string(study), {}, "left");
     records_.reset();
     partTrial_.reset();
     Guide();
@@ -270,6 +274,7 @@ void StudyStation::Leave() {
 
 void StudyStation::Complete() {
     const long study = setup_.study;
+    if (station_) station_->LogChange("gauge_study", "study " + std::to_string(study), {}, "ended");
     records_.reset();
     partTrial_.reset();
     Guide();

@@ -46,7 +46,8 @@ std::vector<std::string> ExpectedRows(const std::string &text) {
         if (!row.complete || (row.fields.size() == 1 && row.fields[0].empty())) continue;
         std::string d = std::to_string(row.line);
         for (std::size_t i = 0; i < row.fields.size(); ++i)
-            d += "|" + (i == 1 || i == 4 ? CsvReader::Text(row.fields[i]) : std::string(row.fields[i]));
+            // The part ID, the device, and the operator, version and gauge at the end: free text.
+            d += "|" + (i == 1 || i == 4 || i >= 50 ? CsvReader::Text(row.fields[i]) : std::string(row.fields[i]));
         rows.push_back(d);
     }
     return rows;
@@ -64,6 +65,7 @@ std::string Described(const PartRecord &r) {
     for (std::string_view f : {r.ovality, r.dominantUpr}) d += "|" + std::string(f);
     d += "|" + std::to_string(r.revision);
     for (std::string_view f : {r.sizeMin, r.sizeMax, r.reasons, r.processSignals}) d += "|" + std::string(f);
+    for (std::string_view f : {r.operatorId, r.programVersion, r.gauge}) d += "|" + std::string(f);
     return d;
 }
 }  // namespace

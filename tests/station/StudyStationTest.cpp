@@ -20,6 +20,7 @@
 #include "ChildProcess.h"
 #include "CsvReader.h"
 #include "GaugeFacts.h"
+#include "ChangeHistory.h"
 #include "ProcessHistory.h"
 #include "ProcessStation.h"
 #include "StationFixture.h"
@@ -342,6 +343,14 @@ TEST_F(StudyStationTest, ReopenedTrialIsTakenBackAndAStudyIsContinuedAfterAResta
     EXPECT_EQ(diameter["parts"].toInt(), 2);
     EXPECT_EQ(diameter["trials"].toInt(), 2);
     EXPECT_TRUE(ProcessHistory::Load(dir / "records").empty()) << "every part was a study's";
+
+    // The change log holds the study's begin, each leave and continue, and its end.
+    std::vector<std::string> logged;
+    const ChangeHistory changes = ChangeHistory::Load(dir / "records");
+    for (const ChangeRow &row : changes.All())
+        if (row.what == "gauge_study") logged.push_back(row.old + ">" + row.now + " " + row.reason);
+    EXPECT_EQ(logged, (std::vector<std::string>{">study 1 begun", ">study 1 continued", "study 1> left",
+                                                ">study 1 continued", "study 1> ended"}));
 }
 
 TEST_F(StudyStationTest, ATypedPartIdThatIsAStudysMarkIsNotTaken) {
