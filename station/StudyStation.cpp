@@ -173,12 +173,7 @@ bool StudyStation::Start(StudyFile::Setup setup, const std::vector<StudyPlan::Pl
     setup_ = setup;
     plan_ = plan;
     done_.clear();
-    partTrial_.reset();
-    report_.clear();
-    // The study begins with a part of its own.
-    if (station_->Samples() > 0) station_->NewPart();
-    Mark();
-    Guide();
+    Lead();
     return true;
 }
 
@@ -235,12 +230,17 @@ bool StudyStation::Continue(long study, QString &error) {
     plan_ = plan;
     done_.clear();
     for (const StudyFile::Trial &t : read.trials) done_.push_back(KeyOf(t));
+    Lead();
+    return true;
+}
+
+void StudyStation::Lead() {
     partTrial_.reset();
     report_.clear();
+    // The study goes on with a part of its own.
     if (station_->Samples() > 0) station_->NewPart();
     Mark();
     Guide();
-    return true;
 }
 
 void StudyStation::DiscardLastTrial() {

@@ -66,6 +66,8 @@ private:
     // The part in progress carries the next trial's mark.
     void Mark();
     void Guide();
+    // The study's guidance from its next trial on, begun or continued.
+    void Lead();
     void Complete();
     void Ask();
     std::filesystem::path Folder() const;

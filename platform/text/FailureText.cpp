@@ -108,7 +108,10 @@ FailureText FailureText::Of(const Failure &failure) {
 
 std::string FailureText::Say(const Translate &translate) const {
     // The server's own words are not ours to translate.
-    const std::string pattern = translate && *text && std::string(text) != "%1" ? translate(context, text) : text;
+    return Fill(translate && *text && std::string(text) != "%1" ? translate(context, text) : text, args);
+}
+
+std::string FailureText::Fill(const std::string &pattern, const std::vector<std::string> &args) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {

@@ -26,4 +26,7 @@ struct FailureText {
     // The text, translated when `translate` is given, with its arguments put
     // in at one pass (an argument holding "%2" stays as it is).
     std::string Say(const Translate &translate = nullptr) const;
+    // A text's %1 … %9 filled with `args` at one pass; a number with no
+    // argument stays as it is. ProcessNote says its remarks with it too.
+    static std::string Fill(const std::string &pattern, const std::vector<std::string> &args);
 };
