@@ -59,7 +59,7 @@ TEST_F(HeadlessOutputTest, AStandardErrorNobodyReadsNeverStopsTheRecording) {
     const int bad = 6000;
     std::string bytes;
     for (int i = 0; i < bad; ++i) {
-        char reading[16];
+        char reading[32];
         std::snprintf(reading, sizeof reading, "15.%04d\r\n", i);
         bytes += reading;
     }

@@ -190,7 +190,7 @@ TEST_F(StationTest, ACompletePartGetsItsReportAndTheFormWindowFollowsThePart) {
     EXPECT_TRUE(formWindow->isWindow()) << "a window of its own";
     // An oval part: 14.9300 at 0° and 180°, 14.9200 at 90°.
     for (int k = 1; k <= 30; ++k) {
-        char reading[16];
+        char reading[32];
         std::snprintf(reading, sizeof reading, "14.9%03d\r\n",
                       static_cast<int>(250 + std::lround(50 * std::cos(2 * k * 6 * M_PI / 180))));
         Send(reading, k);
