@@ -102,10 +102,12 @@ void Outbox::AppendField(std::string &copy, std::string_view field) {
 }
 
 std::vector<Outbox::Source> Outbox::Sources() const {
-    // Kind by kind, base.csv, then base-2.csv, base-3.csv …: the order the records fill them.
+    // Kind by kind, base.csv, then base-2.csv, base-3.csv …: the order the
+    // records fill them; a study's file by its path in the folder (studies/study-4.csv).
     std::vector<Source> sources;
     for (const RecordKind *kind : RecordKinds::All())
-        for (const fs::path &path : kind->Files(folder_)) sources.push_back(Source{kind, path.filename().string()});
+        for (const fs::path &path : kind->Files(folder_))
+            sources.push_back(Source{kind, path.lexically_relative(folder_).generic_string()});
     return sources;
 }
 

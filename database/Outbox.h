@@ -10,8 +10,8 @@
 #include "RecordKind.h"
 
 // The records as the server's outbox: the rows of every kind of record
-// (RecordKinds: stages, stage limits, parts, readings, each base.csv and its
-// base-N.csv, every header version) past what the server has confirmed, in
+// (RecordKinds: stages, stage limits, changes, parts, readings, each base.csv
+// and its base-N.csv, every header version, then each studies/study-<n>.csv) past what the server has confirmed, in
 // file order, made into COPY rows (text format) for the sender's temporary
 // tables. A row whose values its columns do not allow (a line torn by a
 // crash, a number out of range) is counted, named and skipped; a last line
@@ -30,7 +30,7 @@ public:
     };
 
     struct Waiting {
-        long stages = 0, parts = 0, readings = 0;  // stages: their limits too
+        long stages = 0, parts = 0, readings = 0;  // stages: their limits, the changes and the studies too
         bool Any() const { return stages || parts || readings; }
     };
 

@@ -34,6 +34,31 @@ std::string CreateTable(const RecordKind &kind) {
     return sql;
 }
 
+// Each kind whose rows take back earlier ones gets a view of the rows that
+// still count. Of one key's rows in the order written, each row counts +1
+// and each taking back -1: a row stands unless the running sum after it
+// falls below its own (some later taking back reached it).
+std::string TakeBackViews() {
+    std::string sql;
+    for (const RecordKind *kind : RecordKinds::All()) {
+        const RecordKind::TakeBack &rule = kind->TakeBackRule();
+        if (rule.view.empty()) continue;
+        std::string columns = "station_uuid, file, line, file_number";
+        for (const RecordColumn &c : kind->Columns()) columns += ", " + S(c.SqlName());
+        const std::string column = S(rule.column), row = "'" + S(rule.row) + "'", undo = "'" + S(rule.undo) + "'";
+        const std::string window = "PARTITION BY station_uuid, " + S(rule.key) + " ORDER BY file_number, line";
+        sql += "-- The rows of " + S(kind->Table()) + " with " + column + " " + row + " that no later " + undo +
+               " of the same " + S(rule.key) + " took back.\n";
+        sql += "CREATE VIEW " + S(rule.view) + " AS\nSELECT " + columns + "\nFROM (\n    SELECT *, min(level) OVER (" +
+               window + " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING) AS lowest_after\n    FROM (\n" +
+               "        SELECT *, sum(CASE WHEN " + column + " = " + row + " THEN 1 ELSE -1 END) OVER (" + window +
+               ") AS level\n        FROM " + S(kind->Table()) + "\n        WHERE " + column + " IN (" + row + ", " +
+               undo + ")\n    ) counted\n) ordered\nWHERE " + column + " = " + row +
+               " AND (lowest_after IS NULL OR lowest_after >= level);\n";
+    }
+    return sql;
+}
+
 // Each kind with a latest-row rule gets its <table>_latest view; the
 // stations theirs under the name they sent with last.
 std::string Views() {
@@ -49,6 +74,7 @@ std::string Views() {
                ") " + columns + "\nFROM " + S(kind->Table()) + "\nORDER BY station_uuid, " + S(latest.key) + ", " +
                (latest.rank.empty() ? "" : S(latest.rank) + " DESC, ") + "file_number DESC, line DESC;\n";
     }
+    sql += TakeBackViews();
     sql +=
         "-- Each station under the name it sent with last.\n"
         "CREATE VIEW stations_latest AS\n"
@@ -60,8 +86,10 @@ std::string Views() {
 
 std::string DropViews() {
     std::string sql;
-    for (const RecordKind *kind : RecordKinds::All())
+    for (const RecordKind *kind : RecordKinds::All()) {
         if (!kind->LatestRow().key.empty()) sql += "DROP VIEW IF EXISTS " + S(kind->Table()) + "_latest;\n";
+        if (!kind->TakeBackRule().view.empty()) sql += "DROP VIEW IF EXISTS " + S(kind->TakeBackRule().view) + ";\n";
+    }
     return sql + "DROP VIEW IF EXISTS stations_latest;\n";
 }
 

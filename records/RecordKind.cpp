@@ -114,10 +114,12 @@ std::size_t RecordKind::Fields(int version) const {
         std::count_if(columns_.begin(), columns_.end(), [&](const RecordColumn &c) { return c.header <= version; }));
 }
 
-std::string RecordKind::FileName(int number) const {
+std::string RecordKind::FileName(long long number) const {
     // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on "-" + to_string(n).
-    std::string name(base_);
-    if (number != 1) {
+    std::string name(folder_);
+    if (!name.empty()) name += '/';
+    name += base_;
+    if (number != 1 || !folder_.empty()) {
         name += '-';
         name += std::to_string(number);
     }
@@ -130,20 +132,21 @@ int RecordKind::FileNumber(std::string_view name) const {
         name.substr(name.size() - 4) != ".csv")
         return 0;
     const std::string_view middle = name.substr(base_.size(), name.size() - base_.size() - 4);
-    if (middle.empty()) return 1;
-    if (middle[0] != '-' || middle.size() < 2 || middle.size() > 7 || middle[1] == '0') return 0;
+    if (middle.empty()) return folder_.empty() ? 1 : 0;
+    if (middle[0] != '-' || middle.size() < 2 || middle.size() > 10 || middle[1] == '0') return 0;
     int number = 0;
     for (const char c : middle.substr(1)) {
         if (c < '0' || c > '9') return 0;
-        number = number * 10 + (c - '0');
+        number = number * 10 + (c - '0');  // 9 digits fit
     }
-    return number >= 2 ? number : 0;
+    // base-1.csv is base.csv's name, but the first of a folder's files.
+    return number >= (folder_.empty() ? 2 : 1) ? number : 0;
 }
 
 std::vector<fs::path> RecordKind::Files(const fs::path &folder) const {
     std::vector<std::pair<int, fs::path>> found;
     std::error_code error;
-    for (const auto &entry : fs::directory_iterator(folder, error)) {
+    for (const auto &entry : fs::directory_iterator(folder_.empty() ? folder : folder / folder_, error)) {
         const std::string name = entry.path().filename().string();
         if (const int number = FileNumber(name)) found.emplace_back(number, entry.path());
     }

@@ -10,12 +10,13 @@
 #include "Failure.h"
 #include "RecordColumn.h"
 
-// One kind of record (readings, parts, stages ...), described once: its
-// columns in the order the file holds them, the files it is kept in
-// (base.csv, then base-2.csv, base-3.csv ... past a file of another header),
-// the headers it reads, the table the server keeps it in and which row is
-// a thing's latest. The writer, every reader and the server's schema are
-// made from this; adding a column is one more RecordColumn at the end.
+// One kind of record (readings, parts, stages, studies ...), described once:
+// its columns in the order the file holds them, the files it is kept in
+// (base.csv, then base-2.csv, base-3.csv ... past a file of another header;
+// or one file per thing, folder/base-<n>.csv), the headers it reads, the
+// table the server keeps it in, which row is a thing's latest and which rows
+// take back an earlier one. The writer, every reader and the server's schema
+// are made from this; adding a column is one more RecordColumn at the end.
 class RecordKind {
 public:
     // An index the server keeps: its name and its columns (server names).
@@ -30,12 +31,35 @@ public:
         std::string_view key;
         std::string_view rank;
     };
+    // Rows that take back an earlier one: a row whose `column` is `undo`
+    // takes back the latest row before it with the same `key` (server names)
+    // whose `column` is `row` and that nothing took back yet. The server's
+    // `view` holds the `row` rows that still count.
+    struct TakeBack {
+        std::string_view column, row, undo, key, view;
+    };
 
     constexpr RecordKind(std::string_view base, std::string_view table, std::span<const RecordColumn> columns,
                          int schema, Latest latest = {}, std::span<const Index> indexes = {})
         : base_(base), table_(table), columns_(columns), schema_(schema), latest_(latest), indexes_(indexes) {}
 
+    // The same kind kept in one file per thing: `folder`/base-<n>.csv, n
+    // from 1 (a study's number), each file one thing from its first row.
+    constexpr RecordKind OnePerFile(std::string_view folder) const {
+        RecordKind kind = *this;
+        kind.folder_ = folder;
+        return kind;
+    }
+    constexpr RecordKind TakesBack(TakeBack rule) const {
+        RecordKind kind = *this;
+        kind.takeBack_ = rule;
+        return kind;
+    }
+
     constexpr std::string_view Base() const { return base_; }
+    // The folder of its files within the records folder; empty: the records folder.
+    constexpr std::string_view Folder() const { return folder_; }
+    const TakeBack &TakeBackRule() const { return takeBack_; }
     constexpr std::string_view Table() const { return table_; }
     constexpr std::span<const RecordColumn> Columns() const { return columns_; }
     // The schema version that brought the table.
@@ -57,11 +81,12 @@ public:
     // How many fields a row of that version has.
     std::size_t Fields(int version) const;
 
-    // base.csv for 1, base-2.csv ...
-    std::string FileName(int number) const;
-    // The number of one of the kind's file names; 0 for another name.
+    // base.csv for 1, base-2.csv ...; for one file per thing
+    // folder/base-1.csv, folder/base-2.csv ... (within the records folder).
+    std::string FileName(long long number) const;
+    // The number of one of the kind's file names (without the folder); 0 for another name.
     int FileNumber(std::string_view name) const;
-    // The kind's files in the folder (whatever they hold), in the order they are filled.
+    // The kind's files in the records folder (whatever they hold), in the order they are filled.
     std::vector<std::filesystem::path> Files(const std::filesystem::path &folder) const;
 
     // A row's line (without its end) from its values, one per column, each
@@ -95,4 +120,6 @@ private:
     int schema_;
     Latest latest_;
     std::span<const Index> indexes_;
+    std::string_view folder_ = {};
+    TakeBack takeBack_ = {};
 };

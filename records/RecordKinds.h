@@ -15,6 +15,8 @@ namespace RecordKinds {
 using C = RecordColumn;
 inline constexpr long long kMaxLong = std::numeric_limits<std::int64_t>::max();
 inline constexpr long long kMaxInt = std::numeric_limits<std::int32_t>::max();
+// The most trials (or a type 1 study's placements) a gauge study has.
+inline constexpr int kMaxStudyTrial = 1000;
 
 // readings.csv: every reading the window received.
 inline constexpr RecordColumn kReadingColumns[] = {
@@ -128,18 +130,52 @@ inline constexpr RecordKind::Index kChangeIndexes[] = {
     {"changes_by_time", "time"},
 };
 
+// studies/study-<n>.csv: a gauge study's own file, one per study: its
+// set-up row, then a row per trial measured and per trial taken back, in the
+// order they happened. One kind with the three rows' columns together (the
+// file's one header; `record` says which row it is), not a kind per row:
+// a discard takes back the latest trial before it, so the rows' order is
+// the study, and one table keeps it as the file does. A set-up row's part
+// is the master's name (type 1) or the number of parts, its operator the
+// operators' names (';' between), its trial the trials per part and operator.
+inline constexpr RecordColumn kStudyColumns[] = {
+    C::Word("record", "setup|trial|discard").Required(),
+    C::Time("time").Required(),
+    C::Count("study", SqlType::BigInt, 1, kMaxLong).Required(),
+    C::Count("type", SqlType::Integer, 1, 3),
+    C::Text("part"),
+    C::Text("operator"),
+    C::Count("trial", SqlType::Integer, 1, kMaxStudyTrial).Required(),
+    C::Decimal("diameter", 6, 5).Server("diameter_mm"),
+    C::Decimal("roundness", 6, 5).Server("roundness_mm"),
+    C::Text("digits"),
+    C::Decimal("reference_diameter", 6, 5).Server("reference_diameter_mm"),
+    C::Decimal("reference_roundness", 6, 5).Server("reference_roundness_mm"),
+    C::Decimal("tolerance_diameter", 6, 5).Server("tolerance_diameter_mm"),
+    C::Decimal("tolerance_roundness", 6, 5).Server("tolerance_roundness_mm"),
+    C::Decimal("alpha", 1, 6),
+    C::Text("plan"),
+};
+inline constexpr RecordKind::Index kStudyIndexes[] = {
+    {"study_rows_by_study", "station_uuid, study, line"},
+};
+
 inline constexpr RecordKind kReadings{"readings", "readings", kReadingColumns, 1};
 inline constexpr RecordKind kParts{"parts", "parts", kPartColumns, 1, {"part", "revision"}, kPartIndexes};
 inline constexpr RecordKind kStages{"stages", "stages", kStageColumns, 1, {"stage", ""}};
 inline constexpr RecordKind kStageLimits{
     "stage-limits", "stage_limits", kStageLimitColumns, 2, {"stage, characteristic", ""}};
 inline constexpr RecordKind kChanges{"changes", "changes", kChangeColumns, 3, {}, kChangeIndexes};
+inline constexpr RecordKind kStudies =
+    RecordKind{"study", "study_rows", kStudyColumns, 4, {}, kStudyIndexes}.OnePerFile("studies").TakesBack(
+        {"record", "trial", "discard", "study, part, operator, trial", "study_trials"});
 
 inline const RecordKind &Readings() { return kReadings; }
 inline const RecordKind &Parts() { return kParts; }
 inline const RecordKind &Stages() { return kStages; }
 inline const RecordKind &StageLimits() { return kStageLimits; }
 inline const RecordKind &Changes() { return kChanges; }
+inline const RecordKind &Studies() { return kStudies; }
 
 // All of them, in the order the server's outbox sends them.
 const std::vector<const RecordKind *> &All();
@@ -148,7 +184,7 @@ const std::vector<const RecordKind *> &All();
 // any table or column was brought by.
 constexpr int SchemaVersion() {
     int version = 1;
-    for (const RecordKind *kind : {&kReadings, &kParts, &kStages, &kStageLimits, &kChanges}) {
+    for (const RecordKind *kind : {&kReadings, &kParts, &kStages, &kStageLimits, &kChanges, &kStudies}) {
         version = std::max(version, kind->Schema());
         for (const RecordColumn &column : kind->Columns()) version = std::max(version, column.schema);
     }

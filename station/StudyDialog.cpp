@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "GaugeFacts.h"
 #include "PartIdRule.h"
@@ -208,8 +209,10 @@ bool StudyDialog::Read(StudyFile::Setup &setup, std::vector<StudyPlan::Placement
     alpha.replace(',', '.');
     bool ok = false;
     setup.alpha = alpha.toDouble(&ok);
-    if (!ok || !(setup.alpha > 0 && setup.alpha < 1)) {
-        why = Tr("α '%1' is not a number between 0 and 1.").arg(alpha_->text());
+    // The study's file keeps α to 6 decimals, as it was typed.
+    if (!ok || !(setup.alpha >= 0.000001 && setup.alpha <= 0.999999) ||
+        std::abs(setup.alpha * 1e6 - std::round(setup.alpha * 1e6)) > 1e-6) {
+        why = Tr("α '%1' is not a number from 0.000001 to 0.999999 with at most 6 decimals.").arg(alpha_->text());
         return (field = alpha_), false;
     }
     setup.parts = std::to_string(parts_->value());

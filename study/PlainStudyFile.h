@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RecordKinds.h"
 #include "StudyProblem.h"
 #include "StudyRow.h"
 
@@ -13,7 +14,7 @@
 class PlainStudyFile {
 public:
     static constexpr const char *kHeader = "part,operator,trial,value";
-    static constexpr int kMaxTrial = 1000;
+    static constexpr int kMaxTrial = RecordKinds::kMaxStudyTrial;
 
     static bool Read(std::string_view text, std::vector<StudyRow> &rows, StudyProblem &problem);
     // A value as the file gives it: a finite decimal, nothing around it but blanks.

@@ -7,56 +7,38 @@
 #include "GaugeFacts.h"
 #include "PartFigures.h"
 #include "PlainStudyFile.h"
+#include "RecordKinds.h"
 
 namespace {
 
-const char *const kColumns[] = {"record",
-                                "time",
-                                "study",
-                                "type",
-                                "part",
-                                "operator",
-                                "trial",
-                                "diameter",
-                                "roundness",
-                                "digits",
-                                "reference_diameter",
-                                "reference_roundness",
-                                "tolerance_diameter",
-                                "tolerance_roundness",
-                                "alpha",
-                                "plan"};
-constexpr std::size_t kCount = sizeof kColumns / sizeof kColumns[0];
-enum Column {
-    kRecord,
-    kTime,
-    kStudy,
-    kType,
-    kPart,
-    kOperator,
-    kTrial,
-    kDiameter,
-    kRoundness,
-    kDigits,
-    kReferenceDiameter,
-    kReferenceRoundness,
-    kToleranceDiameter,
-    kToleranceRoundness,
-    kAlpha,
-    kPlan
-};
+const RecordKind &Kind() { return RecordKinds::Studies(); }
 
-std::string Join(const std::vector<std::string> &fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + fields[i];
-    return line;
-}
+// A row's values by column, as the description orders them.
+class Values {
+public:
+    Values() : values_(Kind().Columns().size()) {}
+    std::string &operator[](std::string_view column) { return values_[Kind().At(column)]; }
+    std::string Line() const { return Kind().Line(values_); }
+
+private:
+    std::vector<std::string> values_;
+};
 
 std::string Decimal(const std::optional<long double> &v) {
     if (!v) return "";
     char text[48];
     std::snprintf(text, sizeof text, "%.5Lf", *v);
     return text;
+}
+
+// α as an exact decimal of at most 6 places, no trailing zeros ("0.05").
+std::string Alpha(long double alpha) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6Lf", alpha);
+    std::string s = text;
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
 }
 
 bool Fail(StudyProblem &problem, long line, const char *reason, std::vector<std::string> args = {}) {
@@ -74,48 +56,40 @@ bool OptionalNumber(std::string_view text, std::optional<long double> &value) {
 
 }  // namespace
 
-std::string StudyFile::Header() {
-    std::string header;
-    // Appended piece by piece: GCC 12 at -O3 misreads "," + string as an
-    // overlapping copy (-Wrestrict, GCC bug 105329).
-    for (std::size_t i = 0; i < kCount; ++i) {
-        if (i) header += ',';
-        header += kColumns[i];
-    }
-    return header;
-}
+std::string StudyFile::Header() { return Kind().Header(); }
 
 std::string StudyFile::SetupLine(const Setup &s) {
-    std::vector<std::string> f(kCount);
-    f[kRecord] = "setup";
-    f[kTime] = s.time;
-    f[kStudy] = std::to_string(s.study);
-    f[kType] = std::to_string(s.type);
-    f[kPart] = CsvFile::Text(s.parts);
+    Values f;
+    f["record"] = "setup";
+    f["time"] = s.time;
+    f["study"] = std::to_string(s.study);
+    f["type"] = std::to_string(s.type);
+    f["part"] = s.parts;
     std::string ops;
-    for (std::size_t i = 0; i < s.operators.size(); ++i) ops += (i ? ";" : "") + s.operators[i];
-    f[kOperator] = CsvFile::Text(ops);
-    f[kTrial] = std::to_string(s.trials);
-    f[kReferenceDiameter] = Decimal(s.referenceDiameter);
-    f[kReferenceRoundness] = Decimal(s.referenceRoundness);
-    f[kToleranceDiameter] = Decimal(s.toleranceDiameter);
-    f[kToleranceRoundness] = Decimal(s.toleranceRoundness);
-    char alpha[32];
-    std::snprintf(alpha, sizeof alpha, "%.4Lg", s.alpha);
-    f[kAlpha] = alpha;
-    f[kPlan] = CsvFile::Text(s.plan);
-    return Join(f);
+    for (std::size_t i = 0; i < s.operators.size(); ++i) {
+        if (i) ops += ';';
+        ops += s.operators[i];
+    }
+    f["operator"] = ops;
+    f["trial"] = std::to_string(s.trials);
+    f["reference_diameter"] = Decimal(s.referenceDiameter);
+    f["reference_roundness"] = Decimal(s.referenceRoundness);
+    f["tolerance_diameter"] = Decimal(s.toleranceDiameter);
+    f["tolerance_roundness"] = Decimal(s.toleranceRoundness);
+    f["alpha"] = Alpha(s.alpha);
+    f["plan"] = s.plan;
+    return f.Line();
 }
 
 std::string StudyFile::TrialLine(long study, const std::string &time, const std::string &part, const std::string &op,
                                  int trial, const std::vector<int> &digits) {
-    std::vector<std::string> f(kCount);
-    f[kRecord] = "trial";
-    f[kTime] = time;
-    f[kStudy] = std::to_string(study);
-    f[kPart] = CsvFile::Text(part);
-    f[kOperator] = CsvFile::Text(op);
-    f[kTrial] = std::to_string(trial);
+    Values f;
+    f["record"] = "trial";
+    f["time"] = time;
+    f["study"] = std::to_string(study);
+    f["part"] = part;
+    f["operator"] = op;
+    f["trial"] = std::to_string(trial);
     long long sum = 0;
     std::string list;
     for (int d : digits) {
@@ -128,115 +102,126 @@ std::string StudyFile::TrialLine(long study, const std::string &time, const std:
     // The mean diameter rounded half up to 0.00001 mm, from whole steps.
     const long long n = static_cast<long long>(digits.size());
     const long long tenths = n ? (sum * 20 + n) / (2 * n) : 0;
-    f[kDiameter] = Gauge::Fixed(tenths, Gauge::kStepDecimals + 1);
-    f[kRoundness] = PartFigures(digits).Roundness();
-    f[kDigits] = list;
-    return Join(f);
+    f["diameter"] = Gauge::Fixed(tenths, Gauge::kStepDecimals + 1);
+    f["roundness"] = PartFigures(digits).Roundness();
+    f["digits"] = list;
+    return f.Line();
 }
 
 std::string StudyFile::DiscardLine(long study, const std::string &time, const std::string &part, const std::string &op,
                                    int trial) {
-    std::vector<std::string> f(kCount);
-    f[kRecord] = "discard";
-    f[kTime] = time;
-    f[kStudy] = std::to_string(study);
-    f[kPart] = CsvFile::Text(part);
-    f[kOperator] = CsvFile::Text(op);
-    f[kTrial] = std::to_string(trial);
-    return Join(f);
+    Values f;
+    f["record"] = "discard";
+    f["time"] = time;
+    f["study"] = std::to_string(study);
+    f["part"] = part;
+    f["operator"] = op;
+    f["trial"] = std::to_string(trial);
+    return f.Line();
 }
 
-bool StudyFile::IsStudyFile(std::string_view text) {
-    const std::string header = Header();
-    return text.substr(0, header.size()) == header;
+int StudyFile::Version(std::string_view text) {
+    std::string_view first = text.substr(0, text.find('\n'));
+    return Kind().VersionOf(first);
 }
 
 bool StudyFile::Read(std::string_view text, Study &study, StudyProblem &problem) {
+    const RecordKind &kind = Kind();
+    const int version = Version(text);
     CsvReader reader(text);
     CsvReader::Record record;
     bool header = false, setup = false;
     while (reader.Next(record)) {
         if (!header) {
-            if (!IsStudyFile(text)) return Fail(problem, 1, QT_TRANSLATE_NOOP("GaugeStudy", "not a study's file"));
+            if (!version) return Fail(problem, 1, QT_TRANSLATE_NOOP("GaugeStudy", "not a study's file"));
             header = true;
             continue;
         }
         if (record.fields.size() == 1 && record.fields[0].empty()) continue;
         if (!record.complete) return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "the row is cut off"));
-        if (record.fields.size() != kCount)
+        if (record.fields.size() != kind.Fields(version))
             return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "%1 fields where a row has %2"),
-                        {std::to_string(record.fields.size()), std::to_string(kCount)});
-        const auto &f = record.fields;
-        const std::string kind(f[kRecord]);
-        if (kind == "setup") {
+                        {std::to_string(record.fields.size()), std::to_string(kind.Fields(version))});
+        // What the row holds in a column, whichever header its file has.
+        const auto field = [&](std::string_view column) { return kind.Field(record.fields, version, kind.At(column)); };
+        const std::string type(field("record"));
+        if (type != "setup" && type != "trial" && type != "discard")
+            return Fail(problem, record.line,
+                        QT_TRANSLATE_NOOP("GaugeStudy", "the record '%1' is not setup, trial or discard"), {type});
+        if (type == "setup") {
             if (setup) return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "a second set-up row"));
             setup = true;
             Setup &s = study.setup;
             s.line = record.line;
-            s.time = std::string(f[kTime]);
-            s.study = std::atol(std::string(f[kStudy]).c_str());
-            s.type = f[kType] == "1" ? 1 : f[kType] == "2" ? 2 : f[kType] == "3" ? 3 : 0;
+            s.time = std::string(field("time"));
+            s.study = std::atol(std::string(field("study")).c_str());
+            const std::string_view t = field("type");
+            s.type = t == "1" ? 1 : t == "2" ? 2 : t == "3" ? 3 : 0;
             if (!s.type)
                 return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "the type '%1' is not 1, 2 or 3"),
-                            {std::string(f[kType])});
-            s.parts = CsvReader::Text(f[kPart]);
-            const std::string ops = CsvReader::Text(f[kOperator]);
+                            {std::string(t)});
+            s.parts = CsvReader::Text(field("part"));
+            const std::string ops = CsvReader::Text(field("operator"));
             for (std::size_t at = 0; at <= ops.size();) {
                 const std::size_t end = std::min(ops.find(';', at), ops.size());
                 if (end > at) s.operators.push_back(ops.substr(at, end - at));
                 at = end + 1;
             }
-            if (!PlainStudyFile::Trial(f[kTrial], s.trials))
+            if (!PlainStudyFile::Trial(field("trial"), s.trials))
                 return Fail(problem, record.line,
                             QT_TRANSLATE_NOOP("GaugeStudy", "the trial '%1' is not a whole number from 1 to %2"),
-                            {std::string(f[kTrial]), std::to_string(PlainStudyFile::kMaxTrial)});
+                            {std::string(field("trial")), std::to_string(PlainStudyFile::kMaxTrial)});
             long double alpha = 0;
-            if (!OptionalNumber(f[kReferenceDiameter], s.referenceDiameter) ||
-                !OptionalNumber(f[kReferenceRoundness], s.referenceRoundness) ||
-                !OptionalNumber(f[kToleranceDiameter], s.toleranceDiameter) ||
-                !OptionalNumber(f[kToleranceRoundness], s.toleranceRoundness) ||
-                !PlainStudyFile::Number(f[kAlpha], alpha) || !(alpha > 0 && alpha < 1))
+            if (!OptionalNumber(field("reference_diameter"), s.referenceDiameter) ||
+                !OptionalNumber(field("reference_roundness"), s.referenceRoundness) ||
+                !OptionalNumber(field("tolerance_diameter"), s.toleranceDiameter) ||
+                !OptionalNumber(field("tolerance_roundness"), s.toleranceRoundness) ||
+                !PlainStudyFile::Number(field("alpha"), alpha) || !(alpha > 0 && alpha < 1))
                 return Fail(
                     problem, record.line,
                     QT_TRANSLATE_NOOP("GaugeStudy", "a reference, tolerance or α of the set-up is not a number"));
             s.alpha = alpha;
-            s.plan = CsvReader::Text(f[kPlan]);
-            continue;
-        }
-        if (!setup) return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "a row before the set-up row"));
-        if (kind != "trial" && kind != "discard")
-            return Fail(problem, record.line,
-                        QT_TRANSLATE_NOOP("GaugeStudy", "the record '%1' is not setup, trial or discard"), {kind});
-        StudyRow row;
-        row.line = record.line;
-        row.part = CsvReader::Text(f[kPart]);
-        row.op = CsvReader::Text(f[kOperator]);
-        if (!PlainStudyFile::Trial(f[kTrial], row.trial))
-            return Fail(problem, record.line,
-                        QT_TRANSLATE_NOOP("GaugeStudy", "the trial '%1' is not a whole number from 1 to %2"),
-                        {std::string(f[kTrial]), std::to_string(PlainStudyFile::kMaxTrial)});
-        if (kind == "discard") {
-            bool found = false;
-            for (auto t = study.trials.rbegin(); t != study.trials.rend() && !found; ++t)
-                if (t->diameter.part == row.part && t->diameter.op == row.op && t->diameter.trial == row.trial) {
-                    study.trials.erase(std::next(t).base());
-                    found = true;
-                }
-            if (!found)
+            s.plan = CsvReader::Text(field("plan"));
+        } else {
+            if (!setup)
+                return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "a row before the set-up row"));
+            StudyRow row;
+            row.line = record.line;
+            row.part = CsvReader::Text(field("part"));
+            row.op = CsvReader::Text(field("operator"));
+            if (!PlainStudyFile::Trial(field("trial"), row.trial))
                 return Fail(problem, record.line,
-                            QT_TRANSLATE_NOOP("GaugeStudy", "a discard of a trial that is not there"));
-            continue;
-        }
-        Trial trial;
-        trial.time = std::string(f[kTime]);
-        trial.digits = std::string(f[kDigits]);
-        trial.diameter = trial.roundness = row;
-        if (!PlainStudyFile::Number(f[kDiameter], trial.diameter.value) ||
-            !PlainStudyFile::Number(f[kRoundness], trial.roundness.value))
-            return Fail(problem, record.line,
+                            QT_TRANSLATE_NOOP("GaugeStudy", "the trial '%1' is not a whole number from 1 to %2"),
+                            {std::string(field("trial")), std::to_string(PlainStudyFile::kMaxTrial)});
+            if (type == "discard") {
+                // The latest trial of that part, operator and trial that still counts.
+                bool found = false;
+                for (auto t = study.trials.rbegin(); t != study.trials.rend() && !found; ++t)
+                    if (t->diameter.part == row.part && t->diameter.op == row.op && t->diameter.trial == row.trial) {
+                        study.trials.erase(std::next(t).base());
+                        found = true;
+                    }
+                if (!found)
+                    return Fail(problem, record.line,
+                                QT_TRANSLATE_NOOP("GaugeStudy", "a discard of a trial that is not there"));
+            } else {
+                Trial trial;
+                trial.time = std::string(field("time"));
+                trial.digits = std::string(field("digits"));
+                trial.diameter = trial.roundness = row;
+                if (!PlainStudyFile::Number(field("diameter"), trial.diameter.value) ||
+                    !PlainStudyFile::Number(field("roundness"), trial.roundness.value))
+                    return Fail(
+                        problem, record.line,
                         QT_TRANSLATE_NOOP("GaugeStudy", "the diameter '%1' or the roundness '%2' is not a number"),
-                        {std::string(f[kDiameter]), std::string(f[kRoundness])});
-        study.trials.push_back(std::move(trial));
+                        {std::string(field("diameter")), std::string(field("roundness"))});
+                study.trials.push_back(std::move(trial));
+            }
+        }
+        // Every other value as its column allows it, as the database's outbox checks it.
+        if (const Failure why = kind.Problem(record.fields, version); why.code == Failure::Code::RowBadValue)
+            return Fail(problem, record.line, QT_TRANSLATE_NOOP("GaugeStudy", "the column %1 cannot hold '%2'"),
+                        why.args);
     }
     if (!header) return Fail(problem, 0, QT_TRANSLATE_NOOP("GaugeStudy", "not a study's file"));
     if (!setup) return Fail(problem, 0, QT_TRANSLATE_NOOP("GaugeStudy", "no set-up row"));

@@ -45,8 +45,9 @@ public:
     static std::string DiscardLine(long study, const std::string &time, const std::string &part, const std::string &op,
                                    int trial);
 
-    // Whether a text begins with this file's header.
-    static bool IsStudyFile(std::string_view text);
+    // The version of the header a text begins with (RecordKinds::Studies()); 0: not a study's file.
+    static int Version(std::string_view text);
+    static bool IsStudyFile(std::string_view text) { return Version(text) != 0; }
     static bool Read(std::string_view text, Study &study, StudyProblem &problem);
 
     // The gauge's steps: a diameter in 0.0001 mm, a roundness in 0.00005 mm.

@@ -707,6 +707,10 @@
         <source>one operator (type 3): no reproducibility term, GRR is the repeatability</source>
         <translation>一位操作員（類型 3）：沒有再現性項，GRR 即重複性</translation>
     </message>
+    <message>
+        <source>the column %1 cannot hold &apos;%2&apos;</source>
+        <translation>欄位 %1 不能存放「%2」</translation>
+    </message>
 </context>
 <context>
     <name>LimitsDialog</name>
@@ -1986,16 +1990,16 @@ Settings: %3</source>
         <translation>類型 3 研究只有一位操作員。</translation>
     </message>
     <message>
-        <source>α &apos;%1&apos; is not a number between 0 and 1.</source>
-        <translation>α「%1」不是介於 0 與 1 之間的數字。</translation>
-    </message>
-    <message>
         <source>%1. master %2 · operator %3 · placement %4</source>
         <translation>%1. 標準件 %2 · 操作員 %3 · 第 %4 次放置</translation>
     </message>
     <message>
         <source>%1. part %2 · operator %3 · trial %4</source>
         <translation>%1. 工件 %2 · 操作員 %3 · 第 %4 次試驗</translation>
+    </message>
+    <message>
+        <source>α &apos;%1&apos; is not a number from 0.000001 to 0.999999 with at most 6 decimals.</source>
+        <translation>α「%1」不是 0.000001 至 0.999999 之間、最多 6 位小數的數字。</translation>
     </message>
 </context>
 <context>

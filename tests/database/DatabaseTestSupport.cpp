@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CsvReader.h"
+#include "RecordKinds.h"
 #include "Records.h"
 
 namespace fs = std::filesystem;
@@ -94,10 +95,12 @@ std::vector<Column> Columns(PGconn *c, const std::string &table) {
     return columns;
 }
 
-// The rows of the table's files, as the server should hold them: each
-// column by its header name (the records' "index" is the server's "sample").
-long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, const std::vector<Column> &columns,
+// The rows of the kind's files, as the server should hold them: each
+// column by its header name (the records' "index" is the server's "sample",
+// a study's "diameter" its "diameter_mm").
+long LoadExpected(PGconn *c, const fs::path &folder, const RecordKind &kind, const std::vector<Column> &columns,
                   const std::set<std::string> &skip) {
+    const std::string table(kind.Table());
     Query(
         c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " +
                [&] {
@@ -109,13 +112,7 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
     std::string insert = "INSERT INTO expected_" + table + " (file, line";
     for (const auto &col : columns) insert += ", " + col.name;
     insert += ") VALUES ";
-    // The table's files: stage_limits is kept in stage-limits.csv.
-    std::string base = table;
-    std::replace(base.begin(), base.end(), '_', '-');
-    const std::regex name(base + R"((-[0-9]+)?\.csv)");
-    std::vector<fs::path> files;
-    for (const auto &entry : fs::directory_iterator(folder))
-        if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
+    const std::vector<fs::path> files = kind.Files(folder);
     long total = 0;
     for (const fs::path &path : files) {
         std::ifstream in(path, std::ios::binary);
@@ -148,8 +145,11 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
         };
         while (reader.Next(r)) {
             if (header.empty()) {
-                for (std::size_t i = 0; i < r.fields.size(); ++i)
-                    header[std::string(r.fields[i] == "index" ? "sample" : r.fields[i])] = i;
+                for (std::size_t i = 0; i < r.fields.size(); ++i) {
+                    const auto named = std::find_if(kind.Columns().begin(), kind.Columns().end(),
+                                                    [&](const RecordColumn &col) { return col.name == r.fields[i]; });
+                    header[std::string(named == kind.Columns().end() ? r.fields[i] : named->SqlName())] = i;
+                }
                 // Another program's file, which the records pass over.
                 const bool ours = std::all_of(header.begin(), header.end(), [&](const auto &named) {
                     return std::any_of(columns.begin(), columns.end(),
@@ -159,8 +159,9 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
                 continue;
             }
             if (!r.complete || r.fields.size() != header.size()) continue;  // torn: skipped by the sender
-            if (skip.count(path.filename().string() + ":" + std::to_string(r.line))) continue;
-            values.push_back(path.filename().string());
+            const std::string file = path.lexically_relative(folder).generic_string();
+            if (skip.count(file + ":" + std::to_string(r.line))) continue;
+            values.push_back(file);
             nulls.push_back(false);
             values.push_back(std::to_string(r.line));
             nulls.push_back(false);
@@ -198,9 +199,10 @@ std::string Differences(const std::string &conninfo, const fs::path &folder, con
                         const std::set<std::string> &skip) {
     Connection c = Connect(conninfo);
     std::string words;
-    for (const std::string table : {"readings", "parts", "stages", "stage_limits", "changes"}) {
+    for (const RecordKind *kind : RecordKinds::All()) {
+        const std::string table(kind->Table());
         const std::vector<Column> columns = Columns(c.get(), table);
-        const long expected = LoadExpected(c.get(), folder, table, columns, skip);
+        const long expected = LoadExpected(c.get(), folder, *kind, columns, skip);
         std::string server, mine;
         for (const auto &col : columns) {
             server += (server.empty() ? "" : ", ") + std::string("r.") + col.name + "::text";

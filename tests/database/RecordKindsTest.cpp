@@ -24,6 +24,8 @@
 #include "Schema.h"
 #include "StageLimitsLog.h"
 #include "Stages.h"
+#include "StudyFile.h"
+#include "StudyRecords.h"
 
 namespace fs = std::filesystem;
 using namespace DatabaseTest;
@@ -57,6 +59,63 @@ PartRow CompletePart(long number) {
     limits.Set(tolerance, 149200, 149300);
     row.Judge(limits);
     return row;
+}
+
+// 30 digits about `base`, so each trial has its own diameter and roundness.
+std::vector<int> StudyDigits(int base) {
+    std::vector<int> digits;
+    for (int i = 0; i < 30; ++i) digits.push_back(base + (i * 7) % 5);
+    return digits;
+}
+
+// Two gauge studies as the station writes them. Study 1 (type 2): every
+// trial of 2 parts × 2 operators × 2 trials, two of them taken back one
+// after the other and measured again, and one trial written twice and taken
+// back once (the earlier row counts); texts to be guarded. Study 2 (type 1):
+// its set-up only, left before its first placement.
+void WriteStudies(const fs::path &folder) {
+    StudyRecords first(folder, StudyRecords::NextNumber(folder));
+    ASSERT_EQ(first.Study(), 1);
+    StudyFile::Setup setup;
+    setup.time = kTime;
+    setup.type = 2;
+    setup.parts = "2";
+    setup.operators = {"=Wang", "Lee"};
+    setup.trials = 2;
+    setup.toleranceDiameter = 0.005L;
+    setup.toleranceRoundness = 0.0025L;
+    setup.alpha = 0.25L;
+    setup.plan = "1/=Wang/1 2/=Wang/1 1/Lee/1 2/Lee/1 2/=Wang/2 1/=Wang/2 2/Lee/2 1/Lee/2";
+    ASSERT_FALSE(first.Setup(setup));
+    int base = 240;
+    for (const int trial : {1, 2})
+        for (const char *op : {"=Wang", "Lee"})
+            for (const char *part : {"1", "2"}) {
+                ASSERT_FALSE(first.Trial(kTime, part, op, trial, StudyDigits(base += 2)));
+                if (trial == 1 && std::string(op) == "Lee" && std::string(part) == "2") {
+                    // Discard last trial, twice: both are measured again.
+                    ASSERT_FALSE(first.Discard(kTime, "2", "Lee", 1));
+                    ASSERT_FALSE(first.Discard(kTime, "1", "Lee", 1));
+                    ASSERT_FALSE(first.Trial(kTime, "1", "Lee", 1, StudyDigits(base += 2)));
+                    ASSERT_FALSE(first.Trial(kTime, "2", "Lee", 1, StudyDigits(base += 2)));
+                }
+            }
+    ASSERT_FALSE(first.Trial(kTime, "1", "Lee", 2, StudyDigits(base += 2)));
+    ASSERT_FALSE(first.Discard(kTime, "1", "Lee", 2));
+
+    StudyRecords second(folder, StudyRecords::NextNumber(folder));
+    ASSERT_EQ(second.Study(), 2);
+    StudyFile::Setup master;
+    master.time = kTime;
+    master.parts = "M, 14.925";
+    master.operators = {"Lin"};
+    master.trials = 25;
+    master.referenceDiameter = 14.925L;
+    master.referenceRoundness = 0.0001L;
+    master.toleranceDiameter = 0.005L;
+    master.toleranceRoundness = 0.0025L;
+    master.plan = "M/Lin/1";
+    ASSERT_FALSE(second.Setup(master));
 }
 
 // A folder with every kind, in every file a station writes: parts.csv of
@@ -113,6 +172,7 @@ void WriteEveryKind(const fs::path &folder) {
         ASSERT_FALSE(log.Update(process, process.StageList().Of(part)));
     }
     ASSERT_FALSE(records.Error());
+    WriteStudies(folder);
 }
 
 // A number of a characteristic in the process report's JSON.
@@ -171,6 +231,67 @@ TEST_F(RecordKindsTest, EveryKindWrittenIsReadBackByEachReaderAndFoundInTheDatab
     EXPECT_EQ(Sql("SELECT count(*) FROM parts WHERE file_number = 2"), "42");
     EXPECT_EQ(Sql("SELECT revision, samples FROM parts_latest WHERE part = 9"), "2|30");
     EXPECT_EQ(Sql("SELECT count(*) FROM readings"), std::to_string(41 * 4));
+
+    // The studies: each row, and the trials that count are those the study's reader finds.
+    EXPECT_EQ(Sql("SELECT string_agg(file || ' ' || file_number || ' ' || count, ', ') FROM (SELECT file, "
+                  "file_number, count(*) FROM study_rows GROUP BY 1, 2 ORDER BY 1) s"),
+              "studies/study-1.csv 1 15, studies/study-2.csv 2 1");
+    for (const long number : {1L, 2L}) {
+        StudyFile::Study study;
+        StudyProblem problem;
+        ASSERT_TRUE(StudyFile::Read(ReadFile(folder.Path() / "studies" / ("study-" + std::to_string(number) + ".csv")),
+                                    study, problem))
+            << problem.line << ": " << problem.reason.Say();
+        std::string trials;
+        for (const StudyFile::Trial &t : study.trials) {
+            char values[80];
+            std::snprintf(values, sizeof values, "%.5Lf %.5Lf", t.diameter.value, t.roundness.value);
+            trials += (trials.empty() ? "" : "\n") + t.diameter.part + "|" + t.diameter.op + "|" +
+                      std::to_string(t.diameter.trial) + "|" + values;
+        }
+        EXPECT_EQ(Sql("SELECT string_agg(part || '|' || operator || '|' || trial || '|' || diameter_mm || ' ' || "
+                      "roundness_mm, E'\\n' ORDER BY line) FROM study_trials WHERE study = " +
+                      std::to_string(number)),
+                  trials);
+        EXPECT_EQ(study.trials.size(), number == 1 ? 8u : 0u);
+    }
+    EXPECT_EQ(
+        Sql("SELECT type, part, operator, trial, alpha, plan FROM study_rows WHERE record = 'setup' AND study = 1"),
+        "2|2|=Wang;Lee|2|0.25|1/=Wang/1 2/=Wang/1 1/Lee/1 2/Lee/1 2/=Wang/2 1/=Wang/2 2/Lee/2 1/Lee/2");
+    EXPECT_EQ(Sql("SELECT part, reference_diameter_mm, alpha FROM study_rows WHERE study = 2"),
+              "M, 14.925|14.92500|0.05");
+
+    // The README's query of the studies: each operator's trials that count, of those planned.
+    const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
+    const std::string marker = "<!-- query: study trials by operator -->\n```sql\n";
+    const std::size_t start = readme.find(marker);
+    ASSERT_NE(start, std::string::npos);
+    const std::string query =
+        readme.substr(start + marker.size(), readme.find("```", start + marker.size()) - start - marker.size());
+    std::vector<std::string> byOperator;
+    std::istringstream result(Sql(query));
+    for (std::string line; std::getline(result, line);) {
+        // Station, study, type, parts, operator, trials, planned: the means and times after them vary.
+        std::string fields;
+        int bars = 0;
+        for (const char c : line) {
+            if (c == '|' && ++bars == 7) break;
+            fields += c;
+        }
+        byOperator.push_back(fields);
+    }
+    std::sort(byOperator.begin(), byOperator.end());
+    EXPECT_EQ(byOperator, (std::vector<std::string>{"test-station|1|2|2|=Wang|4|4", "test-station|1|2|2|Lee|4|4"}));
+
+    // Sent again from the start, nothing arrives twice.
+    sender.Stop();
+    fs::remove(folder.Path() / OutboxProgress::FileName());
+    Sender again(Options(folder.Path(), Admin()));
+    again.Start();
+    ASSERT_TRUE(WaitCaughtUp(again)) << again.Status().detail;
+    EXPECT_EQ(again.Status().sentRows, sender.Status().sentRows) << "every row was sent again";
+    EXPECT_EQ(Differences(Admin(), folder.Path(), again.Status().stationUuid), "");
+    EXPECT_EQ(Sql("SELECT count(*) FROM study_trials"), "8");
 }
 
 TEST_F(RecordKindsTest, AStagesLimitsInTheDatabaseAreTheProcessReports) {
@@ -246,10 +367,16 @@ TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) 
         {"stages.csv", stages, "2,31,yesterday,x", "started 'yesterday'"},
         {"readings.csv", readings, "3,2026-12-15T09:14:37.123+01:00,31,186,14.9250,14.9250,accepted,", "index '31'"},
         {"readings.csv", readings, "3,2026-12-15T09:14:37.123+01:00,,,x,,forged,", "status 'forged'"},
+        // α as an exponent (what a study's file once held for α below 0.0001), a study 0.
+        {"studies/study-3.csv", StudyFile::Header(),
+         "setup,2026-12-15T09:14:37.123+01:00,3,3,2,Lin,2,,,,,,0.00500,,1e-05,1/Lin/1", "alpha '1e-05'"},
+        {"studies/study-3.csv", StudyFile::Header(),
+         "setup,2026-12-15T09:14:37.123+01:00,0,3,2,Lin,2,,,,,,0.00500,,0.05,1/Lin/1", "study '0'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         TempFolder folder;
+        fs::create_directories((folder.Path() / c.file).parent_path());
         std::ofstream(folder.Path() / c.file) << c.header << '\n' << c.row << '\n';
         // Every reader names the row alike.
         const std::vector<std::string> word{c.file + ":2: " + c.word};
@@ -266,6 +393,13 @@ TEST(RecordKindsReadBack, AValueItsColumnCannotHoldIsABadRowNamedByEveryReader) 
             std::vector<Failure> problems;
             EXPECT_TRUE(ProcessHistory::Load(folder.Path(), &problems).empty());
             EXPECT_EQ(words(problems), word);
+        } else if (c.file.rfind("studies/", 0) == 0) {
+            StudyFile::Study study;
+            StudyProblem problem;
+            EXPECT_FALSE(StudyFile::Read(ReadFile(folder.Path() / c.file), study, problem));
+            EXPECT_EQ(problem.line, 2);
+            EXPECT_EQ(problem.reason.Say(), "the column " + c.word.substr(0, c.word.find(' ')) + " cannot hold " +
+                                                c.word.substr(c.word.find(' ') + 1));
         } else if (c.file == "stages.csv") {
             std::vector<Failure> problems;
             EXPECT_EQ(Stages::Load(folder.Path(), 1, &problems).All().size(), 1u);
@@ -299,6 +433,28 @@ TEST(RecordKindsDescription, HeadersAreAppendedSoEveryOlderFileStaysReadable) {
               1);
     EXPECT_EQ(RecordKinds::Readings().Header(), "part,time,index,angle_deg,text,diameter_mm,status,message");
     EXPECT_EQ(RecordKinds::Stages().Header(), "stage,first_part,started,reason");
+    // What a gauge study's file has held since the first study.
+    EXPECT_EQ(RecordKinds::Studies().VersionOf(
+                  "record,time,study,type,part,operator,trial,diameter,roundness,digits,reference_diameter,"
+                  "reference_roundness,tolerance_diameter,tolerance_roundness,alpha,plan"),
+              1);
+    // Where each kind's files are: base.csv, base-2.csv …; a study's file for each study from 1.
+    struct Name {
+        const RecordKind &kind;
+        std::string name;
+        int number;
+    };
+    for (const Name &n :
+         {Name{RecordKinds::Parts(), "parts.csv", 1}, Name{RecordKinds::Parts(), "parts-2.csv", 2},
+          Name{RecordKinds::Parts(), "parts-1.csv", 0}, Name{RecordKinds::Parts(), "parts-02.csv", 0},
+          Name{RecordKinds::Studies(), "study-1.csv", 1},
+          Name{RecordKinds::Studies(), "study-123456789.csv", 123456789}, Name{RecordKinds::Studies(), "study.csv", 0},
+          Name{RecordKinds::Studies(), "study-0.csv", 0}, Name{RecordKinds::Studies(), "study-1.pdf", 0}}) {
+        EXPECT_EQ(n.kind.FileNumber(n.name), n.number) << n.name;
+        if (n.number) {
+            EXPECT_EQ(n.kind.FileName(n.number), (n.kind.Folder().empty() ? "" : "studies/") + n.name);
+        }
+    }
     EXPECT_EQ(StageLimitsLog::Decimal(0.0000123456789012345L), "0.0000123456789012");
     EXPECT_EQ(StageLimitsLog::Decimal(14.92503333333333L), "14.9250333333");
     EXPECT_EQ(StageLimitsLog::Decimal(-2e-7L), "-0.0000002");

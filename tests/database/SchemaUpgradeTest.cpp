@@ -1,7 +1,7 @@
-// A database made by the first schema (schema-v1.sql, as the program made it
-// before its records were described once), holding rows, meets a station of
-// this version: the tables' owner upgrades it at once; a station whose role
-// may only insert says what to run and sends once the owner has run it.
+// A database made by an older schema (schema-v1.sql, as the program made it
+// before its records were described once; schema-v3.sql, before the gauge
+// studies' table), holding rows, meets a station of this version: the tables' owner upgrades it at once; a station
+// whose role may only insert says what to run and sends once the owner has run it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +15,7 @@
 #include "Schema.h"
 #include "StageLimitsLog.h"
 #include "Stages.h"
+#include "StudyRecords.h"
 
 namespace fs = std::filesystem;
 using namespace DatabaseTest;
@@ -23,19 +24,23 @@ namespace {
 
 class SchemaUpgradeTest : public ServerFixture {
 protected:
-    // The first schema with rows of another station, from two files each.
-    void MakeVersion1() {
-        std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v1.sql");
+    // An older schema with rows of another station, from two files each.
+    void MakeVersion(int version) {
+        std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v" + std::to_string(version) + ".sql");
         std::stringstream sql;
         sql << in.rdbuf();
         Sql(sql.str());
         Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + kOld + "', 'old')");
+        // Who measured, with which version, on which gauge: since version 3.
+        const std::string who = version >= 3 ? ", operator, program_version, gauge" : "";
+        const std::string whoValues = version >= 3 ? ", 'Lin', '1.3.0', 'FTDI A1'" : "";
         for (const char *file : {"parts.csv", "parts-2.csv"})
             Sql("INSERT INTO parts (station_uuid, file, line, part, revision, id, started, finished, device, samples, "
-                "complete, roundness_mm, tolerance_mm, verdict, reasons, signals, d01) VALUES ('" +
-                kOld + "', '" + file + "', 2, 7, " + (file[5] == '-' ? "2" : "1") +
+                "complete, roundness_mm, tolerance_mm, verdict, reasons, signals, d01" +
+                who + ") VALUES ('" + kOld + "', '" + file + "', 2, 7, " + (file[5] == '-' ? "2" : "1") +
                 ", 'A,1', '2026-12-01T06:00:00+01', NULL, '/dev/ttyUSB0', 1, true, 0.00250, 0.005, 'PASS', '', '', "
-                "14.9250)");
+                "14.9250" +
+                whoValues + ")");
         Sql("INSERT INTO readings (station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, "
             "status, message) VALUES ('" +
             kOld + "', 'readings-3.csv', 2, 7, '2026-12-01T06:00:00+01', 1, 6, '14.9250', 14.9250, 'accepted', '')");
@@ -68,12 +73,23 @@ protected:
                    "schemaname = 'public'",
                    database);
     }
-    // A records folder of this station: parts, a stage and its limits.
+    // A records folder of this station: parts, a stage and its limits, a
+    // gauge study begun.
     static void Records(const fs::path &folder) {
         AddBacklog(folder, {.firstPart = 1, .parts = 12});
         ASSERT_FALSE(Stages::Add(folder, {2, 13, "2026-12-15T09:00:00.000+01:00", "dressed"}));
         const ProcessRecords process = ProcessRecords::Load(folder);
         ASSERT_FALSE(StageLimitsLog(folder).Update(process));
+        StudyRecords study(folder, 1);
+        StudyFile::Setup setup;
+        setup.time = "2026-12-15T09:10:00.000+01:00";
+        setup.type = 3;
+        setup.parts = "2";
+        setup.operators = {"Lin"};
+        setup.trials = 1;
+        setup.plan = "1/Lin/1 2/Lin/1";
+        ASSERT_FALSE(study.Setup(setup));
+        ASSERT_FALSE(study.Trial("2026-12-15T09:11:00.000+01:00", "1", "Lin", 1, std::vector<int>(30, 251)));
     }
 
     const std::string kOld = "11111111-2222-4333-8444-555555555555";
@@ -82,8 +98,10 @@ protected:
 
 }  // namespace
 
-TEST_F(SchemaUpgradeTest, TheOwnersStationUpgradesAndNothingIsLost) {
-    MakeVersion1();
+class SchemaUpgradeFrom : public SchemaUpgradeTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SchemaUpgradeFrom, TheOwnersStationUpgradesAndNothingIsLost) {
+    MakeVersion(GetParam());
     const std::string before = Version1Rows();
     TempFolder folder;
     Records(folder.Path());
@@ -99,17 +117,23 @@ TEST_F(SchemaUpgradeTest, TheOwnersStationUpgradesAndNothingIsLost) {
         "parts-2.csv 2, parts.csv 1");
     EXPECT_EQ(Sql("SELECT file_number FROM readings WHERE station_uuid = '" + kOld + "'"), "3");
     EXPECT_EQ(Sql("SELECT revision, file FROM parts_latest WHERE station_uuid = '" + kOld + "'"), "2|parts-2.csv");
-    // This station's rows, its stage limits in the new table among them.
+    // This station's rows, its stage limits and its study in the new tables among them.
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(Sql("SELECT count(*) FROM stage_limits_latest WHERE stage = 1"), "2");
+    EXPECT_EQ(Sql("SELECT part, operator, trial, diameter_mm FROM study_trials"), "1|Lin|1|14.92510");
     // Upgraded, the database is what a new one is.
     Sql("CREATE DATABASE fresh_" + database_);
     Sql(Schema::Sql(), "fresh_" + database_);
     EXPECT_EQ(Shape(database_), Shape("fresh_" + database_));
 }
 
+INSTANTIATE_TEST_SUITE_P(Versions, SchemaUpgradeFrom, testing::Values(1, 3),
+                         [](const testing::TestParamInfo<int> &version) {
+                             return "Version" + std::to_string(version.param);
+                         });
+
 TEST_F(SchemaUpgradeTest, AStationThatMayOnlyInsertSaysWhatToRunAndSendsOnceItRan) {
-    MakeVersion1();
+    MakeVersion(1);
     Sql("DROP ROLE IF EXISTS station_" + database_ + "; CREATE ROLE station_" + database_ +
         " LOGIN; GRANT INSERT ON stations, parts, readings, stages TO station_" + database_ +
         "; GRANT SELECT ON roundness_schema TO station_" + database_);

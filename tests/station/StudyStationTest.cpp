@@ -417,7 +417,13 @@ TEST_F(StudyStationTest, DialogRefusesWhatCannotBeAStudyAndSaysWhy) {
              d.TypeField()->setCurrentIndex(2);
              d.AlphaField()->setText("1.5");
          },
-         "α '1.5' is not a number between 0 and 1."},
+         "α '1.5' is not a number from 0.000001 to 0.999999 with at most 6 decimals."},
+        {"α finer than the file keeps",
+         [](StudyDialog &d) {
+             d.TypeField()->setCurrentIndex(2);
+             d.AlphaField()->setText("0.0000001");
+         },
+         "α '0.0000001' is not a number from 0.000001 to 0.999999 with at most 6 decimals."},
         {"type 3 without tolerances", [](StudyDialog &d) { d.TypeField()->setCurrentIndex(2); }, {}},
     };
     for (const DialogCase &c : cases) {
