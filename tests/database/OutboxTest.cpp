@@ -4,6 +4,7 @@
 #include "Outbox.h"
 #include "RecordKinds.h"
 #include "Records.h"
+#include "StudyFile.h"
 
 namespace fs = std::filesystem;
 
@@ -103,7 +104,7 @@ TEST(OutboxTest, TornRowsAreNamedAndSkippedAndAnUnendedLastLineWaits) {
     EXPECT_EQ(rest.front().lines.front(), 37);
 }
 
-TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
+TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrderThenEachStudyByItsNumber) {
     TempFolder folder;
     DatabaseTest::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3, .oldHeader = true});
     // The records go on in parts-2.csv with the new header.
@@ -117,16 +118,33 @@ TEST(OutboxTest, BothPartsHeadersAndTheirFilesInOrder) {
                          "1,1,2026-12-01T06:00:00.000+01:00,\n"
                          "2,4,2026-12-02T06:00:00.000+01:00,\"'=wheel dressed, again\"\n");
 
+    // Studies 10 and 2, each a set-up row; beside them files of no study.
+    fs::create_directory(folder.Path() / "studies");
+    for (const long study : {10L, 2L}) {
+        StudyFile::Setup setup;
+        setup.time = "2026-12-02T07:00:00.000+01:00";
+        setup.study = study;
+        setup.parts = "M1";
+        setup.operators = {"Lin"};
+        setup.trials = 10;
+        setup.plan = "M1/Lin/1";
+        DatabaseTest::Append(folder.Path() / "studies" / ("study-" + std::to_string(study) + ".csv"),
+                             StudyFile::Header() + "\n" + StudyFile::SetupLine(setup) + "\n");
+    }
+    for (const char *other : {"study-x.csv", "study-03.csv", "notes.csv"})
+        DatabaseTest::Append(folder.Path() / "studies" / other, StudyFile::Header() + "\n");
+
     Outbox outbox(folder.Path(), kUuid, 1000, 1000);
     OutboxProgress progress;
     const Outbox::Waiting waiting = outbox.Count(progress);
     EXPECT_EQ(waiting.parts, 5);
-    EXPECT_EQ(waiting.stages, 2);
+    EXPECT_EQ(waiting.stages, 2 + 2);
     const auto batches = Drain(outbox, progress);
     std::vector<std::string> order;
     for (const auto &b : batches)
         if (!b.lines.empty()) order.push_back(b.file);
-    EXPECT_EQ(order, (std::vector<std::string>{"stages.csv", "parts.csv", "parts-2.csv", "readings.csv"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"stages.csv", "parts.csv", "parts-2.csv", "readings.csv",
+                                               "studies/study-2.csv", "studies/study-10.csv"}));
     for (const auto &b : batches) {
         if (b.file == "parts.csv") {
             // Part 1 of the 1.1.0 header: its revision is 1, it has no size limits, reasons, signals,
