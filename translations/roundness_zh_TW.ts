@@ -1063,6 +1063,10 @@
         <source>one-sided: each part&apos;s smallest diameter against the smallest size; cp and pp are not given</source>
         <translation>單邊：各工件的最小直徑對尺寸下限；不提供 cp 與 pp</translation>
     </message>
+    <message>
+        <source>process not stable: %1 points beyond the limits, %2 moving ranges beyond theirs</source>
+        <translation>製程不穩定：%1 點超出界限，%2 個移動全距超出其上限</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReport</name>
