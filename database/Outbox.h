@@ -11,11 +11,12 @@
 
 // The records as the server's outbox: the rows of every kind of record
 // (RecordKinds: stages, stage limits, changes, parts, readings, each base.csv
-// and its base-N.csv, every header version, then each studies/study-<n>.csv) past what the server has confirmed, in
-// file order, made into COPY rows (text format) for the sender's temporary
-// tables. A row whose values its columns do not allow (a line torn by a
-// crash, a number out of range) is counted, named and skipped; a last line
-// still without its end waits, since it may be being written.
+// and its base-N.csv, every header version, then each
+// studies/study-<n>.csv) past what the server has confirmed, in file order,
+// made into COPY rows (text format) for the sender's temporary tables. A
+// row whose values its columns do not allow (a line torn by a crash, a
+// number out of range) is counted, named and skipped; a last line still
+// without its end waits, since it may be being written.
 class Outbox {
 public:
     struct Batch {
