@@ -35,6 +35,19 @@ public:
                          int schema, Latest latest = {}, std::span<const Index> indexes = {})
         : base_(base), table_(table), columns_(columns), schema_(schema), latest_(latest), indexes_(indexes) {}
 
+    // What names a row of the kind, whatever file or line it stands at: the
+    // server's expressions after the station's UUID (a nullable column
+    // wrapped in coalesce, free text in md5, so every part is set and
+    // short). The server keeps one row per key; a row sent again with the
+    // same contents changes nothing, one with other contents is refused and
+    // named. A kind that names none is keyed by where its row stands.
+    constexpr RecordKind WithKey(std::string_view key) const {
+        RecordKind kind = *this;
+        kind.key_ = key;
+        return kind;
+    }
+    constexpr std::string_view Key() const { return key_.empty() ? std::string_view("file, line") : key_; }
+
     constexpr std::string_view Base() const { return base_; }
     constexpr std::string_view Table() const { return table_; }
     constexpr std::span<const RecordColumn> Columns() const { return columns_; }
@@ -95,4 +108,5 @@ private:
     int schema_;
     Latest latest_;
     std::span<const Index> indexes_;
+    std::string_view key_;
 };

@@ -181,6 +181,14 @@
         <source>the libpq defaults</source>
         <translation>libpq 的預設值</translation>
     </message>
+    <message>
+        <source>Database: %1 rows differ from the server&apos;s, the last %2</source>
+        <translation>資料庫：%1 列與伺服器上的不同，最後一列 %2</translation>
+    </message>
+    <message>
+        <source>Rows the server held already: %1</source>
+        <translation>伺服器已有的列：%1</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -332,12 +340,24 @@
         <translation>%1 內沒有 UUID：「%2」</translation>
     </message>
     <message>
-        <source>%1 is shorter than what the server confirmed: it was replaced; rows at lines the server holds already are not sent again</source>
-        <translation>%1 比伺服器已確認的內容短：檔案已被替換；伺服器已有的行號上的資料列不會再傳送</translation>
-    </message>
-    <message>
         <source>%1 line %2: %3</source>
         <translation>%1 第 %2 行：%3</translation>
+    </message>
+    <message>
+        <source>%1 is another file than the one the server confirmed rows of (replaced, or archived and begun anew): sent from its first row; rows the server holds are not sent twice</source>
+        <translation>%1 已不是伺服器確認過其資料列的那個檔案（已被取代，或已封存並重新開始）：從第一列起傳送；伺服器已有的列不會重複傳送</translation>
+    </message>
+    <message>
+        <source>%1 changed up to line %2, which the server confirmed (a row edited or removed): read again from its start; rows the server holds are not sent twice, rows that differ from them are named</source>
+        <translation>%1 在伺服器已確認的第 %2 行之前有變動（某列被修改或刪除）：從頭重新讀取；伺服器已有的列不會重複傳送，與之不同的列會被指出</translation>
+    </message>
+    <message>
+        <source>%1 line %2: the server holds a row of this key with other contents; not sent (%3)</source>
+        <translation>%1 第 %2 行：伺服器已有此鍵值但內容不同的列；未傳送（%3）</translation>
+    </message>
+    <message>
+        <source>%1: the server held %2 of the %3 rows sent already (sent before, or one row twice in the file)</source>
+        <translation>%1：傳送的 %3 列中有 %2 列伺服器已有（先前已傳送，或檔案中同一列出現兩次）</translation>
     </message>
 </context>
 <context>

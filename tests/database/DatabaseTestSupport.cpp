@@ -86,7 +86,8 @@ struct Column {
 std::vector<Column> Columns(PGconn *c, const std::string &table) {
     Result r = Query(c,
                      "SELECT column_name, data_type FROM information_schema.columns WHERE table_name = $1 "
-                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number') ORDER BY ordinal_position",
+                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number', 'row_hash') "
+                     "ORDER BY ordinal_position",
                      {table.c_str()});
     std::vector<Column> columns;
     for (int i = 0; i < PQntuples(r.get()); ++i)
@@ -96,8 +97,8 @@ std::vector<Column> Columns(PGconn *c, const std::string &table) {
 
 // The rows of the table's files, as the server should hold them: each
 // column by its header name (the records' "index" is the server's "sample").
-long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, const std::vector<Column> &columns,
-                  const std::set<std::string> &skip) {
+long LoadExpected(PGconn *c, const std::vector<fs::path> &folders, const std::string &table,
+                  const std::vector<Column> &columns, const std::set<std::string> &skip) {
     Query(
         c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " +
                [&] {
@@ -114,8 +115,9 @@ long LoadExpected(PGconn *c, const fs::path &folder, const std::string &table, c
     std::replace(base.begin(), base.end(), '_', '-');
     const std::regex name(base + R"((-[0-9]+)?\.csv)");
     std::vector<fs::path> files;
-    for (const auto &entry : fs::directory_iterator(folder))
-        if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
+    for (const fs::path &folder : folders)
+        for (const auto &entry : fs::directory_iterator(folder))
+            if (std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
     long total = 0;
     for (const fs::path &path : files) {
         std::ifstream in(path, std::ios::binary);
@@ -195,39 +197,46 @@ long long ServerRows(const std::string &conninfo, const std::string &table, cons
 }
 
 std::string Differences(const std::string &conninfo, const fs::path &folder, const std::string &stationUuid,
-                        const std::set<std::string> &skip) {
+                        const std::set<std::string> &skip, const std::vector<fs::path> &archives) {
     Connection c = Connect(conninfo);
+    std::vector<fs::path> folders = archives;
+    folders.insert(folders.begin(), folder);
     std::string words;
     for (const std::string table : {"readings", "parts", "stages", "stage_limits", "changes"}) {
         const std::vector<Column> columns = Columns(c.get(), table);
-        const long expected = LoadExpected(c.get(), folder, table, columns, skip);
-        std::string server, mine;
-        for (const auto &col : columns) {
-            server += (server.empty() ? "" : ", ") + std::string("r.") + col.name + "::text";
-            mine += (mine.empty() ? "" : ", ") + std::string("e.") + col.name + "::text";
-        }
+        const long expected = LoadExpected(c.get(), folders, table, columns, skip);
+        std::string values;
+        for (const auto &col : columns) values += (values.empty() ? "" : ", ") + col.name;
         Result held =
             Query(c.get(), "SELECT count(*) FROM " + table + " WHERE station_uuid = $1", {stationUuid.c_str()});
         const long long onServer = std::stoll(PQgetvalue(held.get(), 0, 0));
         if (onServer != expected)
             words += table + ": " + std::to_string(onServer) + " rows on the server, " + std::to_string(expected) +
                      " in the records\n";
-        Result wrong = Query(c.get(),
-                             "SELECT e.file, e.line, r.line IS NULL, (" + server + ")::text, (" + mine +
-                                 ")::text FROM expected_" + table + " e LEFT JOIN " + table +
-                                 " r ON r.station_uuid = $1 AND r.file = e.file AND r.line = e.line "
-                                 "WHERE r.line IS NULL OR (" +
-                                 server + ") IS DISTINCT FROM (" + mine + ") ORDER BY e.file, e.line",
-                             {stationUuid.c_str()});
-        for (int i = 0; i < PQntuples(wrong.get()) && i < 3; ++i)
-            words += table + ": " + PQgetvalue(wrong.get(), i, 0) + " line " + PQgetvalue(wrong.get(), i, 1) +
-                     (std::string(PQgetvalue(wrong.get(), i, 2)) == "t"
-                          ? std::string(" missing")
-                          : std::string(" server ") + PQgetvalue(wrong.get(), i, 3) + " records " +
-                                PQgetvalue(wrong.get(), i, 4)) +
+        // Matched by their values, each as often as it occurs: the server
+        // names rows by their keys, and archived files share names.
+        const std::string numbered = "SELECT file, line, ROW(" + values +
+                                     ")::text AS v, row_number() OVER (PARTITION BY ROW(" + values +
+                                     ")::text ORDER BY file, line) AS n FROM ";
+        Result missing =
+            Query(c.get(),
+                  "SELECT e.file, e.line FROM (" + numbered + "expected_" + table + ") e LEFT JOIN (" + numbered +
+                      table + " WHERE station_uuid = $1) r USING (v, n) WHERE r.v IS NULL ORDER BY e.file, e.line",
+                  {stationUuid.c_str()});
+        for (int i = 0; i < PQntuples(missing.get()) && i < 3; ++i)
+            words += table + ": " + PQgetvalue(missing.get(), i, 0) + " line " + PQgetvalue(missing.get(), i, 1) +
+                     " missing or different on the server\n";
+        if (PQntuples(missing.get()) > 3)
+            words += table + ": " + std::to_string(PQntuples(missing.get())) + " rows missing or different\n";
+        Result extra =
+            Query(c.get(),
+                  "SELECT r.file, r.line, r.v FROM (" + numbered + table + " WHERE station_uuid = $1) r LEFT JOIN (" +
+                      numbered + "expected_" + table + ") e USING (v, n) WHERE e.v IS NULL ORDER BY r.file, r.line",
+                  {stationUuid.c_str()});
+        for (int i = 0; i < PQntuples(extra.get()) && i < 3; ++i)
+            words += table + ": on the server only, from " + PQgetvalue(extra.get(), i, 0) + " line " +
+                     PQgetvalue(extra.get(), i, 1) + ": " + std::string(PQgetvalue(extra.get(), i, 2)).substr(0, 120) +
                      "\n";
-        if (PQntuples(wrong.get()) > 3)
-            words += table + ": " + std::to_string(PQntuples(wrong.get())) + " rows missing or different\n";
     }
     return words;
 }
