@@ -50,6 +50,16 @@ std::string CreateTable(const RecordKind &kind) {
     return sql;
 }
 
+// What stands for a missing value in a key, as the key's index has it.
+std::string Sentinel(SqlType type) {
+    switch (type) {
+        case SqlType::Time: return "'-infinity'";
+        case SqlType::Text: return "''";
+        case SqlType::Boolean: return "false";
+        default: return "-1";
+    }
+}
+
 // Each kind with a latest-row rule gets its <table>_latest view; the
 // stations theirs under the name they sent with last.
 std::string Views() {
@@ -61,9 +71,39 @@ std::string Views() {
         for (const RecordColumn &c : kind->Columns()) columns += ", " + S(c.SqlName());
         sql += "-- Each one's latest row of " + S(kind->Table()) + (latest.rank.empty() ? "" : ": the highest ") +
                S(latest.rank) + (latest.rank.empty() ? "" : ", on a tie") + " the one written last.\n";
-        sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT DISTINCT ON (station_uuid, " + S(latest.key) +
-               ") " + columns + "\nFROM " + S(kind->Table()) + "\nORDER BY station_uuid, " + S(latest.key) + ", " +
-               (latest.rank.empty() ? "" : S(latest.rank) + " DESC, ") + "file_number DESC, line DESC;\n";
+        if (latest.rank.empty()) {
+            sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT DISTINCT ON (station_uuid, " +
+                   S(latest.key) + ") " + columns + "\nFROM " + S(kind->Table()) + "\nORDER BY station_uuid, " +
+                   S(latest.key) + ", file_number DESC, line DESC;\n";
+            continue;
+        }
+        // A row with no higher one of its thing: found through the key's
+        // index row by row, so a query that picks a few rows (a week's
+        // parts) never sorts them all.
+        std::string same = "q.station_uuid = p.station_uuid";
+        for (std::string_view rest = latest.key; !rest.empty();) {
+            const std::size_t comma = rest.find(',');
+            std::string_view name = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+            const RecordColumn &c = kind->Column(name);
+            const std::string column = S(c.SqlName());
+            if (c.required) same += " AND q." + column + " = p." + column;
+            else
+                same += " AND coalesce(q." + column + ", " + Sentinel(c.type) + ") = coalesce(p." + column + ", " +
+                        Sentinel(c.type) + ")";
+        }
+        std::string rowColumns;
+        for (std::string_view rest = columns; !rest.empty();) {
+            const std::size_t comma = rest.find(", ");
+            rowColumns += (rowColumns.empty() ? "p." : ", p.") + S(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+        }
+        const std::string rank = S(latest.rank);
+        sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT " + rowColumns + "\nFROM " + S(kind->Table()) +
+               " p\nWHERE NOT EXISTS (SELECT 1 FROM " + S(kind->Table()) + " q WHERE " + same + " AND (q." + rank +
+               " > p." + rank + " OR (q." + rank + " = p." + rank +
+               " AND (q.file_number, q.line) > (p.file_number, p.line))));\n";
     }
     sql +=
         "-- Each station under the name it sent with last.\n"

@@ -69,17 +69,25 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
     again.Start();
     ExpectAllThere(again, folder.Path());
 
-    // The README's example queries run on what arrived.
+    // The README's example queries run on what arrived, with the plant's
+    // time zone as their parameter, whatever the session's own.
     const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
-    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+    const auto query = [&](const std::string &name, const std::string &plant, const std::string &session) {
         const std::string marker = "<!-- query: " + name + " -->\n```sql\n";
         const std::size_t start = readme.find(marker);
-        ASSERT_NE(start, std::string::npos) << name;
+        EXPECT_NE(start, std::string::npos) << name;
+        if (start == std::string::npos) return std::string();
         const std::size_t end = readme.find("```", start + marker.size());
-        const std::string result =
-            server_->Sql(readme.substr(start + marker.size(), end - start - marker.size()), database_);
+        std::string sql = readme.substr(start + marker.size(), end - start - marker.size());
+        for (std::size_t at; (at = sql.find(":'tz'")) != std::string::npos;) sql.replace(at, 5, "'" + plant + "'");
+        return server_->Sql("SET TimeZone = '" + session + "'; " + sql, database_);
+    };
+    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+        const std::string berlin = query(name, "Europe/Berlin", "UTC");
+        EXPECT_EQ(query(name, "Europe/Berlin", "America/New_York"), berlin) << name;
         if (name == "roundness per station and shift") {
-            EXPECT_NE(result.find("test-station|"), std::string::npos) << result;
+            EXPECT_NE(berlin.find("test-station|"), std::string::npos) << berlin;
+            EXPECT_NE(query(name, "Asia/Taipei", "UTC"), berlin);
         }
     }
 
