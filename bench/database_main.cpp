@@ -163,10 +163,10 @@ int main(int argc, char **argv) {
     const std::string readme = readmeText.str();
     for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
         const std::string marker = "<!-- query: " + name + " -->\n```sql\n";
-        const std::size_t start = readme.find(marker);
-        if (start == std::string::npos) continue;
-        const std::size_t end = readme.find("```", start + marker.size());
-        std::string sql = readme.substr(start + marker.size(), end - start - marker.size());
+        const std::size_t from = readme.find(marker);
+        if (from == std::string::npos) continue;
+        const std::size_t to = readme.find("```", from + marker.size());
+        std::string sql = readme.substr(from + marker.size(), to - from - marker.size());
         for (std::size_t at; (at = sql.find(":'tz'")) != std::string::npos;) sql.replace(at, 5, "'Europe/Berlin'");
         while (!sql.empty() && (sql.back() == '\n' || sql.back() == ';')) sql.pop_back();
         double best = -1;

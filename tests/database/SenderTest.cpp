@@ -80,6 +80,13 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
         const std::size_t end = readme.find("```", start + marker.size());
         std::string sql = readme.substr(start + marker.size(), end - start - marker.size());
         for (std::size_t at; (at = sql.find(":'tz'")) != std::string::npos;) sql.replace(at, 5, "'" + plant + "'");
+        // The parts picked, not their times, which the session shows in its own zone.
+        if (name == "failed parts last week") {
+            sql =
+                "SELECT count(*) || ': ' || coalesce(string_agg(station || ' ' || part || ' r' || revision, ', '), '') "
+                "FROM (" +
+                sql.substr(0, sql.rfind(';')) + ") q";
+        }
         return server_->Sql("SET TimeZone = '" + session + "'; " + sql, database_);
     };
     for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
