@@ -2,7 +2,8 @@
 // takes to reach a PostgreSQL server of the benchmark's own, and the
 // delivery latency of readings (gauge to handler, through our serial
 // reader) while the sender works, against the same reader with the sender
-// idle. Prints figures; judges nothing.
+// idle, and the server's time for the README's queries on what arrived.
+// Prints figures; judges nothing.
 //   bench_database [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]
 // --server-nice lowers the server's priority, standing in for a server on
 // another machine (as in a plant) on this shared one.
