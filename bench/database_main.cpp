@@ -2,17 +2,22 @@
 // takes to reach a PostgreSQL server of the benchmark's own, and the
 // delivery latency of readings (gauge to handler, through our serial
 // reader) while the sender works, against the same reader with the sender
-// idle. Prints figures; judges nothing.
+// idle, and the server's time for the README's queries on what arrived.
+// Prints figures; judges nothing.
 //   bench_database [--parts N] [--reader PATH] [--latency-readings N] [--server-nice N]
 // --server-nice lowers the server's priority, standing in for a server on
 // another machine (as in a plant) on this shared one.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -139,7 +144,9 @@ int main(int argc, char **argv) {
     };
     const std::string onServer = server.Sql(
         "SELECT (SELECT count(*) FROM readings) || ' readings, ' || "
-        "(SELECT count(*) FROM parts) || ' parts'");
+        "(SELECT count(*) FROM parts) || ' parts; ' || "
+        "(SELECT pg_total_relation_size('readings') / greatest(count(*), 1) FROM readings) || "
+        "' bytes a reading with its indexes'");
 
     std::printf("Factory database (PostgreSQL %s on this machine, over TCP loopback, server nice %d)\n",
                 server.Sql("SHOW server_version").c_str(), serverNice);
@@ -149,6 +156,31 @@ int main(int argc, char **argv) {
                 kBacklogGoalS, delivered <= kBacklogGoalS ? "met" : "NOT met",
                 static_cast<double>(parts * 32) / delivered, onServer.c_str());
     std::printf("  sender CPU (this process): %.1f s\n", cpu(after) - cpu(before));
+    // The README's queries on what arrived, in the plant's time zone, as
+    // the server times them (its execution, without the client's).
+    std::ifstream readmeFile(ROUNDNESS_SOURCE_DIR "/README.md");
+    std::stringstream readmeText;
+    readmeText << readmeFile.rdbuf();
+    const std::string readme = readmeText.str();
+    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+        const std::string marker = "<!-- query: " + name + " -->\n```sql\n";
+        const std::size_t from = readme.find(marker);
+        if (from == std::string::npos) continue;
+        const std::size_t to = readme.find("```", from + marker.size());
+        std::string sql = readme.substr(from + marker.size(), to - from - marker.size());
+        for (std::size_t at; (at = sql.find(":'tz'")) != std::string::npos;) sql.replace(at, 5, "'Europe/Berlin'");
+        while (!sql.empty() && (sql.back() == '\n' || sql.back() == ';')) sql.pop_back();
+        double best = -1;
+        for (int round = 0; round < 3; ++round) {
+            const std::string plan = server.Sql("EXPLAIN (ANALYZE, TIMING OFF) " + sql);
+            const std::size_t at = plan.find("Execution Time: ");
+            if (at == std::string::npos) continue;
+            const double ms = std::atof(plan.c_str() + at + 16);
+            best = best < 0 ? ms : std::min(best, ms);
+        }
+        std::printf("  README query \"%s\": %.1f ms (best of 3; goal <= 100 ms: %s)\n", name.c_str(), best,
+                    best >= 0 && best <= 100 ? "met" : "NOT met");
+    }
     if (session) {
         std::printf("  delivery latency of readings, our reader, %d ms apart:\n", kLatencyPeriodMs);
         std::printf("    sender idle:    %s\n", Latency(idleLatency).c_str());

@@ -45,10 +45,28 @@ std::string ReadAt(const fs::path &path, std::uint64_t offset, std::size_t lengt
 // Rows are read this much at a time (a batch of readings is about 3.5 MB).
 constexpr std::size_t kChunkBytes = 8u << 20;
 
-std::uint64_t FileSize(const fs::path &path) {
+// Which file is at the path, and its size; not followed: a link or anything
+// but a regular file holds no rows of ours (size 0).
+struct FileId {
+    std::uint64_t device = 0, inode = 0, size = 0;
+};
+FileId Identify(const fs::path &path) {
     struct stat info {};
-    // Not followed: a link or anything but a regular file holds no rows of ours.
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size)};
+}
+
+// Why the mark does not fit the file at its path any more: another file
+// (replaced, or archived and begun anew), or this file changed under it
+// (cut short, a confirmed row edited or removed); none when it fits.
+Failure Misfit(const fs::path &path, const std::string &name, const FileId &id, const OutboxProgress::Mark &mark) {
+    if (mark.offset == 0) return {};
+    if (id.device != mark.device || id.inode != mark.inode) return Failure(Failure::Code::DatabaseFileReplaced, {name});
+    if (id.size < mark.offset || mark.rowStart > mark.offset ||
+        OutboxProgress::Checksum(ReadAt(path, mark.rowStart, mark.offset - mark.rowStart)) != mark.rowSum)
+        return Failure(Failure::Code::DatabaseFileChanged, {name, std::to_string(mark.line)});
+    return {};
 }
 
 std::string_view FirstLine(std::string_view text) {
@@ -115,17 +133,25 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
                       long *count) {
     const fs::path path = folder_ / source.file;
     OutboxProgress::Mark mark = progress.Get(source.file);
-    const std::uint64_t size = FileSize(path);
-    if (!count && size < mark.offset) {
-        // The file was replaced (the records are append-only): read it from
-        // its start; the server keeps what it holds at each line.
-        batch = Batch{};
-        batch.kind = source.kind;
-        batch.file = source.file;
-        batch.problems.push_back(Failure(Failure::Code::DatabaseFileReplaced, {source.file}));
-        batch.end = {};
-        batch.replaced = true;
-        return true;
+    const FileId id = Identify(path);
+    const std::uint64_t size = id.size;
+    if (const Failure misfit = Misfit(path, source.file, id, mark)) {
+        if (count) {
+            // Counted from its start until the sender has taken it up.
+            tallies_[source.file] = Tally{};
+            mark = {};
+        } else {
+            // Nothing is read past a mark that does not fit: the file is
+            // read again from its start, and its rows are named by their
+            // keys on the server, never by their lines.
+            batch = Batch{};
+            batch.kind = source.kind;
+            batch.file = source.file;
+            batch.notice = misfit;
+            batch.end = {};
+            batch.replaced = true;
+            return true;
+        }
     }
     if (count && tallies_[source.file].countedTo > mark.offset) mark.offset = tallies_[source.file].countedTo;
     if (size <= mark.offset) return false;
@@ -142,6 +168,8 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
     }
     std::size_t taken = 0;
     OutboxProgress::Mark end = mark;
+    end.device = id.device;
+    end.inode = id.inode;
     // A chunk at a time from the mark; a row the chunk cuts is read whole
     // with the next one.
     for (bool more = true; more && taken < maxRows && end.offset < size;) {
@@ -151,6 +179,8 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         more = false;
         CsvReader reader(text);
         CsvReader::Record r;
+        // The last row taken from this chunk, for the mark's checksum.
+        std::size_t lastStart = 0, lastEnd = 0;
         while (taken < maxRows && reader.Next(r)) {
             // Cut by the chunk: the next one starts with it. At the end of the
             // file it is still being written, or torn: its line end comes first.
@@ -161,6 +191,8 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
                               1;
             end.offset = from.offset + r.end;
             end.line = line;
+            lastStart = r.offset;
+            lastEnd = r.end;
             if (line == 1 && from.offset == 0) continue;  // the header
             ++taken;
             if (count) {
@@ -190,6 +222,10 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
             batch.lines.push_back(line);
         }
         more = end.offset > from.offset;
+        if (more && !count) {
+            end.rowStart = from.offset + lastStart;
+            end.rowSum = OutboxProgress::Checksum(std::string_view(text).substr(lastStart, lastEnd - lastStart));
+        }
     }
     if (count) {
         tallies_[source.file].countedTo = end.offset;

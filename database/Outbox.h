@@ -16,7 +16,10 @@
 // made into COPY rows (text format) for the sender's temporary tables. A
 // row whose values its columns do not allow (a line torn by a crash, a
 // number out of range) is counted, named and skipped; a last line still
-// without its end waits, since it may be being written.
+// without its end waits, since it may be being written. A file that no
+// longer fits its mark (another file at its name, or this one changed under
+// it) is said and read again from its start: the server names rows by their
+// keys, so nothing is sent shifted or twice.
 class Outbox {
 public:
     struct Batch {
@@ -27,7 +30,12 @@ public:
         OutboxProgress::Mark end;       // the file's mark once these are confirmed
         std::vector<Failure> problems;  // rows skipped
         std::size_t refused = 0;        // of lines: refused by the server (named in problems)
-        bool replaced = false;          // the file is shorter than its mark: read again from its start
+        std::size_t conflicts = 0;      // of refused: a key the server holds with other contents
+        std::size_t held = 0;           // of lines: rows the server held already (sent before)
+        // The file does not fit its mark (DatabaseFileReplaced,
+        // DatabaseFileChanged): no rows, its mark goes back to its start.
+        Failure notice;
+        bool replaced = false;
     };
 
     struct Waiting {

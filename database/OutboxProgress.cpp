@@ -7,8 +7,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char *kFirstLine = "roundness database progress 1";
-}
+// Version 1 marked only offsets and lines: its marks cannot be checked
+// and are not taken (the files are sent again; the server's keys keep
+// every row once).
+constexpr const char *kFirstLine = "roundness database progress 2";
+}  // namespace
 
 OutboxProgress OutboxProgress::Load(const fs::path &folder) {
     OutboxProgress progress;
@@ -28,7 +31,8 @@ OutboxProgress OutboxProgress::Load(const fs::path &folder) {
         } else if (kind == "file") {
             std::string name;
             Mark mark;
-            if (words >> name >> mark.offset >> mark.line) progress.marks_[name] = mark;
+            if (words >> name >> mark.offset >> mark.line >> mark.device >> mark.inode >> mark.rowStart >> mark.rowSum)
+                progress.marks_[name] = mark;
         }
     }
     return progress;
@@ -37,7 +41,9 @@ OutboxProgress OutboxProgress::Load(const fs::path &folder) {
 Failure OutboxProgress::Save(const fs::path &folder) const {
     std::string text = std::string(kFirstLine) + "\ndatabase " + database_ + "\n";
     for (const auto &[name, mark] : marks_)
-        text += "file " + name + " " + std::to_string(mark.offset) + " " + std::to_string(mark.line) + "\n";
+        text += "file " + name + " " + std::to_string(mark.offset) + " " + std::to_string(mark.line) + " " +
+                std::to_string(mark.device) + " " + std::to_string(mark.inode) + " " + std::to_string(mark.rowStart) +
+                " " + std::to_string(mark.rowSum) + "\n";
     return SafeFile::Replace(folder / FileName(), text);
 }
 
@@ -50,4 +56,13 @@ void OutboxProgress::UseDatabase(const std::string &uuid) {
 OutboxProgress::Mark OutboxProgress::Get(const std::string &file) const {
     const auto found = marks_.find(file);
     return found == marks_.end() ? Mark{} : found->second;
+}
+
+std::uint64_t OutboxProgress::Checksum(std::string_view bytes) {
+    std::uint64_t sum = 14695981039346656037ull;
+    for (const char c : bytes) {
+        sum ^= static_cast<unsigned char>(c);
+        sum *= 1099511628211ull;
+    }
+    return sum;
 }

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Failure.h"
 
 // How far the server has confirmed the records: per file, the byte offset
-// after the last row it holds and that row's line. Kept in the records
+// after the last row it holds, that row's line, where the row begins and a
+// checksum of it, and which file it was (device and inode): a file
+// replaced, edited or cut short under its mark is found out before anything
+// is read past the mark. Kept in the records
 // folder (database-progress), replaced whole and synced, and only ever
 // written after the server's commit, so a crash leaves it behind the server,
 // never ahead of it. It belongs to one database (its UUID): another database
@@ -18,7 +22,13 @@ public:
     struct Mark {
         std::uint64_t offset = 0;  // 0: nothing confirmed (the header is still ahead)
         long line = 0;             // the last line confirmed
+        std::uint64_t device = 0, inode = 0;
+        std::uint64_t rowStart = 0;  // where the last row confirmed begins
+        std::uint64_t rowSum = 0;    // Checksum of its bytes, from rowStart to offset
     };
+
+    // FNV-1a, 64 bits: a row edited, even by a byte, is told apart.
+    static std::uint64_t Checksum(std::string_view bytes);
 
     // Reads the folder's progress; missing or unreadable means nothing confirmed.
     static OutboxProgress Load(const std::filesystem::path &folder);

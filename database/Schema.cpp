@@ -2,6 +2,10 @@
 
 namespace {
 
+// What a row's hash depends on besides its values: a time written in UTC,
+// the ISO way, whatever the session's settings (for this transaction only).
+constexpr const char *kHashSettings = "SET LOCAL TimeZone = 'UTC'; SET LOCAL DateStyle = 'ISO, YMD';";
+
 constexpr const char *kFileNumber =
     "file_number integer GENERATED ALWAYS AS (coalesce(substring(file from '-([0-9]+)[.]csv$')::integer, 1)) STORED";
 
@@ -18,8 +22,19 @@ std::string ColumnSql(const RecordColumn &c, bool added) {
     return sql;
 }
 
+// The key's two unique indexes: <table>_key, one row per key, and
+// <table>_row, the same row (its key and contents, by row_hash) once: the
+// insert's arbiter, so a row sent again is passed over and a row of a known
+// key with other contents breaks <table>_key and is refused.
+std::string KeyIndexes(const RecordKind &kind) {
+    const std::string table = S(kind.Table());
+    return "CREATE UNIQUE INDEX " + table + "_key ON " + table + " (station_uuid, " + S(kind.Key()) +
+           ");\nCREATE UNIQUE INDEX " + table + "_row ON " + table + " (station_uuid, row_hash);\n";
+}
+
 std::string CreateTable(const RecordKind &kind) {
-    std::string sql = "-- One row per row of " + kind.FileName(1) + " (and " + kind.FileName(2) + " ...).\n";
+    std::string sql = "-- One row per row of " + kind.FileName(1) + " (and " + kind.FileName(2) +
+                      " ...), named by its key: " + S(kind.Key()) + ".\n";
     sql += "CREATE TABLE " + S(kind.Table()) +
            " (\n"
            "    station_uuid uuid NOT NULL,\n"
@@ -28,7 +43,8 @@ std::string CreateTable(const RecordKind &kind) {
            "    " +
            kFileNumber + ",\n";
     for (const RecordColumn &c : kind.Columns()) sql += "    " + ColumnSql(c, false) + ",\n";
-    sql += "    PRIMARY KEY (station_uuid, file, line)\n);\n";
+    sql += "    row_hash uuid NOT NULL\n);\n";
+    sql += KeyIndexes(kind);
     for (const RecordKind::Index &index : kind.Indexes())
         sql += "CREATE INDEX " + S(index.name) + " ON " + S(kind.Table()) + " (" + S(index.columns) + ");\n";
     return sql;
@@ -59,6 +75,16 @@ std::string TakeBackViews() {
     return sql;
 }
 
+// What stands for a missing value in a key, as the key's index has it.
+std::string Sentinel(SqlType type) {
+    switch (type) {
+        case SqlType::Time: return "'-infinity'";
+        case SqlType::Text: return "''";
+        case SqlType::Boolean: return "false";
+        default: return "-1";
+    }
+}
+
 // Each kind with a latest-row rule gets its <table>_latest view; the
 // stations theirs under the name they sent with last.
 std::string Views() {
@@ -70,9 +96,39 @@ std::string Views() {
         for (const RecordColumn &c : kind->Columns()) columns += ", " + S(c.SqlName());
         sql += "-- Each one's latest row of " + S(kind->Table()) + (latest.rank.empty() ? "" : ": the highest ") +
                S(latest.rank) + (latest.rank.empty() ? "" : ", on a tie") + " the one written last.\n";
-        sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT DISTINCT ON (station_uuid, " + S(latest.key) +
-               ") " + columns + "\nFROM " + S(kind->Table()) + "\nORDER BY station_uuid, " + S(latest.key) + ", " +
-               (latest.rank.empty() ? "" : S(latest.rank) + " DESC, ") + "file_number DESC, line DESC;\n";
+        if (latest.rank.empty()) {
+            sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT DISTINCT ON (station_uuid, " +
+                   S(latest.key) + ") " + columns + "\nFROM " + S(kind->Table()) + "\nORDER BY station_uuid, " +
+                   S(latest.key) + ", file_number DESC, line DESC;\n";
+            continue;
+        }
+        // A row with no higher one of its thing: found through the key's
+        // index row by row, so a query that picks a few rows (a week's
+        // parts) never sorts them all.
+        std::string same = "q.station_uuid = p.station_uuid";
+        for (std::string_view rest = latest.key; !rest.empty();) {
+            const std::size_t comma = rest.find(',');
+            std::string_view name = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+            const RecordColumn &c = kind->Column(name);
+            const std::string column = S(c.SqlName());
+            if (c.required) same += " AND q." + column + " = p." + column;
+            else
+                same += " AND coalesce(q." + column + ", " + Sentinel(c.type) + ") = coalesce(p." + column + ", " +
+                        Sentinel(c.type) + ")";
+        }
+        std::string rowColumns;
+        for (std::string_view rest = columns; !rest.empty();) {
+            const std::size_t comma = rest.find(", ");
+            rowColumns += (rowColumns.empty() ? "p." : ", p.") + S(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+        }
+        const std::string rank = S(latest.rank);
+        sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT " + rowColumns + "\nFROM " + S(kind->Table()) +
+               " p\nWHERE NOT EXISTS (SELECT 1 FROM " + S(kind->Table()) + " q WHERE " + same + " AND (q." + rank +
+               " > p." + rank + " OR (q." + rank + " = p." + rank +
+               " AND (q.file_number, q.line) > (p.file_number, p.line))));\n";
     }
     sql += TakeBackViews();
     sql +=
@@ -139,29 +195,63 @@ std::string Schema::Sql() {
 
 std::string Schema::Upgrade(int from) {
     if (from >= kVersion || from < 1) return {};
-    std::string sql;
+    // Row hashes are made as the sender makes them.
+    std::string sql = S(kHashSettings) + "\n";
     std::vector<std::string> made;
     for (const RecordKind *kind : RecordKinds::All()) {
+        const std::string table = S(kind->Table());
         if (kind->Schema() > from) {
             sql += CreateTable(*kind);
-            made.push_back(S(kind->Table()));
+            made.push_back(table);
             continue;
         }
-        if (kFileNumberSince > from) sql += "ALTER TABLE " + S(kind->Table()) + " ADD COLUMN " + kFileNumber + ";\n";
+        if (kFileNumberSince > from) sql += "ALTER TABLE " + table + " ADD COLUMN " + kFileNumber + ";\n";
+        bool grown = false;
         for (const RecordColumn &c : kind->Columns())
-            if (c.schema > from) sql += "ALTER TABLE " + S(kind->Table()) + " ADD COLUMN " + ColumnSql(c, true) + ";\n";
+            if (c.schema > from) {
+                sql += "ALTER TABLE " + table + " ADD COLUMN " + ColumnSql(c, true) + ";\n";
+                grown = true;
+            }
+        if (kRowKeysSince > from) sql += "ALTER TABLE " + table + " ADD COLUMN row_hash uuid;\n";
+        // A row's hash covers every column: a new column makes every hash anew.
+        if (kRowKeysSince > from || grown) sql += "UPDATE " + table + " SET row_hash = " + RowHash(*kind) + ";\n";
+        if (kRowKeysSince > from) {
+            // Rows kept at two places of the files under one key (two equal
+            // readings in one millisecond, rows sent shifted by an edited
+            // file): the first stays, the others are kept aside, never lost.
+            const std::string ranked = "SELECT ctid, row_number() OVER (PARTITION BY station_uuid, " + S(kind->Key()) +
+                                       " ORDER BY file_number, line) AS n FROM " + table;
+            sql += "DO $$\nBEGIN\n    IF EXISTS (SELECT 1 FROM (" + ranked +
+                   ") r WHERE r.n > 1) THEN\n"
+                   "        CREATE TABLE " +
+                   table + "_set_aside AS SELECT * FROM " + table +
+                   " WITH NO DATA;\n"
+                   "        WITH aside AS (DELETE FROM " +
+                   table + " WHERE ctid IN (SELECT ctid FROM (" + ranked +
+                   ") r WHERE r.n > 1) RETURNING *)\n"
+                   "        INSERT INTO " +
+                   table + "_set_aside SELECT * FROM aside;\n    END IF;\nEND $$;\n";
+            sql += "ALTER TABLE " + table + " ALTER COLUMN row_hash SET NOT NULL, DROP CONSTRAINT " + table +
+                   "_pkey;\n" + KeyIndexes(*kind);
+        }
     }
     // Views name their columns when they are made: made again over the new ones.
     sql += DropViews() + Views();
-    // Whoever may insert parts may insert into the new tables.
-    for (const std::string &table : made)
+    // Whoever may insert parts may insert into the new tables, and see the
+    // station and hash of each row (the insert's arbiter reads them).
+    std::vector<std::string> grants;
+    for (const std::string &table : made) grants.push_back("INSERT ON " + table);
+    for (const RecordKind *kind : RecordKinds::All())
+        if (kRowKeysSince > from || kind->Schema() > from)
+            grants.push_back("SELECT (station_uuid, row_hash) ON " + S(kind->Table()));
+    for (const std::string &grant : grants)
         sql +=
             "DO $$\nDECLARE grantee text;\nBEGIN\n"
             "    FOR grantee IN SELECT DISTINCT g.grantee FROM information_schema.role_table_grants g\n"
             "        WHERE g.table_name = 'parts' AND g.privilege_type = 'INSERT' AND g.grantee <> current_user\n"
             "    LOOP\n"
-            "        EXECUTE format('GRANT INSERT ON " +
-            table +
+            "        EXECUTE format('GRANT " +
+            grant +
             " TO %I', grantee);\n"
             "    END LOOP;\n"
             "END $$;\n";
@@ -178,17 +268,33 @@ std::string Schema::UpgradeScript(int from) {
            std::to_string(kLock) + ");\n" + Upgrade(from) + "COMMIT;\n";
 }
 
-std::string Schema::TemporaryTablesSql() {
-    // Rows are copied here first, then moved with ON CONFLICT DO NOTHING,
-    // which needs only the right to insert (LIKE would need the right to read).
-    std::string sql;
-    for (const RecordKind *kind : RecordKinds::All()) {
-        sql += "CREATE TEMPORARY TABLE IF NOT EXISTS outbox_" + S(kind->Table()) +
-               " (station_uuid uuid, file text, line bigint";
-        for (const RecordColumn &c : kind->Columns()) sql += ", " + S(c.SqlName()) + " " + Type(c.type);
-        sql += ") ON COMMIT DELETE ROWS;";
-    }
-    return sql;
+std::string Schema::HashSettings() { return kHashSettings; }
+
+std::string Schema::RowHash(const RecordKind &kind) {
+    std::string columns;
+    for (const RecordColumn &c : kind.Columns()) columns += (columns.empty() ? "" : ", ") + S(c.SqlName());
+    return "md5(ROW(" + columns + ")::text)::uuid";
+}
+
+std::string Schema::TemporaryTableSql(const RecordKind &kind) {
+    // Made and dropped in the sender's transaction, so no state outlives it
+    // (a pooler may hand the next transaction another server connection).
+    // Rows are copied here first, then moved by an insert, which needs only
+    // the right to insert (LIKE would need the right to read).
+    std::string sql =
+        "CREATE TEMPORARY TABLE outbox_" + S(kind.Table()) + " (station_uuid uuid, file text, line bigint";
+    for (const RecordColumn &c : kind.Columns()) sql += ", " + S(c.SqlName()) + " " + Type(c.type);
+    return sql + ") ON COMMIT DROP";
+}
+
+std::string Schema::InsertSql(const RecordKind &kind) {
+    const std::string table = S(kind.Table()), columns = Columns(kind);
+    // The rows the server did not hold are counted; a row it holds is
+    // passed over by its hash; one of a held key with other contents
+    // breaks <table>_key.
+    return "WITH added AS (INSERT INTO " + table + " (" + columns + ", row_hash) SELECT " + columns + ", " +
+           RowHash(kind) + " FROM outbox_" + table +
+           " ON CONFLICT (station_uuid, row_hash) DO NOTHING RETURNING 1) SELECT count(*) FROM added";
 }
 
 std::string Schema::Columns(const RecordKind &kind) {

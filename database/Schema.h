@@ -8,16 +8,20 @@
 // The tables on the server, made from the records' descriptions
 // (RecordKinds): a table per kind of record, a column per column of its
 // file. Values are exact (numeric), times timestamptz; every row carries its
-// station's UUID and where it stands in the records (file and line), its
-// unique key, so sending a row twice changes nothing. Each version of the
-// schema adds to the one before; an older database is brought up to date by
-// Upgrade, in one transaction.
+// station's UUID, where it stood in the records (file and line, for
+// tracing) and the hash of its values. A row is named by its kind's key
+// (RecordKind::Key), never by its place: sending a row twice changes
+// nothing, from whichever file; a row of a key the server holds with other
+// contents is refused. Each version of the schema adds to the one before;
+// an older database is brought up to date by Upgrade, in one transaction.
 class Schema {
 public:
     // Every table's file_number (1 for base.csv, 2 for base-2.csv ...),
     // kept by the server from the file's name, came with version 2.
     static constexpr int kFileNumberSince = 2;
-    static constexpr int kVersion = std::max(RecordKinds::SchemaVersion(), kFileNumberSince);
+    // Rows named by their keys, and their hashes, came with version 4.
+    static constexpr int kRowKeysSince = 4;
+    static constexpr int kVersion = std::max({RecordKinds::SchemaVersion(), kFileNumberSince, kRowKeysSince});
     // The advisory lock under which the tables are made or upgraded, one station at a time.
     static constexpr long long kLock = 7236051830542177;
 
@@ -31,8 +35,16 @@ public:
     // The same as one transaction, with what it does in comments (what
     // roundness --database-schema --from N prints).
     static std::string UpgradeScript(int from);
-    // The sender's own temporary tables, shaped like the real ones.
-    static std::string TemporaryTablesSql();
+    // The sender's temporary table for a kind, shaped like the real one,
+    // dropped at the commit.
+    static std::string TemporaryTableSql(const RecordKind &kind);
+    // The statement that moves the temporary table's rows into the real
+    // one, answering with the count of rows the server did not hold.
+    static std::string InsertSql(const RecordKind &kind);
+    // The settings a row's hash is made under, for the transaction (SET LOCAL).
+    static std::string HashSettings();
+    // The hash of a row's values (an expression over the kind's columns).
+    static std::string RowHash(const RecordKind &kind);
     // The columns a kind's rows are copied into, in the order the outbox writes them.
     static std::string Columns(const RecordKind &kind);
     // The server's type of a column ("numeric", "timestamptz" ...).

@@ -17,11 +17,11 @@ using namespace std::chrono_literals;
 namespace {
 constexpr auto kConnectTimeout = 20s;
 
-// Data the server refuses (class 22, 23 but for a duplicate key): one bad
-// row, which is then found by sending the batch row by row.
-bool RowTrouble(const std::string &state) {
-    return state.rfind("22", 0) == 0 || (state.rfind("23", 0) == 0 && state != "23505");
-}
+// Data the server refuses (class 22, 23: a key it holds with other
+// contents among them): one bad row, which is then found by sending the
+// batch row by row.
+bool RowTrouble(const std::string &state) { return state.rfind("22", 0) == 0 || state.rfind("23", 0) == 0; }
+constexpr const char *kKeyHeld = "23505";
 }  // namespace
 
 Sender::Sender(Options options) : options_(std::move(options)) {
@@ -144,39 +144,58 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
                    {options_.station.Uuid(), options_.station.Name()}))
         return false;
-    // A batch fits in the session's temporary buffers (8 MB by default).
-    return link.Exec("SET temp_buffers = '64MB'") && link.Exec(Schema::TemporaryTablesSql());
+    return true;
 }
 
 namespace {
-bool Deliver(PgLink &link, const std::string &table, const std::string &columns, std::string_view copy) {
-    return link.Exec("BEGIN") && link.Copy("COPY outbox_" + table + " (" + columns + ") FROM STDIN", copy) &&
-           link.Exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM outbox_" + table +
-                     " ON CONFLICT DO NOTHING") &&
-           link.Exec("COMMIT");
+// One transaction, nothing kept past it (a pooler in transaction mode may
+// give the next one another server connection): the temporary table made
+// and dropped in it, the settings local to it. `added`: the rows the server
+// did not hold.
+bool Deliver(PgLink &link, const RecordKind &kind, std::string_view copy, long long &added) {
+    // A batch fits in the temporary buffers, where the session lets them grow.
+    static const std::string begin =
+        "BEGIN; " + Schema::HashSettings() +
+        " DO $$BEGIN PERFORM set_config('temp_buffers', '64MB', true); EXCEPTION WHEN OTHERS THEN NULL; END$$; ";
+    std::vector<PgLink::Row> rows;
+    if (!link.Exec(begin + Schema::TemporaryTableSql(kind)) ||
+        !link.Copy("COPY outbox_" + std::string(kind.Table()) + " (" + Schema::Columns(kind) + ") FROM STDIN", copy) ||
+        !link.Exec(Schema::InsertSql(kind), {}, &rows) || !link.Exec("COMMIT"))
+        return false;
+    added = rows.empty() || !rows[0][0] ? 0 : std::stoll(*rows[0][0]);
+    return true;
 }
 }  // namespace
 
 bool Sender::Send(PgLink &link, Outbox::Batch &batch) {
-    const std::string table(batch.kind->Table());
-    const std::string columns = Schema::Columns(*batch.kind);
-    if (Deliver(link, table, columns, batch.copy)) return true;
+    long long added = 0;
+    if (Deliver(link, *batch.kind, batch.copy, added)) {
+        batch.held = batch.lines.size() - static_cast<std::size_t>(added);
+        return true;
+    }
     if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
     if (!link.Exec("ROLLBACK")) return false;
-    // A row the server refuses (a date that passed our check, say) must not
-    // hold the others back: it is found and skipped like a torn one.
+    // A row the server refuses (a date that passed our check, say, or a key
+    // it holds with other contents) must not hold the others back: it is
+    // found and named, and the rest go on.
     std::size_t start = 0;
+    batch.held = 0;
     for (std::size_t i = 0; i < batch.lines.size(); ++i) {
         const std::size_t end = batch.copy.find('\n', start) + 1;
         const std::string_view row(batch.copy.data() + start, end - start);
         start = end;
-        if (Deliver(link, table, columns, row)) continue;
+        if (Deliver(link, *batch.kind, row, added)) {
+            if (added == 0) ++batch.held;
+            continue;
+        }
         if (!link.Connected() || link.Stopped() || !RowTrouble(link.SqlState())) return false;
         const Failure &why = link.Error();
+        const bool conflict = link.SqlState() == kKeyHeld;
         batch.problems.push_back(
-            Failure(Failure::Code::DatabaseRowRefused,
+            Failure(conflict ? Failure::Code::DatabaseRowConflict : Failure::Code::DatabaseRowRefused,
                     {batch.file, std::to_string(batch.lines[i]), why.args.empty() ? std::string() : why.args.front()}));
         ++batch.refused;
+        if (conflict) ++batch.conflicts;
         if (!link.Exec("ROLLBACK")) return false;
     }
     return true;
@@ -245,13 +264,27 @@ void Sender::Run() {
             const Failure notKept = progress.Save(options_.folder);
             const std::string now = LocalTime::Now();
             const long sent = static_cast<long>(batch.lines.size() - batch.refused);
-            const long skipped = static_cast<long>(batch.problems.size()) - (batch.replaced ? 1 : 0);
+            const long skipped = static_cast<long>(batch.problems.size() - batch.conflicts);
+            // The insert's count against the rows sent: a difference is said.
+            const Failure held = batch.held ? Failure(Failure::Code::DatabaseRowsHeld,
+                                                      {batch.file, std::to_string(batch.held), std::to_string(sent)})
+                                            : Failure();
             Update([&](SenderStatus &s) {
                 s.link = SenderStatus::Link::Sending;
                 s.sentRows += sent;
                 if (sent > 0) s.lastConfirmed = now;
                 s.skipped += skipped;
-                if (!batch.problems.empty()) s.lastSkipped = batch.problems.back();
+                for (const Failure &problem : batch.problems) {
+                    if (problem.code == Failure::Code::DatabaseRowConflict) s.lastConflict = problem;
+                    else s.lastSkipped = problem;
+                }
+                s.conflicts += static_cast<long>(batch.conflicts);
+                s.heldRows += static_cast<long long>(batch.held);
+                // A file changed under its mark is said on, above rows held.
+                const bool fileSaid = s.notice.code == Failure::Code::DatabaseFileChanged ||
+                                      s.notice.code == Failure::Code::DatabaseFileReplaced;
+                if (held && !fileSaid) s.notice = held;
+                if (batch.notice) s.notice = batch.notice;
                 s.problem = notKept ? SenderStatus::Problem::Progress : SenderStatus::Problem::None;
                 s.detail = notKept;
             });

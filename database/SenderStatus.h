@@ -22,8 +22,14 @@ struct SenderStatus {
     int schemaVersion = 0;
 
     long partsWaiting = 0, readingsWaiting = 0, stagesWaiting = 0;
-    long skipped = 0;           // rows that could not be parsed, this run
-    Failure lastSkipped;        // the last of them
+    long skipped = 0;        // rows that could not be parsed, or the server refused, this run
+    Failure lastSkipped;     // the last of them
+    long conflicts = 0;      // rows of a key the server holds with other contents, this run
+    Failure lastConflict;    // the last of them (DatabaseRowConflict)
+    long long heldRows = 0;  // rows sent that the server held already, this run
+    // The last thing the sender found worth saying that stops nothing: a
+    // file that no longer fits its mark, rows the server held already.
+    Failure notice;
     long long sentRows = 0;     // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
     long long checks = 0;       // looks at the records that found everything confirmed

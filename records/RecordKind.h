@@ -55,6 +55,18 @@ public:
         kind.takeBack_ = rule;
         return kind;
     }
+    // What names a row of the kind, whatever file or line it stands at: the
+    // server's expressions after the station's UUID (a nullable column
+    // wrapped in coalesce, free text in md5, so every part is set and
+    // short). The server keeps one row per key; a row sent again with the
+    // same contents changes nothing, one with other contents is refused and
+    // named. A kind that names none is keyed by where its row stands.
+    constexpr RecordKind WithKey(std::string_view key) const {
+        RecordKind kind = *this;
+        kind.key_ = key;
+        return kind;
+    }
+    constexpr std::string_view Key() const { return key_.empty() ? std::string_view("file, line") : key_; }
 
     constexpr std::string_view Base() const { return base_; }
     // The folder of its files within the records folder; empty: the records folder.
@@ -122,4 +134,5 @@ private:
     std::span<const Index> indexes_;
     std::string_view folder_ = {};
     TakeBack takeBack_ = {};
+    std::string_view key_;
 };

@@ -160,12 +160,25 @@ inline constexpr RecordKind::Index kStudyIndexes[] = {
     {"study_rows_by_study", "station_uuid, study, line"},
 };
 
-inline constexpr RecordKind kReadings{"readings", "readings", kReadingColumns, 1};
-inline constexpr RecordKind kParts{"parts", "parts", kPartColumns, 1, {"part", "revision"}, kPartIndexes};
-inline constexpr RecordKind kStages{"stages", "stages", kStageColumns, 1, {"stage", ""}};
-inline constexpr RecordKind kStageLimits{
-    "stage-limits", "stage_limits", kStageLimitColumns, 2, {"stage, characteristic", ""}};
-inline constexpr RecordKind kChanges{"changes", "changes", kChangeColumns, 3, {}, kChangeIndexes};
+// Each kind's key. A reading: its part, its time, its sample and what
+// became of it, and what the gauge sent (two readings of one part in one
+// millisecond differ in what they said or what became of them). A part: its
+// number, when its first reading came (numbers start again at 1 when the
+// files are archived) and its revision. A stage: its number and its start;
+// a stage's limits: the stage, the characteristic and when they were
+// computed; a change: its time, what changed, from what to what.
+inline constexpr RecordKind kReadings = RecordKind{"readings", "readings", kReadingColumns, 1}.WithKey(
+    "part, time, coalesce(sample, 0), status, md5(text)");
+inline constexpr RecordKind kParts =
+    RecordKind{"parts", "parts", kPartColumns, 1, {"part, started", "revision"}, kPartIndexes}.WithKey(
+        "part, coalesce(started, '-infinity'), revision");
+inline constexpr RecordKind kStages =
+    RecordKind{"stages", "stages", kStageColumns, 1, {"stage", ""}}.WithKey("stage, started");
+inline constexpr RecordKind kStageLimits =
+    RecordKind{"stage-limits", "stage_limits", kStageLimitColumns, 2, {"stage, characteristic", ""}}.WithKey(
+        "stage, characteristic, computed");
+inline constexpr RecordKind kChanges =
+    RecordKind{"changes", "changes", kChangeColumns, 3, {}, kChangeIndexes}.WithKey("time, what, md5(old), md5(new)");
 inline constexpr RecordKind kStudies =
     RecordKind{"study", "study_rows", kStudyColumns, 4, {}, kStudyIndexes}.OnePerFile("studies").TakesBack(
         {"record", "trial", "discard", "study, part, operator, trial", "study_trials"});

@@ -26,6 +26,7 @@ packages=(
     qt6-charts-dev libqt6opengl6-dev  # the process window's charts (Qt Charts' CMake files ask for Qt OpenGL)
     libpq-dev                   # the factory's database: PostgreSQL's client library
     postgresql openssl          # the database tests start a server of their own, with TLS certificates they make
+    pgbouncer                   # and a pooler in transaction mode in front of it
     "$@"
 )
 

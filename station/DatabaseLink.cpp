@@ -105,6 +105,9 @@ void DatabaseLink::Changed() {
         }
         if (now.skipped > last_.skipped)
             options_.log(Tr("Database: row skipped, it cannot be read: %1").arg(FailureWords::Text(now.lastSkipped)));
+        if (now.conflicts > last_.conflicts) options_.log(Tr("Database: %1").arg(FailureWords::Text(now.lastConflict)));
+        if (now.notice && now.notice != last_.notice)
+            options_.log(Tr("Database: %1").arg(FailureWords::Text(now.notice)));
     }
     last_ = now;
     if (options_.changed) options_.changed();
@@ -140,6 +143,14 @@ QString DatabaseLink::StatusWords(const SenderStatus &s) {
     if (s.partsWaiting > 1 || (s.link == SenderStatus::Link::Connecting && !waiting.isEmpty()))
         return Tr("Database: %1").arg(waiting);
     if (!problem.isEmpty()) return Tr("Database: %1").arg(problem);
+    // What the server refused or a file changed under its mark stays said;
+    // rows it held already are only logged.
+    if (s.conflicts > 0)
+        return Tr("Database: %1 rows differ from the server's, the last %2")
+            .arg(s.conflicts)
+            .arg(FailureWords::Text(s.lastConflict));
+    if (s.notice && s.notice.code != Failure::Code::DatabaseRowsHeld)
+        return Tr("Database: %1").arg(FailureWords::Text(s.notice));
     return {};
 }
 
@@ -160,6 +171,8 @@ QStringList DatabaseLink::AboutLines() const {
         lines << Tr("Rows skipped (cannot be read): %1, the last %2")
                      .arg(s.skipped)
                      .arg(FailureWords::Text(s.lastSkipped));
+    if (s.heldRows > 0) lines << Tr("Rows the server held already: %1").arg(s.heldRows);
+    if (s.notice) lines << FailureWords::Text(s.notice);
     const QString words = StatusWords(s);
     if (!words.isEmpty()) lines << words;
     return lines;

@@ -17,8 +17,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-int FreeLoopbackPort() {
+int PostgresServer::FreeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) throw std::runtime_error("socket failed");
     sockaddr_in address{};
@@ -34,6 +33,7 @@ int FreeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
+namespace {
 std::string ReadAll(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

@@ -48,6 +48,9 @@ public:
     // output (unaligned, tuples only). Throws with psql's words on an error.
     std::string Sql(const std::string &sql, const std::string &database = "postgres") const;
 
+    // A loopback port free for the moment.
+    static int FreeLoopbackPort();
+
     // The folder with initdb, pg_ctl and postgres: pg_config's, else the
     // newest under /usr/lib/postgresql.
     static std::filesystem::path BinFolder();

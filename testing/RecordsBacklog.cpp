@@ -20,9 +20,9 @@ void Append(const fs::path &file, const std::string &text) {
 }
 
 namespace {
-std::string Time(long part, int second) {
+std::string Time(int year, long part, int second) {
     char text[64];
-    std::snprintf(text, sizeof text, "2026-12-%02ldT%02ld:%02d:%02d.%03d%s", 1 + part % 28, part % 24,
+    std::snprintf(text, sizeof text, "%04d-12-%02ldT%02ld:%02d:%02d.%03d%s", year, 1 + part % 28, part % 24,
                   static_cast<int>((part / 24) % 60), second % 60, (second * 37) % 1000,
                   part % 7 == 0 ? "-05:30" : "+01:00");
     return text;
@@ -40,12 +40,12 @@ void AddBacklog(const fs::path &folder, const Backlog &backlog) {
         PartRow row;
         row.part = part;
         row.id = backlog.awkwardTexts && part % 3 == 0 ? "=4711, \"B\"\t\\x" : "P-" + std::to_string(part);
-        row.started = Time(part, 0);
+        row.started = Time(backlog.year, part, 0);
         row.device = "/dev/ttyUSB0";
         for (int i = 1; i <= 31; ++i) {
             ReadingRow reading;
             reading.part = part;
-            reading.time = Time(part, i);
+            reading.time = Time(backlog.year, part, i);
             if (i == 17) {
                 reading.status = ReadingRow::Status::Rejected;
                 reading.text = "14.9x";
@@ -59,7 +59,7 @@ void AddBacklog(const fs::path &folder, const Backlog &backlog) {
             }
             readings += reading.Line() + "\n";
         }
-        row.finished = Time(part, 59);
+        row.finished = Time(backlog.year, part, 59);
         row.complete = true;
         Failure error;
         Tolerance::Parse("0.0025", row.tolerance, error);

@@ -12,6 +12,7 @@ struct Backlog {
     long parts = 10;
     bool oldHeader = false;    // parts.csv with the 1.1.0 header
     bool awkwardTexts = true;  // texts with commas, quotes, tabs, backslashes, a guarded '=' …
+    int year = 2026;           // the year of the parts' times (numbers begun anew, measured later)
 };
 // Appends parts with their readings (31 a part: 30 accepted, one rejected)
 // to readings.csv and parts.csv, made with their headers when missing.

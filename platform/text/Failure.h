@@ -59,6 +59,9 @@ struct Failure {
         DatabaseNotUuid,       // {file, its start}
         DatabaseFileReplaced,  // {file}
         DatabaseRowRefused,    // {file, line, the server's words}
+        DatabaseFileChanged,   // {file, the last line confirmed}
+        DatabaseRowConflict,   // {file, line, the server's words}
+        DatabaseRowsHeld,      // {file, rows the server held already, rows sent}
     };
 
     Failure() = default;

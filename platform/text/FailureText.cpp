@@ -84,9 +84,26 @@ Source SourceOf(Failure::Code code) {
         case Code::DatabaseFileReplaced:
             return {"FailureWords",
                     QT_TRANSLATE_NOOP("FailureWords",
-                                      "%1 is shorter than what the server confirmed: it was replaced; rows at lines "
-                                      "the server holds already are not sent again")};
+                                      "%1 is another file than the one the server confirmed rows of (replaced, or "
+                                      "archived and begun anew): sent from its first row; rows the server holds are "
+                                      "not sent twice")};
         case Code::DatabaseRowRefused: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 line %2: %3")};
+        case Code::DatabaseFileChanged:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "%1 changed up to line %2, which the server confirmed (a row edited or "
+                                      "removed): read again from its start; rows the server holds are not sent "
+                                      "twice, rows that differ from them are named")};
+        case Code::DatabaseRowConflict:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "%1 line %2: the server holds a row of this key with other contents; not sent "
+                                      "(%3)")};
+        case Code::DatabaseRowsHeld:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "%1: the server held %2 of the %3 rows sent already (sent before, or one row "
+                                      "twice in the file)")};
     }
     return {"FailureWords", ""};
 }

@@ -87,7 +87,8 @@ struct Column {
 std::vector<Column> Columns(PGconn *c, const std::string &table) {
     Result r = Query(c,
                      "SELECT column_name, data_type FROM information_schema.columns WHERE table_name = $1 "
-                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number') ORDER BY ordinal_position",
+                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number', 'row_hash') "
+                     "ORDER BY ordinal_position",
                      {table.c_str()});
     std::vector<Column> columns;
     for (int i = 0; i < PQntuples(r.get()); ++i)
@@ -95,11 +96,12 @@ std::vector<Column> Columns(PGconn *c, const std::string &table) {
     return columns;
 }
 
-// The rows of the kind's files, as the server should hold them: each
+// The rows of the kind's files in each folder (the records folder, then
+// where its files were archived), as the server should hold them: each
 // column by its header name (the records' "index" is the server's "sample",
 // a study's "diameter" its "diameter_mm").
-long LoadExpected(PGconn *c, const fs::path &folder, const RecordKind &kind, const std::vector<Column> &columns,
-                  const std::set<std::string> &skip) {
+long LoadExpected(PGconn *c, const std::vector<fs::path> &folders, const RecordKind &kind,
+                  const std::vector<Column> &columns, const std::set<std::string> &skip) {
     const std::string table(kind.Table());
     Query(
         c, "CREATE TEMPORARY TABLE expected_" + table + " AS SELECT file, line, " +
@@ -112,9 +114,12 @@ long LoadExpected(PGconn *c, const fs::path &folder, const RecordKind &kind, con
     std::string insert = "INSERT INTO expected_" + table + " (file, line";
     for (const auto &col : columns) insert += ", " + col.name;
     insert += ") VALUES ";
-    const std::vector<fs::path> files = kind.Files(folder);
+    // Each file with the folder its name is relative to.
+    std::vector<std::pair<fs::path, fs::path>> files;
+    for (const fs::path &folder : folders)
+        for (const fs::path &path : kind.Files(folder)) files.emplace_back(folder, path);
     long total = 0;
-    for (const fs::path &path : files) {
+    for (const auto &[folder, path] : files) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -196,40 +201,47 @@ long long ServerRows(const std::string &conninfo, const std::string &table, cons
 }
 
 std::string Differences(const std::string &conninfo, const fs::path &folder, const std::string &stationUuid,
-                        const std::set<std::string> &skip) {
+                        const std::set<std::string> &skip, const std::vector<fs::path> &archives) {
     Connection c = Connect(conninfo);
+    std::vector<fs::path> folders = archives;
+    folders.insert(folders.begin(), folder);
     std::string words;
     for (const RecordKind *kind : RecordKinds::All()) {
         const std::string table(kind->Table());
         const std::vector<Column> columns = Columns(c.get(), table);
-        const long expected = LoadExpected(c.get(), folder, *kind, columns, skip);
-        std::string server, mine;
-        for (const auto &col : columns) {
-            server += (server.empty() ? "" : ", ") + std::string("r.") + col.name + "::text";
-            mine += (mine.empty() ? "" : ", ") + std::string("e.") + col.name + "::text";
-        }
+        const long expected = LoadExpected(c.get(), folders, *kind, columns, skip);
+        std::string values;
+        for (const auto &col : columns) values += (values.empty() ? "" : ", ") + col.name;
         Result held =
             Query(c.get(), "SELECT count(*) FROM " + table + " WHERE station_uuid = $1", {stationUuid.c_str()});
         const long long onServer = std::stoll(PQgetvalue(held.get(), 0, 0));
         if (onServer != expected)
             words += table + ": " + std::to_string(onServer) + " rows on the server, " + std::to_string(expected) +
                      " in the records\n";
-        Result wrong = Query(c.get(),
-                             "SELECT e.file, e.line, r.line IS NULL, (" + server + ")::text, (" + mine +
-                                 ")::text FROM expected_" + table + " e LEFT JOIN " + table +
-                                 " r ON r.station_uuid = $1 AND r.file = e.file AND r.line = e.line "
-                                 "WHERE r.line IS NULL OR (" +
-                                 server + ") IS DISTINCT FROM (" + mine + ") ORDER BY e.file, e.line",
-                             {stationUuid.c_str()});
-        for (int i = 0; i < PQntuples(wrong.get()) && i < 3; ++i)
-            words += table + ": " + PQgetvalue(wrong.get(), i, 0) + " line " + PQgetvalue(wrong.get(), i, 1) +
-                     (std::string(PQgetvalue(wrong.get(), i, 2)) == "t"
-                          ? std::string(" missing")
-                          : std::string(" server ") + PQgetvalue(wrong.get(), i, 3) + " records " +
-                                PQgetvalue(wrong.get(), i, 4)) +
+        // Matched by their values, each as often as it occurs: the server
+        // names rows by their keys, and archived files share names.
+        const std::string numbered = "SELECT file, line, ROW(" + values +
+                                     ")::text AS v, row_number() OVER (PARTITION BY ROW(" + values +
+                                     ")::text ORDER BY file, line) AS n FROM ";
+        Result missing =
+            Query(c.get(),
+                  "SELECT e.file, e.line FROM (" + numbered + "expected_" + table + ") e LEFT JOIN (" + numbered +
+                      table + " WHERE station_uuid = $1) r USING (v, n) WHERE r.v IS NULL ORDER BY e.file, e.line",
+                  {stationUuid.c_str()});
+        for (int i = 0; i < PQntuples(missing.get()) && i < 3; ++i)
+            words += table + ": " + PQgetvalue(missing.get(), i, 0) + " line " + PQgetvalue(missing.get(), i, 1) +
+                     " missing or different on the server\n";
+        if (PQntuples(missing.get()) > 3)
+            words += table + ": " + std::to_string(PQntuples(missing.get())) + " rows missing or different\n";
+        Result extra =
+            Query(c.get(),
+                  "SELECT r.file, r.line, r.v FROM (" + numbered + table + " WHERE station_uuid = $1) r LEFT JOIN (" +
+                      numbered + "expected_" + table + ") e USING (v, n) WHERE e.v IS NULL ORDER BY r.file, r.line",
+                  {stationUuid.c_str()});
+        for (int i = 0; i < PQntuples(extra.get()) && i < 3; ++i)
+            words += table + ": on the server only, from " + PQgetvalue(extra.get(), i, 0) + " line " +
+                     PQgetvalue(extra.get(), i, 1) + ": " + std::string(PQgetvalue(extra.get(), i, 2)).substr(0, 120) +
                      "\n";
-        if (PQntuples(wrong.get()) > 3)
-            words += table + ": " + std::to_string(PQntuples(wrong.get())) + " rows missing or different\n";
     }
     return words;
 }

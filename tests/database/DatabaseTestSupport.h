@@ -32,12 +32,14 @@ bool UpToDate(const SenderStatus &status);
 // the server. False after the limit.
 bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit = std::chrono::seconds(120));
 
-// The rows of the three tables for the station that differ from the
-// records (missing, extra or changed), in words; empty when the server holds
-// every row exactly once. Rows the records cannot parse are left out.
-// Rows named in skip ("readings.csv:57") are left out too.
+// The rows of the tables for the station that differ from the records
+// (missing, extra or changed), in words; empty when the server holds every
+// row exactly once, with the same values. Rows the records cannot parse are
+// left out. Rows named in skip ("readings.csv:57") are left out too. The
+// files of the archives (folders the records were moved into) count too.
 std::string Differences(const std::string &conninfo, const std::filesystem::path &folder,
-                        const std::string &stationUuid, const std::set<std::string> &skip = {});
+                        const std::string &stationUuid, const std::set<std::string> &skip = {},
+                        const std::vector<std::filesystem::path> &archives = {});
 // How many rows the server holds for the station in a table.
 long long ServerRows(const std::string &conninfo, const std::string &table, const std::string &stationUuid);
 

@@ -4,11 +4,14 @@
 // whose role may only insert says what to run and sends once the owner has run it.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "DatabaseTestSupport.h"
+#include "OutboxProgress.h"
 #include "ServerFixture.h"
 #include "PostgresServer.h"
 #include "ProcessRecords.h"
@@ -63,11 +66,15 @@ protected:
         }
         return rows;
     }
-    // The tables, their columns and the views as a database holds them.
+    // The tables, their columns, indexes and views as a database holds
+    // them (rows kept aside by an upgrade apart).
     std::string Shape(const std::string &database) {
         return Sql("SELECT string_agg(table_name || '.' || column_name || ' ' || data_type || ' ' || is_nullable || "
                    "' ' || is_generated, E'\\n' ORDER BY table_name, column_name) FROM information_schema.columns "
-                   "WHERE table_schema = 'public'",
+                   "WHERE table_schema = 'public' AND table_name NOT LIKE '%set_aside'",
+                   database) +
+               Sql("SELECT string_agg(indexdef, E'\\n' ORDER BY indexname) FROM pg_indexes WHERE schemaname = "
+                   "'public' AND tablename NOT LIKE '%set_aside'",
                    database) +
                Sql("SELECT string_agg(viewname || ': ' || definition, E'\\n' ORDER BY viewname) FROM pg_views WHERE "
                    "schemaname = 'public'",
@@ -153,4 +160,86 @@ TEST_F(SchemaUpgradeTest, AStationThatMayOnlyInsertSaysWhatToRunAndSendsOnceItRa
     ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+}
+
+namespace {
+// Copies a table's rows (all but the columns the server makes) from one
+// database to another through COPY.
+void CopyRows(const std::string &from, const std::string &to, const std::string &table, const std::string &columns) {
+    std::unique_ptr<PGconn, decltype(&PQfinish)> source(PQconnectdb(from.c_str()), &PQfinish),
+        target(PQconnectdb(to.c_str()), &PQfinish);
+    ASSERT_EQ(PQstatus(source.get()), CONNECTION_OK);
+    ASSERT_EQ(PQstatus(target.get()), CONNECTION_OK);
+    PQclear(PQexec(source.get(), ("COPY " + table + " (" + columns + ") TO STDOUT").c_str()));
+    PQclear(PQexec(target.get(), ("COPY " + table + " (" + columns + ") FROM STDIN").c_str()));
+    char *buffer = nullptr;
+    int length;
+    while ((length = PQgetCopyData(source.get(), &buffer, 0)) > 0) {
+        ASSERT_EQ(PQputCopyData(target.get(), buffer, length), 1);
+        PQfreemem(buffer);
+    }
+    ASSERT_EQ(PQputCopyEnd(target.get(), nullptr), 1);
+    std::unique_ptr<PGresult, decltype(&PQclear)> done(PQgetResult(target.get()), &PQclear);
+    ASSERT_EQ(PQresultStatus(done.get()), PGRES_COMMAND_OK) << PQerrorMessage(target.get());
+}
+}  // namespace
+
+// A database of the schema before rows were named by their keys, holding
+// this station's rows by file and line (one of them twice, at two lines),
+// and a progress file of that time: the station upgrades it, sends what
+// was recorded since, and every row is on the server once.
+TEST_F(SchemaUpgradeTest, Version3RowsAreKeptOnceThroughTheUpgradeAndTheResend) {
+    TempFolder folder;
+    Records(folder.Path());
+    // The rows as a station of version 3 had sent them: sent here to a
+    // scratch database, then copied into the version 3 tables.
+    const std::string scratch = "v4_" + database_;
+    Sql("CREATE DATABASE " + scratch);
+    std::string uuid;
+    {
+        Sender sender(Options(folder.Path(), server_->SocketConnInfo("postgres", scratch)));
+        sender.Start();
+        ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+        uuid = sender.Status().stationUuid;
+    }
+    std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v3.sql");
+    std::stringstream schema;
+    schema << in.rdbuf();
+    Sql(schema.str());
+    Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + uuid + "', 'test-station')");
+    for (const RecordKind *kind : RecordKinds::All())
+        CopyRows(server_->SocketConnInfo("postgres", scratch), Admin(), std::string(kind->Table()),
+                 Schema::Columns(*kind));
+    // One reading twice, at another line too (an old file's rows sent shifted).
+    Sql("INSERT INTO readings (station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, status, "
+        "message) SELECT station_uuid, file, line + 1000000, part, time, sample, angle_deg, text, "
+        "diameter_mm, status, message FROM readings WHERE line = 5");
+    const std::string readingsHeld = Sql("SELECT count(*) FROM readings");
+    // The progress of a version 3 station, up to the files' ends.
+    const std::string database = Sql("SELECT database_uuid FROM roundness_schema");
+    std::string progress = "roundness database progress 1\ndatabase " + database + "\n";
+    for (const char *file : {"parts.csv", "readings.csv", "stages.csv", "stage-limits.csv"}) {
+        std::ifstream f(folder.Path() / file);
+        const long lines = std::count(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>(), '\n');
+        progress += std::string("file ") + file + " " + std::to_string(fs::file_size(folder.Path() / file)) + " " +
+                    std::to_string(lines) + "\n";
+    }
+    DatabaseTest::Append(folder.Path() / OutboxProgress::FileName(), progress);
+    AddBacklog(folder.Path(), {.firstPart = 13, .parts = 3});
+
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(sender.Status().stationUuid, uuid);
+    EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+    EXPECT_EQ(Differences(Admin(), folder.Path(), uuid), "");
+    EXPECT_EQ(ServerRows(Admin(), "readings", uuid), 15 * 31);
+    // The reading held twice: once in readings, once kept aside.
+    EXPECT_EQ(Sql("SELECT count(*) FROM readings_set_aside"), "1");
+    EXPECT_EQ(std::stol(Sql("SELECT count(*) FROM readings")) + 1, std::stol(readingsHeld) + 3 * 31);
+    EXPECT_EQ(sender.Status().conflicts, 0) << sender.Status().lastConflict;
+    // Upgraded, the database is what a new one is.
+    Sql("CREATE DATABASE fresh_" + database_);
+    Sql(Schema::Sql(), "fresh_" + database_);
+    EXPECT_EQ(Shape(database_), Shape("fresh_" + database_));
 }

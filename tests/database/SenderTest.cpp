@@ -69,24 +69,40 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
     again.Start();
     ExpectAllThere(again, folder.Path());
 
-    // The README's example queries run on what arrived.
+    // The README's example queries run on what arrived, with the plant's
+    // time zone as their parameter, whatever the session's own.
     const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
-    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+    const auto query = [&](const std::string &name, const std::string &plant, const std::string &session) {
         const std::string marker = "<!-- query: " + name + " -->\n```sql\n";
         const std::size_t start = readme.find(marker);
-        ASSERT_NE(start, std::string::npos) << name;
+        EXPECT_NE(start, std::string::npos) << name;
+        if (start == std::string::npos) return std::string();
         const std::size_t end = readme.find("```", start + marker.size());
-        const std::string result =
-            server_->Sql(readme.substr(start + marker.size(), end - start - marker.size()), database_);
+        std::string sql = readme.substr(start + marker.size(), end - start - marker.size());
+        for (std::size_t at; (at = sql.find(":'tz'")) != std::string::npos;) sql.replace(at, 5, "'" + plant + "'");
+        // The parts picked, not their times, which the session shows in its own zone.
+        if (name == "failed parts last week") {
+            sql =
+                "SELECT count(*) || ': ' || coalesce(string_agg(station || ' ' || part || ' r' || revision, ', '), '') "
+                "FROM (" +
+                sql.substr(0, sql.rfind(';')) + ") q";
+        }
+        return server_->Sql("SET TimeZone = '" + session + "'; " + sql, database_);
+    };
+    for (const std::string name : {"roundness per station and shift", "failed parts last week"}) {
+        const std::string berlin = query(name, "Europe/Berlin", "UTC");
+        EXPECT_EQ(query(name, "Europe/Berlin", "America/New_York"), berlin) << name;
         if (name == "roundness per station and shift") {
-            EXPECT_NE(result.find("test-station|"), std::string::npos) << result;
+            EXPECT_NE(berlin.find("test-station|"), std::string::npos) << berlin;
+            EXPECT_NE(query(name, "Asia/Taipei", "UTC"), berlin);
         }
     }
 
     // The check itself sees a row changed and a row lost.
     server_->Sql("UPDATE readings SET text = 'x' WHERE line = 5; DELETE FROM parts WHERE line = 3", database_);
     const std::string found = Differences(Admin(), folder.Path(), again.Status().stationUuid);
-    EXPECT_NE(found.find("readings: readings.csv line 5 server"), std::string::npos) << found;
+    EXPECT_NE(found.find("readings: readings.csv line 5 missing or different"), std::string::npos) << found;
+    EXPECT_NE(found.find("readings: on the server only, from readings.csv line 5"), std::string::npos) << found;
     EXPECT_NE(found.find("parts: 42 rows on the server, 43 in the records"), std::string::npos) << found;
     EXPECT_NE(found.find("parts: parts.csv line 3 missing"), std::string::npos) << found;
 }
@@ -218,6 +234,7 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         std::string conninfo, words;
     };
     const std::string where = "host=127.0.0.1 port=" + std::to_string(server_->Port());
+    int refusals = 0;
     for (const Case &c :
          {Case{where + " user=gauge dbname=" + database_, "password authentication failed for user \"gauge\""},
           Case{server_->SocketConnInfo("nobody_here", database_), "role \"nobody_here\" does not exist"},
@@ -230,7 +247,8 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
         Records records(folder.Path());
         ReadingRow row;
         row.part = 99;
-        row.time = "2026-12-15T09:14:37.123+01:00";
+        // Each case's reading a second later: four readings, four rows.
+        row.time = "2026-12-15T09:14:3" + std::to_string(++refusals) + ".123+01:00";
         row.status = ReadingRow::Status::Ignored;
         row.text = "14.9250";
         records.Add(row);
@@ -293,7 +311,9 @@ TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
     while (std::chrono::steady_clock::now() < until) {
         ReadingRow row;
         row.part = part;
-        row.time = "2026-12-15T09:14:37.123+01:00";
+        char time[40];
+        std::snprintf(time, sizeof time, "2026-12-15T09:%02d:%02d.123+01:00", recorded / 60 % 60, recorded % 60);
+        row.time = time;
         row.index = recorded % 30 + 1;
         row.digits = 250;
         row.text = "14.9250";
@@ -344,11 +364,12 @@ TEST_F(SenderTest, TheReadmesInsertOnlyRoleWritesButNeitherReadsChangesNorDelete
         PQconnectdb(server_->SocketConnInfo("gauge_writer", database_).c_str()), &PQfinish);
     ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
     for (const char *forbidden :
-         {"SELECT count(*) FROM readings", "SELECT * FROM parts_latest", "SELECT * FROM stations",
-          "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings", "TRUNCATE stages",
+         {"SELECT text FROM readings", "SELECT * FROM parts_latest", "SELECT * FROM stations",
+          "SELECT part, row_hash FROM parts", "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings",
+          "TRUNCATE stages",
           "INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) SELECT station_uuid, "
           "file, line + 1, stage, first_part, started, reason FROM stages",
-          "SELECT count(*) FROM changes", "DELETE FROM changes", "DROP TABLE readings"}) {
+          "SELECT what FROM changes", "DELETE FROM changes", "DROP TABLE readings"}) {
         std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
         EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());

@@ -1,4 +1,4 @@
--- roundness: the factory's database, schema version 3.
+-- roundness: the factory's database, schema version 3, as the program made it before its rows were named by their keys.
 CREATE TABLE roundness_schema (
     version integer NOT NULL,
     database_uuid uuid NOT NULL DEFAULT gen_random_uuid(),

@@ -76,6 +76,30 @@ TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
          "Database: progress not kept: /r/database-progress: No space left on device"},
         {Status(L::Failing, 4, 0, P::Server, Failure(Failure::Code::DatabaseNoAnswer, {"20"})),
          "Database: 4 parts waiting · no answer from the server within 20 s"},
+        // Rows the server refused for a key it holds stay said; a file
+        // changed under its mark too; rows it held already are only logged.
+        {[] {
+             SenderStatus s = Status(L::UpToDate, 0, 0);
+             s.conflicts = 2;
+             s.lastConflict = Failure(Failure::Code::DatabaseRowConflict, {"parts.csv", "3", "duplicate key"});
+             s.notice = Failure(Failure::Code::DatabaseFileChanged, {"parts.csv", "13"});
+             return s;
+         }(),
+         "Database: 2 rows differ from the server's, the last parts.csv line 3: the server holds a row of this key "
+         "with other contents; not sent (duplicate key)"},
+        {[] {
+             SenderStatus s = Status(L::UpToDate, 0, 0);
+             s.notice = Failure(Failure::Code::DatabaseFileChanged, {"parts.csv", "13"});
+             return s;
+         }(),
+         "Database: parts.csv changed up to line 13, which the server confirmed (a row edited or removed): read again "
+         "from its start; rows the server holds are not sent twice, rows that differ from them are named"},
+        {[] {
+             SenderStatus s = Status(L::UpToDate, 0, 0);
+             s.notice = Failure(Failure::Code::DatabaseRowsHeld, {"parts.csv", "3", "3"});
+             return s;
+         }(),
+         ""},
     };
     for (const Case &c : cases) EXPECT_EQ(DatabaseLink::StatusWords(c.status), c.words) << c.words.toStdString();
 }
