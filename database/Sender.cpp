@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 
@@ -15,8 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto kConnectTimeout = 20s;
-
 // Data the server refuses (class 22, 23 but for a duplicate key): one bad
 // row, which is then found by sending the batch row by row.
 bool RowTrouble(const std::string &state) {
@@ -66,6 +65,26 @@ void Sender::Wake() {
     wake_.notify_all();
 }
 
+bool Sender::Finish(const Deadline &until) {
+    bool done = false;
+    if (thread_.joinable()) {
+        std::unique_lock lock(mutex_);
+        // A look under way may have missed the last rows; the next has not.
+        const long long before = status_.checks;
+        woken_ = true;
+        wake_.notify_all();
+        const auto settled = [&] {
+            return (status_.link == SenderStatus::Link::UpToDate && status_.checks >= before + 2) ||
+                   status_.link == SenderStatus::Link::Failing;
+        };
+        if (until.IsNever()) changed_.wait(lock, settled);
+        else changed_.wait_until(lock, until.When(), settled);
+        done = status_.link == SenderStatus::Link::UpToDate && status_.checks >= before + 2;
+    }
+    Stop();
+    return done;
+}
+
 SenderStatus Sender::Status() const {
     std::lock_guard lock(mutex_);
     return status_;
@@ -81,6 +100,7 @@ void Sender::Update(const std::function<void(SenderStatus &)> &change) {
         before.checks = status_.checks;
         same = before == status_;
     }
+    changed_.notify_all();
     if (!same && options_.changed) options_.changed();
 }
 
@@ -89,6 +109,10 @@ bool Sender::Pause(const Deadline &until, bool wakeable) {
     const bool early = wake_.wait_until(lock, until.When(), [&] { return stopping_ || (wakeable && woken_); });
     if (wakeable) woken_ = false;
     return early;
+}
+
+void Sender::Heard(PgLink &link) {
+    if (Failure notice = link.TakeNotice()) Update([&](SenderStatus &s) { s.notice = std::move(notice); });
 }
 
 void Sender::Fail(const PgLink &link) {
@@ -106,15 +130,36 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     std::vector<PgLink::Row> rows;
     // One station at a time makes the tables in an empty database, or
     // upgrades an older one, each in one transaction.
-    if (!link.Exec("BEGIN") || !link.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(Schema::kLock) + ")") ||
+    if (!link.Begin() || !link.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(Schema::kLock) + ")") ||
         !link.Exec("SELECT to_regclass('roundness_schema') IS NOT NULL", {}, &rows))
         return false;
     if (rows.empty() || rows[0][0] != std::optional<std::string>("t")) {
         if (!link.Exec(Schema::Sql())) return false;
     }
-    if (!link.Exec("SELECT max(version), min(database_uuid::text) FROM roundness_schema", {}, &rows)) return false;
-    if (rows.empty() || !rows[0][0] || !rows[0][1]) return false;
-    const int version = std::stoi(*rows[0][0]);
+    // A table of that name that is not ours, or emptied, stops the sending
+    // until its owner mends it: said in words, never a silent retry.
+    const auto refuse = [&](Failure why) {
+        refused = true;
+        link.Exec("ROLLBACK");
+        Update([&](SenderStatus &s) {
+            s.link = SenderStatus::Link::Failing;
+            s.problem = SenderStatus::Problem::Server;
+            s.detail = std::move(why);
+        });
+        return false;
+    };
+    if (!link.Exec("SELECT max(version)::text, min(database_uuid::text) FROM roundness_schema", {}, &rows)) {
+        const Failure why = link.Error();
+        if (!link.Connected() || link.Stopped() || link.SqlState().rfind("42", 0) != 0) return false;
+        return refuse(Failure(Failure::Code::DatabaseSchemaOther, {why.args.empty() ? "" : why.args.front()}));
+    }
+    int version = 0;
+    const std::string versionText = !rows.empty() && rows[0][0] ? *rows[0][0] : std::string();
+    const auto [versionEnd, versionError] =
+        std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
+    if (rows.empty() || !rows[0][0] || !rows[0][1]) return refuse(Failure(Failure::Code::DatabaseSchemaEmpty));
+    if (versionError != std::errc() || versionEnd != versionText.data() + versionText.size() || version < 1)
+        return refuse(Failure(Failure::Code::DatabaseSchemaOther, {"version " + versionText}));
     if (version > Schema::kVersion) {
         refused = true;
         Update([&](SenderStatus &s) {
@@ -141,8 +186,10 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     }
     if (!link.Exec("COMMIT")) return false;
     progress.UseDatabase(*rows[0][1]);
-    if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
-                   {options_.station.Uuid(), options_.station.Name()}))
+    if (!link.Begin() ||
+        !link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+                   {options_.station.Uuid(), options_.station.Name()}) ||
+        !link.Exec("COMMIT"))
         return false;
     // A batch fits in the session's temporary buffers (8 MB by default).
     return link.Exec("SET temp_buffers = '64MB'") && link.Exec(Schema::TemporaryTablesSql());
@@ -150,7 +197,7 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
 
 namespace {
 bool Deliver(PgLink &link, const std::string &table, const std::string &columns, std::string_view copy) {
-    return link.Exec("BEGIN") && link.Copy("COPY outbox_" + table + " (" + columns + ") FROM STDIN", copy) &&
+    return link.Begin() && link.Copy("COPY outbox_" + table + " (" + columns + ") FROM STDIN", copy) &&
            link.Exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM outbox_" + table +
                      " ON CONFLICT DO NOTHING") &&
            link.Exec("COMMIT");
@@ -202,6 +249,7 @@ void Sender::Run() {
         });
     };
     const auto failed = [&](bool refused) {
+        Heard(link);
         if (!refused) Fail(link);
         link.Close();
         // A second at a time, so the rows waiting stay counted.
@@ -220,12 +268,14 @@ void Sender::Run() {
                 if (s.link != SenderStatus::Link::Failing) s.link = SenderStatus::Link::Connecting;
             });
             bool refused = false;
-            if (!link.Connect(options_.connection, kConnectTimeout) || !Prepare(link, progress, refused)) {
+            const auto connectTimeout = std::chrono::ceil<std::chrono::seconds>(options_.connection.AnswerTimeout());
+            if (!link.Connect(options_.connection, connectTimeout) || !Prepare(link, progress, refused)) {
                 if (stopping()) break;
                 failed(refused);
                 continue;
             }
             pause = std::chrono::seconds(kFirstPauseS);
+            Heard(link);
             const bool encrypted = link.Encrypted();
             Update([&](SenderStatus &s) {
                 s.link = SenderStatus::Link::Sending;
@@ -258,6 +308,7 @@ void Sender::Run() {
             // Progress that could not be kept only means more is sent again
             // after a crash, and ignored by the server: sending goes on.
             outbox.Confirmed(batch);
+            Heard(link);
             refreshWaiting();
         }
         if (stopping()) break;

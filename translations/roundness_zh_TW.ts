@@ -181,6 +181,18 @@
         <source>the libpq defaults</source>
         <translation>libpq 的預設值</translation>
     </message>
+    <message>
+        <source>Database: %1, sent at the next start</source>
+        <translation>資料庫：%1，下次啟動時傳送</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Database: rows skipped: %1, the last %2</source>
+        <translation>資料庫：已略過 %1 筆資料列，最後一筆 %2</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -338,6 +350,34 @@
     <message>
         <source>%1 line %2: %3</source>
         <translation>%1 第 %2 行：%3</translation>
+    </message>
+    <message>
+        <source>%1 line %2 was torn by a crash: it is closed and left out, the rows after it are whole</source>
+        <translation>%1 第 %2 行因當機而不完整：已將它結束並略過，其後的資料列都完整</translation>
+    </message>
+    <message>
+        <source>the server has not answered for %1 s: the connection is given up and made again</source>
+        <translation>伺服器已 %1 秒沒有回應：放棄此連線並重新連線</translation>
+    </message>
+    <message>
+        <source>%1 line %2: a row longer than %3 MB is not sent</source>
+        <translation>%1 第 %2 行：超過 %3 MB 的資料列不傳送</translation>
+    </message>
+    <message>
+        <source>the table roundness_schema holds no schema version: nothing is sent until the database&apos;s owner restores it</source>
+        <translation>資料表 roundness_schema 沒有結構版本：在資料庫擁有者將它復原之前不傳送任何資料</translation>
+    </message>
+    <message>
+        <source>the table roundness_schema is not this program&apos;s (%1): nothing is sent until the database&apos;s owner moves it away</source>
+        <translation>資料表 roundness_schema 不是本程式的（%1）：在資料庫擁有者將它移走之前不傳送任何資料</translation>
+    </message>
+    <message>
+        <source>the password file %1 may be read by others, so it is not used: make it private (chmod 600)</source>
+        <translation>密碼檔 %1 可被其他人讀取，因此不使用：請將它設為私有（chmod 600）</translation>
+    </message>
+    <message>
+        <source>the server says: %1</source>
+        <translation>伺服器表示：%1</translation>
     </message>
 </context>
 <context>

@@ -67,14 +67,15 @@ TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     ASSERT_TRUE(program.Wait(30s));
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
 
-    // The part left at the end went to the records after the last look; a
-    // sender on the folder takes it, and then the server holds everything.
-    Sender sender(DatabaseTest::Options(records, server.SocketConnInfo()));
-    sender.Start();
-    ASSERT_TRUE(DatabaseTest::WaitCaughtUp(sender));
-    EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), records, sender.Status().stationUuid), "");
-    EXPECT_EQ(server.Sql("SELECT string_agg(name, ',') FROM stations"), "lathe-3,test-station");
+    // The part left at the end went to the records after the last look; the
+    // program sent it before it ended, with the stop in the change log.
+    StationIdentity identity;
+    ASSERT_FALSE(StationIdentity::Load(records, "", identity));
+    EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), records, identity.Uuid()), "");
+    EXPECT_EQ(server.Sql("SELECT string_agg(name, ',') FROM stations"), "lathe-3");
     EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE complete"), "2");
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE NOT complete"), "1");
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM changes WHERE what = 'stop'"), "1");
 }
 
 // The schema the program prints is the one it makes: applied by an
