@@ -150,7 +150,10 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     };
     if (!link.Exec("SELECT max(version)::text, min(database_uuid::text) FROM roundness_schema", {}, &rows)) {
         const Failure why = link.Error();
-        if (!link.Connected() || link.Stopped() || link.SqlState().rfind("42", 0) != 0) return false;
+        // Columns or types not ours; a refused right stays the server's words.
+        const std::string state = link.SqlState();
+        if (!link.Connected() || link.Stopped() || (state != "42703" && state != "42804" && state != "42883"))
+            return false;
         return refuse(Failure(Failure::Code::DatabaseSchemaOther, {why.args.empty() ? "" : why.args.front()}));
     }
     int version = 0;
