@@ -179,9 +179,15 @@ void StageAnalysis::Stability(CharacteristicFigures &f, std::size_t values) {
     s.stable = s.beyondP >= CharacteristicFigures::Stability::kSignificance &&
                s.movingRangesP >= CharacteristicFigures::Stability::kSignificance;
     f.stability = s;
-    if (!s.stable)
-        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote", "process not stable: %1 points beyond the limits"),
-                           {Count(s.beyond + s.movingRanges)}});
+    // Points and moving ranges are counted apart, as the stability line counts them.
+    if (!s.stable && s.movingRanges == 0)
+        f.notes.push_back(
+            {QT_TRANSLATE_NOOP("ProcessNote", "process not stable: %1 points beyond the limits"), {Count(s.beyond)}});
+    else if (!s.stable)
+        f.notes.push_back({QT_TRANSLATE_NOOP("ProcessNote",
+                                             "process not stable: %1 points beyond the limits, %2 moving ranges "
+                                             "beyond theirs"),
+                           {Count(s.beyond), Count(s.movingRanges)}});
 }
 
 void StageAnalysis::RoundnessCapability(std::span<const ProcessPart> parts) {

@@ -219,14 +219,14 @@ Failure ProcessReportPdf::Write(const ProcessRecords &records, int stage, const 
         QPainter painter(&pdf);
         const QRectF page = pdf.pageLayout().paintRectPixels(pdf.resolution());
         const QRectF area(0, 0, page.width(), page.height());
+        const std::vector<ChangeRow> changes =
+            StageChangesPage::Of(records.Folder().string(), charts.front().StageList()[*chosen].stage.started, until);
+        const int pages = static_cast<int>(charts.size()) + StageChangesPage::Pages(area, changes.size());
         for (std::size_t i = 0; i < charts.size(); ++i) {
             if (i > 0) pdf.newPage();
-            Page(painter, area, charts[i], charts[i].StageList()[*chosen], origin, static_cast<int>(i) + 1,
-                 static_cast<int>(charts.size()));
+            Page(painter, area, charts[i], charts[i].StageList()[*chosen], origin, static_cast<int>(i) + 1, pages);
         }
-        StageChangesPage::Draw(
-            painter, pdf, area, stage,
-            StageChangesPage::Of(records.Folder().string(), charts.front().StageList()[*chosen].stage.started, until));
+        StageChangesPage::Draw(painter, pdf, area, stage, changes, static_cast<int>(charts.size()) + 1, pages);
     }
     file.close();
     if (Failure failed = SafeFile::Replace(path.toStdString(), std::string_view(bytes.constData(), bytes.size())))

@@ -50,6 +50,8 @@ ProcessWindow::ProcessWindow(const QString &recordsFolder, const ProcessRecords 
     top->addWidget(all);
     top->addStretch(1);
     top->addWidget(new QLabel(Tr("Capability of")));
+    // Wide enough for the whole "stage N (from part M)".
+    stage_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     top->addWidget(stage_);
     auto *charts = new QSplitter(Qt::Vertical);
     charts->addWidget(individuals_);

@@ -29,7 +29,27 @@ constexpr Word kWords[] = {
     {"baseline_exclusion", QT_TRANSLATE_NOOP("StageChangesPage", "excluded from the baseline")},
     {"baseline_acceptance", QT_TRANSLATE_NOOP("StageChangesPage", "baseline accepted")},
 };
+// The page's layout in millimetres of its 180 mm text width: the title, then
+// a line for the headings and one for each change.
+constexpr double kTitle = 12, kLine = 5;
+
+// Where the list's next line goes, on this page or at the top of the next.
+bool NeedsNewPage(double y, double line, const QRectF &page) { return y + line > page.bottom(); }
 }  // namespace
+
+int StageChangesPage::Pages(const QRectF &page, std::size_t changes) {
+    const double unit = page.width() / 180.0, line = kLine * unit;
+    double y = page.top() + kTitle * unit + line;
+    int pages = 1;
+    for (std::size_t i = 0; i < changes; ++i) {
+        if (NeedsNewPage(y, line, page)) {
+            ++pages;
+            y = page.top() + line;
+        }
+        y += line;
+    }
+    return pages;
+}
 
 std::vector<ChangeRow> StageChangesPage::Of(const std::string &folder, const std::string &from,
                                             const std::string &until) {
@@ -43,9 +63,17 @@ QString StageChangesPage::What(const std::string &what) {
 }
 
 void StageChangesPage::Draw(QPainter &painter, QPagedPaintDevice &device, const QRectF &page, int stage,
-                            const std::vector<ChangeRow> &changes) {
+                            const std::vector<ChangeRow> &changes, int number, int pages) {
     device.newPage();
     const double unit = page.width() / 180.0;  // a millimetre of the page's text width
+    QFont small = painter.font();
+    small.setPointSizeF(7);
+    const auto numbered = [&] {
+        painter.setFont(small);
+        painter.drawText(QRectF(page.left(), page.top(), page.width(), 8 * unit), Qt::AlignRight | Qt::AlignVCenter,
+                         QCoreApplication::translate("ProcessReportPdf", "page %1 of %2").arg(number++).arg(pages));
+    };
+    numbered();
     QFont title = painter.font();
     title.setPointSizeF(14);
     title.setBold(true);
@@ -57,7 +85,7 @@ void StageChangesPage::Draw(QPainter &painter, QPagedPaintDevice &device, const 
     painter.setFont(title);
     painter.drawText(QRectF(page.left(), y, page.width(), 10 * unit), Qt::AlignLeft | Qt::AlignVCenter,
                      Tr("Changes during stage %1").arg(stage));
-    y += 12 * unit;
+    y += kTitle * unit;
     painter.setFont(body);
     if (changes.empty()) {
         painter.drawText(QRectF(page.left(), y, page.width(), 8 * unit), Qt::AlignLeft | Qt::AlignTop,
@@ -67,7 +95,7 @@ void StageChangesPage::Draw(QPainter &painter, QPagedPaintDevice &device, const 
     // Time, who, what, old → new, reason: widths in millimetres of 180.
     const double widths[] = {48, 14, 36, 42, 40};
     const QString headings[] = {Tr("Time"), Tr("Who"), Tr("What"), Tr("Old → new"), Tr("Reason")};
-    const double line = 5 * unit;
+    const double line = kLine * unit;
     const auto row = [&](const QString(&cells)[5], const QFont &font) {
         painter.setFont(font);
         const QFontMetricsF metrics(font, &device);
@@ -82,8 +110,9 @@ void StageChangesPage::Draw(QPainter &painter, QPagedPaintDevice &device, const 
     };
     row(headings, head);
     for (const ChangeRow &change : changes) {
-        if (y + line > page.bottom()) {
+        if (NeedsNewPage(y, line, page)) {
             device.newPage();
+            numbered();
             y = page.top();
             row(headings, head);
         }

@@ -16,10 +16,12 @@ public:
     // The changes of changes.csv whose time falls in the stage: from its start
     // (the implicit stage 1: from the first) until the next stage's start.
     static std::vector<ChangeRow> Of(const std::string &folder, const std::string &from, const std::string &until);
-    // Draws the list on a new page of the device, and more as it needs; none
-    // is said in words.
+    // The pages the list of `changes` takes on pages of that size.
+    static int Pages(const QRectF &page, std::size_t changes);
+    // Draws the list on a new page of the device, and more as it needs (none
+    // is said in words), numbered from `number` of the report's `pages`.
     static void Draw(QPainter &painter, QPagedPaintDevice &device, const QRectF &page, int stage,
-                     const std::vector<ChangeRow> &changes);
+                     const std::vector<ChangeRow> &changes, int number, int pages);
     // The words of a change's `what` in the user's language.
     static QString What(const std::string &what);
 };

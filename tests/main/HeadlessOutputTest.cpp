@@ -57,17 +57,41 @@ TEST_F(HeadlessOutputTest, AStandardErrorNobodyReadsNeverStopsTheRecording) {
     // Each reading out of range is said on standard error, some 90 bytes
     // each: far more than the pipe (64 KiB) and the program's queue hold.
     const int bad = 6000;
-    std::string bytes;
+    std::string bytes, texts;
     for (int i = 0; i < bad; ++i) {
         char reading[32];
-        std::snprintf(reading, sizeof reading, "15.%04d\r\n", i);
+        std::snprintf(reading, sizeof reading, "15.%04d", i);
+        texts += reading;
         bytes += reading;
+        bytes += "\r\n";
     }
     gauge.Send(bytes);
-    for (int i = 0; i < 30; ++i) gauge.Send("14.9250\r\n");
-    ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() == 1u + bad + 30; }))
-        << Lines(records / "readings.csv").size() << " rows";
+    for (int i = 0; i < 30; ++i) {
+        gauge.Send("14.9250\r\n");
+        texts += "14.9250";
+    }
     ASSERT_TRUE(WaitFor([&] { return Lines(records / "parts.csv").size() == 2u; }));
+    // Every reading the gauge sent is in the rows' texts, in order. On a busy
+    // machine a pause inside a reading may record it as two rows (its head
+    // refused as incomplete), so the rows' texts are compared, not their count.
+    std::string recorded;
+    ASSERT_TRUE(WaitFor([&] {
+        recorded.clear();
+        const auto rows = Lines(records / "readings.csv");
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            // part,time,index,angle_deg,text,...: nothing before the text holds a comma.
+            std::size_t at = 0;
+            for (int comma = 0; comma < 4 && at != std::string::npos; ++comma) at = rows[i].find(',', at + 1);
+            if (at == std::string::npos) continue;
+            std::string text = rows[i].substr(at + 1, rows[i].find(',', at + 1) - at - 1);
+            // The line ends are kept escaped; only the digits are compared.
+            for (const std::string end : {"\\r", "\\n"})
+                for (std::size_t e; (e = text.find(end)) != std::string::npos;) text.erase(e, end.size());
+            recorded += text;
+        }
+        return recorded.size() >= texts.size();
+    }));
+    EXPECT_EQ(recorded, texts);
     EXPECT_TRUE(program.Running());
 
     // Once someone reads, the count of what had to be dropped is said.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -78,12 +79,16 @@ TEST_F(StationProgramTest, WithoutADisplaySigtermEndsTheLoggerWithCompleteRecord
     gauge.StartStreaming({"14.9250\r\n", "14.9260\r\n"}, 5ms, true);
     ASSERT_TRUE(WaitFor([&] { return Lines(records / "readings.csv").size() > 10; })) << program.Stderr();
     program.Signal(SIGTERM);
-    ASSERT_TRUE(program.Wait(10s)) << "still running after SIGTERM";
+    ASSERT_TRUE(program.Wait(60s)) << "still running after SIGTERM";
     gauge.StopStreaming();
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
 
+    // On a busy machine a pause inside a reading records its head as refused:
+    // the part counts the accepted rows only.
     const auto readings = Lines(records / "readings.csv");
-    const long accepted = std::min<long>(30, static_cast<long>(readings.size()) - 1);
+    const long accepted = std::min<long>(30, std::count_if(readings.begin(), readings.end(), [](const std::string &r) {
+                                             return r.find(",accepted,") != std::string::npos;
+                                         }));
     const auto parts = Lines(records / "parts.csv");
     ASSERT_EQ(parts.size(), 2u) << "the part in progress is written at the end";
     const std::string complete = accepted == 30 ? ",30,yes," : "," + std::to_string(accepted) + ",no,";

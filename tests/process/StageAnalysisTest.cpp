@@ -208,7 +208,8 @@ TEST(StageAnalysisTest, AStageNotStableHasNoCpButItsPp) {
     ASSERT_TRUE(d.stability);
     EXPECT_FALSE(d.stability->stable);
     EXPECT_EQ(d.stability->beyond, 15);
-    EXPECT_TRUE(HasNote(d, "process not stable: 16 points beyond the limits"));  // and the jump's moving range
+    // The jump's moving range is counted apart from the points.
+    EXPECT_TRUE(HasNote(d, "process not stable: 15 points beyond the limits, 1 moving ranges beyond theirs"));
     EXPECT_FALSE(d.capability.cp.value || d.capability.cpk.value);
     EXPECT_TRUE(d.capability.pp.value && d.capability.ppk.value);
     ASSERT_TRUE(a.Roundness().stability);

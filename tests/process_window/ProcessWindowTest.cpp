@@ -225,6 +225,20 @@ TEST(ProcessWindowTest, PicturesOfTheWindowAndTheReportInEnglishAndChinese) {
             window.ShowParts(0.5, 240.5);
             const QImage picture = window.grab().toImage();
             EXPECT_TRUE(picture.save(QStringLiteral(ROUNDNESS_PICTURES "/process-window-%1.png").arg(language)));
+            // Stage 1 drifts: its capability says it is not stable and gives no Cp.
+            QComboBox *stages = nullptr;  // the stages' box: two stages, where the characteristics are four
+            for (QComboBox *box : window.findChildren<QComboBox *>())
+                if (box->count() == 2) stages = box;
+            ASSERT_NE(stages, nullptr);
+            stages->setCurrentIndex(0);
+            window.RefreshFigures();
+            QString said;
+            for (const QLabel *label : window.findChildren<QLabel *>()) said += label->text() + "\n";
+            const QString unstable = QCoreApplication::translate(
+                "CapabilityPanel", "not stable: %1 beyond the limits, %2 moving ranges beyond theirs");
+            EXPECT_TRUE(said.contains(unstable.left(unstable.indexOf("%1")))) << said.toStdString();
+            EXPECT_TRUE(window.grab().toImage().save(
+                QStringLiteral(ROUNDNESS_PICTURES "/process-window-unstable-%1.png").arg(language)));
         }
         const QString pdf = QStringLiteral(ROUNDNESS_PICTURES "/process-stage-1-%1.pdf").arg(language);
         const ProcessRecords records = ProcessRecords::Load(dir.Path());

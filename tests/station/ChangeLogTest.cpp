@@ -153,6 +153,11 @@ TEST_F(ChangeLogTest, SignInLimitsWithAReasonANewBaselineAndSignOutAreOneRowEach
               chinese ? QString::fromUtf8("登出") : QString("signed out")})
             EXPECT_TRUE(text.contains(words)) << words.toStdString() << "\nin: " << text.toStdString();
         EXPECT_FALSE(text.contains("drawing revision C")) << "a change of stage 1";
+        // A page per characteristic and the changes' page, each counted in every page's number.
+        for (const int page : {3, 5}) {
+            const QString number = QCoreApplication::translate("ProcessReportPdf", "page %1 of %2").arg(page).arg(5);
+            EXPECT_TRUE(text.contains(number)) << number.toStdString() << "\nin: " << text.toStdString();
+        }
         Tool("pdftoppm", {"-r", "80", "-png", "-f", "3", "-singlefile", pdf,
                           QStringLiteral(ROUNDNESS_TEST_PICTURES "/process-changes-%1").arg(chinese ? "zh_TW" : "C")});
     }
