@@ -269,7 +269,7 @@ TEST(SenderFrozenServerTest, AServerThatStopsAnsweringMidSendIsSaidAndNothingIsL
     TempFolder folder;
     AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3000, .awkwardTexts = false});
     Sender::Options options = Options(folder.Path(), server.TcpConnInfo(), 500, 50);
-    options.connection.SetTimeouts(1500ms, 3s);
+    options.connection.SetTimeouts(4s, 6s);
     Sender sender(std::move(options));
     sender.Start();
     ASSERT_TRUE(WaitFor([&] { return sender.Status().sentRows > 0; }));
@@ -281,7 +281,7 @@ TEST(SenderFrozenServerTest, AServerThatStopsAnsweringMidSendIsSaidAndNothingIsL
         return s.link == SenderStatus::Link::Failing && s.detail.code == Failure::Code::DatabaseNotAnswering;
     })) << sender.Status().detail;
     EXPECT_EQ(Words(sender.Status().detail),
-              "the server has not answered for 3 s: the connection is given up and made again");
+              "the server has not answered for 6 s: the connection is given up and made again");
     EXPECT_GT(sender.Status().readingsWaiting + sender.Status().partsWaiting, 0);
     // Tried again while frozen: a connect the server does not answer either.
     ASSERT_TRUE(WaitFor([&] { return sender.Status().detail.code == Failure::Code::DatabaseNoAnswer; }))
