@@ -238,6 +238,7 @@ void Sender::Run() {
     PgLink link(stopFd_);
     OutboxProgress progress = OutboxProgress::Load(options_.folder);
     Outbox outbox(options_.folder, options_.station.Uuid(), options_.readingsPerBatch, options_.partsPerBatch);
+    std::size_t readingsPerBatch = options_.readingsPerBatch, partsPerBatch = options_.partsPerBatch;
     auto pause = std::chrono::seconds(kFirstPauseS);
     const auto stopping = [this] {
         std::lock_guard lock(mutex_);
@@ -316,6 +317,13 @@ void Sender::Run() {
         }
         if (stopping()) break;
         if (broke) {
+            // A batch the statement timeout ended is too much for this
+            // server now: smaller ones, down to a part or so, make progress.
+            if (link.SqlState() == "57014" && (readingsPerBatch > 50 || partsPerBatch > 5)) {
+                readingsPerBatch = std::max<std::size_t>(50, readingsPerBatch / 2);
+                partsPerBatch = std::max<std::size_t>(5, partsPerBatch / 2);
+                outbox.Limit(readingsPerBatch, partsPerBatch);
+            }
             failed(false);
             continue;
         }

@@ -297,6 +297,37 @@ TEST(SenderFrozenServerTest, AServerThatStopsAnsweringMidSendIsSaidAndNothingIsL
     EXPECT_EQ(ServerRows(server.TcpConnInfo(), "readings", uuid), 3000 * 31);
 }
 
+// A server too slow for a batch within the statement timeout (here a
+// trigger of the plant's that takes 5 ms a reading): the timeout is said,
+// and smaller batches then make progress until everything is there.
+TEST_F(SenderTest, BatchesTheStatementTimeoutEndsGetSmallerUntilTheyPass) {
+    Sql("CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(0.005); RETURN NEW; "
+        "END $$");
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 1});
+    {
+        Sender first(Options(folder.Path(), Admin()));
+        first.Start();
+        ExpectAllThere(first, folder.Path());
+    }
+    Sql("CREATE TRIGGER slow BEFORE INSERT ON readings FOR EACH ROW EXECUTE FUNCTION slow()");
+    AddBacklog(folder.Path(), {.firstPart = 2, .parts = 80});
+    Sender::Options options = Options(folder.Path(), Admin(), 2000, 200);
+    options.connection.SetTimeouts(2s, 10s);
+    Failure timedOut;
+    Sender sender(std::move(options));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] {
+        const Failure now = sender.Status().detail;
+        if (now) timedOut = now;
+        return UpToDate(sender.Status()) && timedOut;
+    })) << sender.Status().detail;
+    EXPECT_NE(Words(timedOut).find("statement timeout"), std::string::npos) << timedOut;
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(ServerRows(Admin(), "readings", sender.Status().stationUuid), 81 * 31);
+}
+
 // At the end of a run the rows written last go out before the sender ends.
 TEST_F(SenderTest, FinishSendsWhatWasWrittenLastAndThenEnds) {
     TempFolder folder;
