@@ -53,3 +53,24 @@ std::string ConnectionInfo::Server() const {
     if (!sslmode.empty()) words += (words.empty() ? "(sslmode " : " (sslmode ") + sslmode + ")";
     return words;
 }
+
+std::vector<std::pair<std::string, std::string>> ConnectionInfo::LinkOptions() const {
+    std::vector<std::pair<std::string, std::string>> options = options_;
+    const auto given = [&](const char *keyword) {
+        for (const auto &[key, value] : options_)
+            if (key == keyword) return true;
+        return false;
+    };
+    const auto add = [&](const char *keyword, std::string value) {
+        if (!given(keyword)) options.emplace_back(keyword, std::move(value));
+    };
+    if (!given("application_name")) add("fallback_application_name", "roundness");
+    // Probes after 10 s of silence, 3 unanswered 5 s apart: a dead peer in 25 s.
+    add("keepalives", "1");
+    add("keepalives_idle", "10");
+    add("keepalives_interval", "5");
+    add("keepalives_count", "3");
+    // Data the peer has not acknowledged for this long ends the connection.
+    add("tcp_user_timeout", std::to_string(answerTimeout_.count()));
+    return options;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +30,31 @@ public:
     // One option's value; empty when not given.
     std::string Value(const std::string &keyword) const;
 
+    // What the link connects with: the options given, and for those not
+    // given a name for the server's views, TCP keepalives and a TCP user
+    // timeout, so a server gone without a word (a pulled cable, a frozen
+    // machine) is noticed by the kernel too. A service file's own values for
+    // those are overridden; the connection string's are kept.
+    std::vector<std::pair<std::string, std::string>> LinkOptions() const;
+
+    // How long the link waits: for a statement of its own on the server
+    // (SET LOCAL statement_timeout in each of its transactions, so a pooler
+    // in transaction mode keeps it too), and for the server to answer at all
+    // (any wait without a byte moved; then the connection is given up as
+    // dead). The second is the longer, so a slow statement is ended by the
+    // server in words first.
+    std::chrono::milliseconds StatementTimeout() const { return statementTimeout_; }
+    std::chrono::milliseconds AnswerTimeout() const { return answerTimeout_; }
+    void SetTimeouts(std::chrono::milliseconds statement, std::chrono::milliseconds answer) {
+        statementTimeout_ = statement;
+        answerTimeout_ = answer;
+    }
+
 private:
     Problem problem_ = Problem::Empty;
     std::string detail_;
     std::vector<std::pair<std::string, std::string>> options_;
+    // A server that has not answered for 25 s is said within 30 s.
+    std::chrono::milliseconds statementTimeout_{20000};
+    std::chrono::milliseconds answerTimeout_{25000};
 };

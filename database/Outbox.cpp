@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <string_view>
 
@@ -44,6 +45,47 @@ std::string ReadAt(const fs::path &path, std::uint64_t offset, std::size_t lengt
 
 // Rows are read this much at a time (a batch of readings is about 3.5 MB).
 constexpr std::size_t kChunkBytes = 8u << 20;
+
+// Where the record that starts at offset ends (after its line end), read
+// as CsvReader reads, a block at a time; none when the file ends first.
+struct RowEnd {
+    std::uint64_t offset;
+    long lines;
+};
+std::optional<RowEnd> RowEndFrom(const fs::path &path, std::uint64_t offset, std::uint64_t size) {
+    bool quoted = false, quoteSeen = false, fieldStart = true;
+    long lines = 0;
+    constexpr std::size_t kBlock = 1u << 20;
+    for (std::uint64_t at = offset; at < size;) {
+        const std::string block =
+            ReadAt(path, at, static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at)));
+        if (block.empty()) return std::nullopt;
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const char c = block[i];
+            if (quoted) {
+                if (quoteSeen) {
+                    quoteSeen = false;
+                    if (c == '"') continue;
+                    quoted = false;
+                } else {
+                    if (c == '"') quoteSeen = true;
+                    else if (c == '\n') ++lines;
+                    continue;
+                }
+            }
+            if (c == '"' && fieldStart) {
+                quoted = true;
+                fieldStart = false;
+            } else if (c == '\n') {
+                return RowEnd{at + i + 1, lines + 1};
+            } else {
+                fieldStart = c == ',';
+            }
+        }
+        at += block.size();
+    }
+    return std::nullopt;
+}
 
 // Which file is at the path, and its size; not followed: a link or anything
 // but a regular file holds no rows of ours (size 0).
@@ -225,6 +267,26 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         if (more && !count) {
             end.rowStart = from.offset + lastStart;
             end.rowSum = OutboxProgress::Checksum(std::string_view(text).substr(lastStart, lastEnd - lastStart));
+        }
+        if (!more && text.size() == kChunkBytes && taken < maxRows) {
+            // A whole chunk without a row's end: a row longer than the outbox
+            // reads at once. Skipped with its reason, never a stop.
+            const std::optional<RowEnd> over = RowEndFrom(path, from.offset, size);
+            if (!over) break;  // its end is not written yet
+            end.offset = over->offset;
+            end.line = from.line + over->lines;
+            ++taken;
+            if (count) ++*count;
+            else
+                batch.problems.push_back(
+                    Failure(Failure::Code::DatabaseRowTooLong,
+                            {source.file, std::to_string(from.line + 1), std::to_string(kChunkBytes >> 20)}));
+            if (!count) {
+                // The mark's checksum covers the long row as it does any other.
+                end.rowStart = from.offset;
+                end.rowSum = OutboxProgress::Checksum(ReadAt(path, from.offset, over->offset - from.offset));
+            }
+            more = true;
         }
     }
     if (count) {

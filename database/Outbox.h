@@ -53,6 +53,11 @@ public:
     // the files grew by, less what was confirmed.
     Waiting Count(const OutboxProgress &progress);
     void Confirmed(const Batch &batch);
+    // Batches of at most these many rows from now on.
+    void Limit(std::size_t readingsPerBatch, std::size_t partsPerBatch) {
+        readingsPerBatch_ = readingsPerBatch;
+        partsPerBatch_ = partsPerBatch;
+    }
 
     // A COPY text field: backslash, tab, line ends escaped.
     static void AppendField(std::string &copy, std::string_view field);

@@ -2,8 +2,12 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,24 +56,30 @@ bool PgLink::FailFromConnection() { return Fail(Server(Words(conn_ ? PQerrorMess
 
 bool PgLink::FailWaiting(Ready ready) {
     if (ready == Ready::Stopped) return Fail(Failure(Failure::Code::DatabaseStopped));
+    if (ready == Ready::TimedOut) {
+        // The connection is given up: what was under way is the server's to roll back.
+        Close();
+        return Fail(Failure(Failure::Code::DatabaseNotAnswering,
+                            {std::to_string(std::chrono::ceil<std::chrono::seconds>(answerTimeout_).count())}));
+    }
     return Fail(Failure(Failure::Code::DatabaseWaitFailed, {strerror(waitError_)}));
 }
 
 PgLink::Ready PgLink::Wait(bool write, const Deadline &deadline) {
     pollfd fds[2] = {{PQsocket(conn_), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}, {stopFd_, POLLIN, 0}};
     for (;;) {
-        // Without a limit (a query), wake each second for the tick.
-        const int n = poll(fds, 2, deadline.IsNever() ? 1000 : deadline.LeftMs());
+        // Wake each second for the tick while the deadline is further.
+        const int n = poll(fds, 2, Deadline::In(std::chrono::seconds(1)).Earlier(deadline).LeftMs());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             waitError_ = errno;
             return Ready::Failed;
         }
-        if (n == 0 && deadline.IsNever()) {
+        if (n == 0) {
+            if (deadline.Passed()) return Ready::TimedOut;
             if (tick_) tick_();
             continue;
         }
-        if (n == 0) return Ready::TimedOut;
         if (fds[1].revents) {
             stopped_ = true;
             return Ready::Stopped;
@@ -78,24 +88,52 @@ PgLink::Ready PgLink::Wait(bool write, const Deadline &deadline) {
     }
 }
 
+PgLink::Ready PgLink::WaitForServer(bool write) {
+    // Each wait for the server has the answer timeout of its own: a send or
+    // an answer that moves on starts it again.
+    return Wait(write, Deadline::In(answerTimeout_));
+}
+
 bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
     Close();
     stopped_ = false;
+    answerTimeout_ = info.AnswerTimeout();
+    statementTimeout_ = info.StatementTimeout();
+    const std::vector<std::pair<std::string, std::string>> options = info.LinkOptions();
     std::vector<const char *> keys, values;
-    bool named = false;
-    for (const auto &[key, value] : info.Options()) {
+    for (const auto &[key, value] : options) {
         keys.push_back(key.c_str());
         values.push_back(value.c_str());
-        named = named || key == "application_name" || key == "fallback_application_name";
-    }
-    if (!named) {
-        keys.push_back("fallback_application_name");
-        values.push_back("roundness");
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
+    // libpq passes over a password file others may read with a warning of
+    // its own on standard error at every connect: the link says it once in
+    // its words instead, and lets libpq look for no file.
+    const std::string open = OpenPasswordFile(info);
+    if (!open.empty()) {
+        notice_ = Failure(Failure::Code::DatabasePassfileOpen, {open});
+        keys.insert(keys.end() - 1, "passfile");
+        values.insert(values.end() - 1, "/dev/null/none");
+    }
     conn_ = PQconnectStartParams(keys.data(), values.data(), 0);
     if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) return FailFromConnection();
+    // What the server or libpq says beside the results is not for the
+    // program's standard error (libpq's default notice processor): the link
+    // keeps the last warning, and its owner says it once. Plain notices
+    // ("… does not exist, skipping") are the link's own business.
+    PQsetNoticeReceiver(
+        conn_,
+        [](void *self, const PGresult *result) {
+            const char *severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const std::string level = severity ? severity : "WARNING";
+            if (level == "NOTICE" || level == "DEBUG" || level == "INFO" || level == "LOG") return;
+            const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+            static_cast<PgLink *>(self)->notice_ =
+                Failure(Failure::Code::DatabaseNotice, {Words(primary ? primary : PQresultErrorMessage(result))});
+        },
+        this);
+
     const Deadline deadline = Deadline::In(timeout);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     for (;;) {
@@ -108,11 +146,37 @@ bool PgLink::Connect(const ConnectionInfo &info, std::chrono::seconds timeout) {
         state = PQconnectPoll(conn_);
     }
     if (PQsetnonblocking(conn_, 1) != 0) return FailFromConnection();
-    // The server's notices ("terminating connection …") are not for the
-    // program's standard error; a failure says its words through Error().
-    PQsetNoticeProcessor(
-        conn_, [](void *, const char *) {}, nullptr);
     return true;
+}
+
+bool PgLink::Begin() {
+    return Exec("BEGIN; SET LOCAL statement_timeout = " + std::to_string(statementTimeout_.count()));
+}
+
+Failure PgLink::TakeNotice() {
+    Failure notice = std::move(notice_);
+    notice_ = {};
+    return notice;
+}
+
+std::string PgLink::OpenPasswordFile(const ConnectionInfo &info) {
+    std::string path = info.Value("passfile");
+    if (path.empty()) {
+        if (const char *env = getenv("PGPASSFILE"); env && *env) path = env;
+    }
+    if (path.empty()) {
+        const char *home = getenv("HOME");
+        if (!home || !*home) {
+            const passwd *user = getpwuid(geteuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home) return "";
+        path = std::string(home) + "/.pgpass";
+    }
+    // The two cases libpq warns of: not a plain file, or open to others.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "";
+    return !S_ISREG(st.st_mode) || (st.st_mode & (S_IRWXG | S_IRWXO)) ? path : "";
 }
 
 bool PgLink::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -129,7 +193,7 @@ bool PgLink::Flush() {
         const int left = PQflush(conn_);
         if (left == 0) return true;
         if (left < 0) return FailFromConnection();
-        const Ready ready = Wait(true, Deadline::Never());
+        const Ready ready = WaitForServer(true);
         if (ready != Ready::Yes) return FailWaiting(ready);
         if (!PQconsumeInput(conn_)) return FailFromConnection();
     }
@@ -139,7 +203,7 @@ bool PgLink::Results(std::vector<Row> *rows, bool copyIn, bool *copying) {
     bool ok = true;
     for (;;) {
         while (PQisBusy(conn_)) {
-            const Ready ready = Wait(false, Deadline::Never());
+            const Ready ready = WaitForServer(false);
             if (ready != Ready::Yes) return FailWaiting(ready);
             if (!PQconsumeInput(conn_)) return FailFromConnection();
         }
@@ -206,7 +270,7 @@ bool PgLink::Copy(const std::string &copySql, std::string_view data) {
         if (put < 0) return FailFromConnection();
         if (put == 0) {
             // The send buffer is full: wait until the server takes more.
-            const Ready ready = Wait(true, Deadline::Never());
+            const Ready ready = WaitForServer(true);
             if (ready != Ready::Yes) return FailWaiting(ready);
             if (!PQconsumeInput(conn_)) return FailFromConnection();
             if (PQflush(conn_) < 0) return FailFromConnection();
@@ -218,7 +282,7 @@ bool PgLink::Copy(const std::string &copySql, std::string_view data) {
         const int end = PQputCopyEnd(conn_, nullptr);
         if (end < 0) return FailFromConnection();
         if (end == 1) break;
-        const Ready ready = Wait(true, Deadline::Never());
+        const Ready ready = WaitForServer(true);
         if (ready != Ready::Yes) return FailWaiting(ready);
     }
     if (!Flush()) return false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 
@@ -15,8 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto kConnectTimeout = 20s;
-
 // Data the server refuses (class 22, 23: a key it holds with other
 // contents among them): one bad row, which is then found by sending the
 // batch row by row.
@@ -66,6 +65,26 @@ void Sender::Wake() {
     wake_.notify_all();
 }
 
+bool Sender::Finish(const Deadline &until) {
+    bool done = false;
+    if (thread_.joinable()) {
+        std::unique_lock lock(mutex_);
+        // A look under way may have missed the last rows; the next has not.
+        const long long before = status_.checks;
+        woken_ = true;
+        wake_.notify_all();
+        const auto settled = [&] {
+            return (status_.link == SenderStatus::Link::UpToDate && status_.checks >= before + 2) ||
+                   status_.link == SenderStatus::Link::Failing;
+        };
+        if (until.IsNever()) changed_.wait(lock, settled);
+        else changed_.wait_until(lock, until.When(), settled);
+        done = status_.link == SenderStatus::Link::UpToDate && status_.checks >= before + 2;
+    }
+    Stop();
+    return done;
+}
+
 SenderStatus Sender::Status() const {
     std::lock_guard lock(mutex_);
     return status_;
@@ -81,6 +100,7 @@ void Sender::Update(const std::function<void(SenderStatus &)> &change) {
         before.checks = status_.checks;
         same = before == status_;
     }
+    changed_.notify_all();
     if (!same && options_.changed) options_.changed();
 }
 
@@ -89,6 +109,10 @@ bool Sender::Pause(const Deadline &until, bool wakeable) {
     const bool early = wake_.wait_until(lock, until.When(), [&] { return stopping_ || (wakeable && woken_); });
     if (wakeable) woken_ = false;
     return early;
+}
+
+void Sender::Heard(PgLink &link) {
+    if (Failure notice = link.TakeNotice()) Update([&](SenderStatus &s) { s.notice = std::move(notice); });
 }
 
 void Sender::Fail(const PgLink &link) {
@@ -106,15 +130,39 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     std::vector<PgLink::Row> rows;
     // One station at a time makes the tables in an empty database, or
     // upgrades an older one, each in one transaction.
-    if (!link.Exec("BEGIN") || !link.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(Schema::kLock) + ")") ||
+    if (!link.Begin() || !link.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(Schema::kLock) + ")") ||
         !link.Exec("SELECT to_regclass('roundness_schema') IS NOT NULL", {}, &rows))
         return false;
     if (rows.empty() || rows[0][0] != std::optional<std::string>("t")) {
         if (!link.Exec(Schema::Sql())) return false;
     }
-    if (!link.Exec("SELECT max(version), min(database_uuid::text) FROM roundness_schema", {}, &rows)) return false;
-    if (rows.empty() || !rows[0][0] || !rows[0][1]) return false;
-    const int version = std::stoi(*rows[0][0]);
+    // A table of that name that is not ours, or emptied, stops the sending
+    // until its owner mends it: said in words, never a silent retry.
+    const auto refuse = [&](Failure why) {
+        refused = true;
+        link.Exec("ROLLBACK");
+        Update([&](SenderStatus &s) {
+            s.link = SenderStatus::Link::Failing;
+            s.problem = SenderStatus::Problem::Server;
+            s.detail = std::move(why);
+        });
+        return false;
+    };
+    if (!link.Exec("SELECT max(version)::text, min(database_uuid::text) FROM roundness_schema", {}, &rows)) {
+        const Failure why = link.Error();
+        // Columns or types not ours; a refused right stays the server's words.
+        const std::string state = link.SqlState();
+        if (!link.Connected() || link.Stopped() || (state != "42703" && state != "42804" && state != "42883"))
+            return false;
+        return refuse(Failure(Failure::Code::DatabaseSchemaOther, {why.args.empty() ? "" : why.args.front()}));
+    }
+    int version = 0;
+    const std::string versionText = !rows.empty() && rows[0][0] ? *rows[0][0] : std::string();
+    const auto [versionEnd, versionError] =
+        std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
+    if (rows.empty() || !rows[0][0] || !rows[0][1]) return refuse(Failure(Failure::Code::DatabaseSchemaEmpty));
+    if (versionError != std::errc() || versionEnd != versionText.data() + versionText.size() || version < 1)
+        return refuse(Failure(Failure::Code::DatabaseSchemaOther, {"version " + versionText}));
     if (version > Schema::kVersion) {
         refused = true;
         Update([&](SenderStatus &s) {
@@ -141,8 +189,10 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     }
     if (!link.Exec("COMMIT")) return false;
     progress.UseDatabase(*rows[0][1]);
-    if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
-                   {options_.station.Uuid(), options_.station.Name()}))
+    if (!link.Begin() ||
+        !link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+                   {options_.station.Uuid(), options_.station.Name()}) ||
+        !link.Exec("COMMIT"))
         return false;
     return true;
 }
@@ -154,11 +204,12 @@ namespace {
 // did not hold.
 bool Deliver(PgLink &link, const RecordKind &kind, std::string_view copy, long long &added) {
     // A batch fits in the temporary buffers, where the session lets them grow.
-    static const std::string begin =
-        "BEGIN; " + Schema::HashSettings() +
+    // Begun by the link, with its statement timeout.
+    static const std::string settings =
+        Schema::HashSettings() +
         " DO $$BEGIN PERFORM set_config('temp_buffers', '64MB', true); EXCEPTION WHEN OTHERS THEN NULL; END$$; ";
     std::vector<PgLink::Row> rows;
-    if (!link.Exec(begin + Schema::TemporaryTableSql(kind)) ||
+    if (!link.Begin() || !link.Exec(settings + Schema::TemporaryTableSql(kind)) ||
         !link.Copy("COPY outbox_" + std::string(kind.Table()) + " (" + Schema::Columns(kind) + ") FROM STDIN", copy) ||
         !link.Exec(Schema::InsertSql(kind), {}, &rows) || !link.Exec("COMMIT"))
         return false;
@@ -207,6 +258,7 @@ void Sender::Run() {
     PgLink link(stopFd_);
     OutboxProgress progress = OutboxProgress::Load(options_.folder);
     Outbox outbox(options_.folder, options_.station.Uuid(), options_.readingsPerBatch, options_.partsPerBatch);
+    std::size_t readingsPerBatch = options_.readingsPerBatch, partsPerBatch = options_.partsPerBatch;
     auto pause = std::chrono::seconds(kFirstPauseS);
     const auto stopping = [this] {
         std::lock_guard lock(mutex_);
@@ -221,6 +273,7 @@ void Sender::Run() {
         });
     };
     const auto failed = [&](bool refused) {
+        Heard(link);
         if (!refused) Fail(link);
         link.Close();
         // A second at a time, so the rows waiting stay counted.
@@ -239,12 +292,14 @@ void Sender::Run() {
                 if (s.link != SenderStatus::Link::Failing) s.link = SenderStatus::Link::Connecting;
             });
             bool refused = false;
-            if (!link.Connect(options_.connection, kConnectTimeout) || !Prepare(link, progress, refused)) {
+            const auto connectTimeout = std::chrono::ceil<std::chrono::seconds>(options_.connection.AnswerTimeout());
+            if (!link.Connect(options_.connection, connectTimeout) || !Prepare(link, progress, refused)) {
                 if (stopping()) break;
                 failed(refused);
                 continue;
             }
             pause = std::chrono::seconds(kFirstPauseS);
+            Heard(link);
             const bool encrypted = link.Encrypted();
             Update([&](SenderStatus &s) {
                 s.link = SenderStatus::Link::Sending;
@@ -291,10 +346,18 @@ void Sender::Run() {
             // Progress that could not be kept only means more is sent again
             // after a crash, and ignored by the server: sending goes on.
             outbox.Confirmed(batch);
+            Heard(link);
             refreshWaiting();
         }
         if (stopping()) break;
         if (broke) {
+            // A batch the statement timeout ended is too much for this
+            // server now: smaller ones, down to a part or so, make progress.
+            if (link.SqlState() == "57014" && (readingsPerBatch > 50 || partsPerBatch > 5)) {
+                readingsPerBatch = std::max<std::size_t>(50, readingsPerBatch / 2);
+                partsPerBatch = std::max<std::size_t>(5, partsPerBatch / 2);
+                outbox.Limit(readingsPerBatch, partsPerBatch);
+            }
             failed(false);
             continue;
         }

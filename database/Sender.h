@@ -45,6 +45,11 @@ public:
     void Stop();
     // New rows were recorded: look now rather than within the second.
     void Wake();
+    // At the end of a run: sends what is waiting now for at most until, then
+    // stops. True when a look begun after the call found everything
+    // confirmed; false when the time ran out or the link was failing (the
+    // rest goes at the next start).
+    bool Finish(const Deadline &until);
 
     SenderStatus Status() const;
 
@@ -59,6 +64,8 @@ private:
     bool Pause(const Deadline &until, bool wakeable);
     void Update(const std::function<void(SenderStatus &)> &change);
     void Fail(const PgLink &link);
+    // What the link heard beside the results, kept in the status.
+    void Heard(PgLink &link);
 
     Options options_;
     int stopFd_ = -1;
@@ -66,6 +73,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable changed_;  // the status changed
     bool stopping_ = false;
     bool woken_ = false;
     SenderStatus status_;

@@ -33,6 +33,7 @@ struct SenderStatus {
     long long sentRows = 0;     // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
     long long checks = 0;       // looks at the records that found everything confirmed
+    Failure notice;             // the last thing the server or libpq said beside the results
 
     std::string server;  // ConnectionInfo::Server
     std::string stationName, stationUuid;

@@ -117,6 +117,52 @@ long CsvFile::LastNumberOf(const std::filesystem::path &path, const std::vector<
     return largest;
 }
 
+CsvFile::Tail CsvFile::TailOf(int fd, off_t size) {
+    // The file is read from its start: only a quote counted from there tells
+    // whether its end is inside a quoted field. Only done for a torn file.
+    Tail tail;
+    long line = 1;
+    bool quoted = false, quoteSeen = false, fieldStart = true, afterCr = false;
+    constexpr std::size_t kBlock = 1 << 20;
+    std::string block;
+    for (off_t at = 0; at < size;) {
+        const std::size_t length = static_cast<std::size_t>(std::min<off_t>(kBlock, size - at));
+        if (!ReadAt(fd, at, length, block)) break;
+        at += static_cast<off_t>(length);
+        for (const char c : block) {
+            const bool crBefore = afterCr;
+            afterCr = false;
+            if (quoted) {
+                if (quoteSeen) {
+                    quoteSeen = false;
+                    if (c == '"') continue;  // "" is one quote
+                    quoted = false;          // closed: c is read as outside
+                } else {
+                    if (c == '"') quoteSeen = true;
+                    else if (c == '\n') ++line;
+                    continue;
+                }
+            }
+            if (c == '"' && fieldStart) {
+                quoted = true;
+                fieldStart = false;
+            } else if (c == ',') {
+                fieldStart = true;
+            } else if (c == '\n' || c == '\r') {
+                // CR LF, LF or a lone CR ends a record.
+                if (!(c == '\n' && crBefore)) ++line;
+                tail.line = line;
+                fieldStart = true;
+                afterCr = c == '\r';
+            } else {
+                fieldStart = false;
+            }
+        }
+    }
+    tail.quoted = quoted && !quoteSeen;
+    return tail;
+}
+
 Failure CsvFile::Check() {
     Failure error = Open();
     Close();
@@ -216,10 +262,17 @@ int CsvFile::Prepare(bool &ours) {
     ours = static_cast<std::size_t>(st.st_size) >= headerSize && ReadAt(fd_, 0, headerSize, first) &&
            first == header_ + "\n";
     if (!ours) return 0;
-    // A row torn by a crash is ended, so the next row starts on a line of its own.
+    // A row torn by a crash is closed (its quote too) and marked torn, so
+    // the next row starts whole on a line of its own and every reader
+    // leaves the torn one out.
     std::string last;
     if (!ReadAt(fd_, st.st_size - 1, 1, last)) return EIO;
-    if (last != "\n" && (!WriteAll(fd_, "\n") || fdatasync(fd_) != 0)) return errno;
+    if (last != "\n" && last != "\r") {
+        const Tail tail = TailOf(fd_, st.st_size);
+        const std::string close = std::string(tail.quoted ? "\"," : ",") + kTornMark + "\n";
+        if (!WriteAll(fd_, close) || fdatasync(fd_) != 0) return errno;
+        mended_ = Failure(Failure::Code::RecordsRowMended, {path_.filename().string(), std::to_string(tail.line)});
+    }
     if (!tailRead_) {
         const off_t from = st.st_size > kTailBytes ? st.st_size - kTailBytes : 0;
         std::string tail;

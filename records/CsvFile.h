@@ -36,6 +36,21 @@ public:
     const std::filesystem::path &Path() const { return path_; }
     // Set once a file with another header was passed over (RecordsOtherHeader).
     const Failure &Notice() const { return notice_; }
+    // Set once a torn last row was closed (RecordsRowMended with the file and
+    // the line it begins on).
+    const Failure &Mended() const { return mended_; }
+
+    // The field that closes a torn row: every reader takes the row for torn
+    // (RowTorn) and leaves it out, whatever its other fields hold.
+    static constexpr const char *kTornMark = "#torn";
+    // Where a file that does not end with a line end stops: inside a quoted
+    // field or not, and the physical line (from 1) its last record begins
+    // on. Read the way CsvReader reads, a block at a time.
+    struct Tail {
+        bool quoted = false;
+        long line = 1;
+    };
+    static Tail TailOf(int fd, off_t size);
     // The largest number in the first column of the last rows; 0 for none.
     long LastNumber() const { return lastNumber_; }
 
@@ -71,6 +86,7 @@ private:
     std::string header_;
     std::filesystem::path path_;
     Failure notice_;
+    Failure mended_;
     long lastNumber_ = 0;
     bool tailRead_ = false;
     int fd_ = -1;

@@ -240,7 +240,8 @@ std::vector<PartRecords::Skipped> PartRecords::ScanFile(const std::filesystem::p
         if (f.size() == 1 && f[0].empty()) return;  // an empty line
         const std::size_t checked = diametersChecked && at.diametersChecked ? at.diameters.size() : 0;
         if (const Failure problem = kParts.Problem(f, version, at.firstDiameter, checked)) {
-            skipped.push_back({name, line, Skipped::Why::Shape, problem.At(name, line)});
+            const Skipped::Why why = problem.code == Failure::Code::RowTorn ? Skipped::Why::Torn : Skipped::Why::Shape;
+            skipped.push_back({name, line, why, problem.At(name, line)});
             return;
         }
         const auto field = [&](std::size_t column) { return kParts.Field(f, version, column); };

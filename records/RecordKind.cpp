@@ -191,6 +191,8 @@ bool RecordKind::Valid(const RecordColumn &c, std::string_view value) {
 
 Failure RecordKind::Problem(std::span<const std::string_view> fields, int version, std::size_t checked,
                             std::size_t count) const {
+    // Closed at a start after a crash: whatever it holds is not a whole row.
+    if (!fields.empty() && fields.back() == CsvFile::kTornMark) return Failure(Failure::Code::RowTorn);
     const std::size_t expected = Fields(version);
     if (fields.size() != expected)
         return Failure(Failure::Code::RowFieldCount, {std::to_string(fields.size()), std::to_string(expected)});

@@ -107,8 +107,10 @@ bool Records::Flush() {
 
 std::vector<Failure> Records::Notices() const {
     std::vector<Failure> notices;
-    for (const CsvFile *file : {&readings_, &parts_, &changes_})
+    for (const CsvFile *file : {&readings_, &parts_, &changes_}) {
+        if (file->Mended()) notices.push_back(file->Mended());
         if (file->Notice()) notices.push_back(file->Notice());
+    }
     return notices;
 }
 

@@ -50,7 +50,8 @@ public:
 
     // What kept the last row from the disk; none once all are out.
     const Failure &Error() const { return error_; }
-    // Files passed over for having another header.
+    // Torn last rows closed at the start (RecordsRowMended), files passed
+    // over for having another header.
     std::vector<Failure> Notices() const;
     // The rows still waiting, each with the file it belongs in.
     std::vector<std::string> Unwritten() const;

@@ -85,6 +85,14 @@ void DatabaseLink::Stop() {
     if (sender_) sender_->Stop();
 }
 
+void DatabaseLink::Finish(std::chrono::milliseconds most) {
+    if (!sender_) return;
+    if (sender_->Finish(Deadline::In(most))) return;
+    const SenderStatus now = sender_->Status();
+    if (options_.log && !Waiting(now).isEmpty())
+        options_.log(Tr("Database: %1, sent at the next start").arg(Waiting(now)));
+}
+
 void DatabaseLink::RowsRecorded() {
     if (sender_) sender_->Wake();
 }
@@ -103,11 +111,12 @@ void DatabaseLink::Changed() {
             options_.log(Tr("Database: caught up, everything confirmed"));
             failingSaid_ = false;
         }
+        // Said once, as the server or libpq said it.
+        if (now.notice && now.notice != last_.notice)
+            options_.log(Tr("Database: %1").arg(FailureWords::Text(now.notice)));
         if (now.skipped > last_.skipped)
             options_.log(Tr("Database: row skipped, it cannot be read: %1").arg(FailureWords::Text(now.lastSkipped)));
         if (now.conflicts > last_.conflicts) options_.log(Tr("Database: %1").arg(FailureWords::Text(now.lastConflict)));
-        if (now.notice && now.notice != last_.notice)
-            options_.log(Tr("Database: %1").arg(FailureWords::Text(now.notice)));
     }
     last_ = now;
     if (options_.changed) options_.changed();
@@ -137,8 +146,12 @@ QString DatabaseLink::ProblemWords(const SenderStatus &s) {
 QString DatabaseLink::StatusWords(const SenderStatus &s) {
     const QString problem = ProblemWords(s);
     const QString waiting = Waiting(s);
-    if (s.link == SenderStatus::Link::Failing && !problem.isEmpty())
-        return waiting.isEmpty() ? Tr("Database: %1").arg(problem) : Tr("Database: %1 · %2").arg(waiting, problem);
+    if (s.link == SenderStatus::Link::Failing && !problem.isEmpty()) {
+        // What libpq or the server said beside it may be the cause (a
+        // password file passed over).
+        const QString why = s.notice ? Tr("%1 · %2").arg(problem, FailureWords::Text(s.notice)) : problem;
+        return waiting.isEmpty() ? Tr("Database: %1").arg(why) : Tr("Database: %1 · %2").arg(waiting, why);
+    }
     // A part or two on its way for a moment is not worth a word.
     if (s.partsWaiting > 1 || (s.link == SenderStatus::Link::Connecting && !waiting.isEmpty()))
         return Tr("Database: %1").arg(waiting);
@@ -151,6 +164,9 @@ QString DatabaseLink::StatusWords(const SenderStatus &s) {
             .arg(FailureWords::Text(s.lastConflict));
     if (s.notice && s.notice.code != Failure::Code::DatabaseRowsHeld)
         return Tr("Database: %1").arg(FailureWords::Text(s.notice));
+    // Rows left out (torn, refused) are said for the run, with the last.
+    if (s.skipped > 0)
+        return Tr("Database: rows skipped: %1, the last %2").arg(s.skipped).arg(FailureWords::Text(s.lastSkipped));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,10 @@ public:
     void RowsRecorded();
     // Ends the sender; the rows not confirmed stay in the records.
     void Stop();
+    // At the end of a run: the rows written last (the part at the close, the
+    // stop) go out within most, then the sender ends; what did not make it
+    // is said in the log and goes at the next start.
+    void Finish(std::chrono::milliseconds most);
 
     // The status line's words; empty when there is nothing to say.
     QString StatusWords() const;

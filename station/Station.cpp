@@ -425,4 +425,7 @@ void Station::Finish() {
     LogChange("stop", {}, {});
     records_->Flush();
     for (const std::string &row : records_->Unwritten()) PrintError("roundness: not saved: " + row);
+    // The last part and the stop reach the server now if it answers soon;
+    // else at the next start. Long enough for a batch, short enough for a shutdown.
+    if (database_) database_->Finish(std::chrono::seconds(3));
 }

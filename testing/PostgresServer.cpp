@@ -1,6 +1,8 @@
 #include "PostgresServer.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -102,6 +105,7 @@ PostgresServer::PostgresServer() : bin_(BinFolder()) {
 }
 
 PostgresServer::~PostgresServer() {
+    Thaw();
     if (running_) {
         try {
             Stop(StopMode::Immediate);
@@ -180,6 +184,43 @@ void PostgresServer::WriteDataFile(const std::string &name, const std::string &c
     }
     if (chmod(path.c_str(), mode) != 0) throw std::runtime_error("cannot chmod " + path.string());
     GiveToServerUser(path);
+}
+
+namespace {
+// The processes whose parent is parent, from /proc.
+std::vector<pid_t> Children(pid_t parent) {
+    std::vector<pid_t> children;
+    DIR *proc = opendir("/proc");
+    if (!proc) throw std::runtime_error("cannot list /proc");
+    while (const dirent *entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+        if (pid <= 0) continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const std::string stat = ReadAll(fs::path("/proc") / entry->d_name / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) children.push_back(pid);
+    }
+    closedir(proc);
+    return children;
+}
+}  // namespace
+
+void PostgresServer::Freeze() {
+    const pid_t postmaster = ServerPid();
+    if (postmaster <= 0 || kill(postmaster, SIGSTOP) != 0) throw std::runtime_error("cannot stop the server");
+    // Stopped first, it starts no new backend while its children are stopped.
+    frozen_ = {postmaster};
+    for (const pid_t child : Children(postmaster))
+        if (kill(child, SIGSTOP) == 0) frozen_.push_back(child);
+}
+
+void PostgresServer::Thaw() {
+    for (const pid_t pid : frozen_) kill(pid, SIGCONT);
+    frozen_.clear();
 }
 
 pid_t PostgresServer::ServerPid() const {

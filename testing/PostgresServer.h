@@ -25,6 +25,11 @@ public:
     void Stop(StopMode mode = StopMode::Fast);
     // Rereads postgresql.conf and pg_hba.conf.
     void Reload();
+    // The server and every process of it stopped with SIGSTOP, as a frozen
+    // machine: connections stay open, the kernel still takes bytes until the
+    // buffers are full, nothing answers. Thaw sends SIGCONT to the same.
+    void Freeze();
+    void Thaw();
 
     // Lines added to postgresql.conf (take effect at the next start or Reload).
     void Configure(const std::string &lines);
@@ -65,4 +70,5 @@ private:
     uid_t uid_ = 0;
     gid_t gid_ = 0;
     bool switchUser_ = false;
+    std::vector<pid_t> frozen_;
 };

@@ -189,6 +189,18 @@
         <source>Rows the server held already: %1</source>
         <translation>伺服器已有的列：%1</translation>
     </message>
+    <message>
+        <source>Database: %1, sent at the next start</source>
+        <translation>資料庫：%1，下次啟動時傳送</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Database: rows skipped: %1, the last %2</source>
+        <translation>資料庫：已略過 %1 筆資料列，最後一筆 %2</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -362,6 +374,34 @@
     <message>
         <source>%1: the server held %2 of the %3 rows sent already (sent before, or one row twice in the file)</source>
         <translation>%1：傳送的 %3 列中有 %2 列伺服器已有（先前已傳送，或檔案中同一列出現兩次）</translation>
+    </message>
+    <message>
+        <source>%1 line %2 was torn by a crash: it is closed and left out, the rows after it are whole</source>
+        <translation>%1 第 %2 行因當機而不完整：已將它結束並略過，其後的資料列都完整</translation>
+    </message>
+    <message>
+        <source>the server has not answered for %1 s: the connection is given up and made again</source>
+        <translation>伺服器已 %1 秒沒有回應：放棄此連線並重新連線</translation>
+    </message>
+    <message>
+        <source>%1 line %2: a row longer than %3 MB is not sent</source>
+        <translation>%1 第 %2 行：超過 %3 MB 的資料列不傳送</translation>
+    </message>
+    <message>
+        <source>the table roundness_schema holds no schema version: nothing is sent until the database's owner restores it</source>
+        <translation>資料表 roundness_schema 沒有結構版本：在資料庫擁有者將它復原之前不傳送任何資料</translation>
+    </message>
+    <message>
+        <source>the table roundness_schema is not this program's (%1): nothing is sent until the database's owner moves it away</source>
+        <translation>資料表 roundness_schema 不是本程式的（%1）：在資料庫擁有者將它移走之前不傳送任何資料</translation>
+    </message>
+    <message>
+        <source>the password file %1 may be read by others, so it is not used: make it private (chmod 600)</source>
+        <translation>密碼檔 %1 可被其他人讀取，因此不使用：請將它設為私有（chmod 600）</translation>
+    </message>
+    <message>
+        <source>the server says: %1</source>
+        <translation>伺服器表示：%1</translation>
     </message>
 </context>
 <context>
@@ -2619,6 +2659,127 @@ measurement by measurement; its CSV and report go to the records' studies/.
 </source>
         <translation>量具研究（Ctrl+G，位於選單末端）設定量具研究，並逐次引導量測；
 其 CSV 與報告存放於紀錄資料夾的 studies/。
+</translation>
+    </message>
+    <message>
+        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
+           /dev/serial/by-id/ name) for this run instead of the port
+           chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+</source>
+        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
+           下的名稱）讀取量規，而非視窗中選定的序列埠，
+           或預設的序列埠 COM2（/dev/ttyS1）
+</translation>
+    </message>
+    <message>
+        <source>  --list-ports     list the serial ports present, one a line: stable name,
+           device, description; then exit
+</source>
+        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
+           然後結束
+</translation>
+    </message>
+    <message>
+        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
+           30-sample part
+</source>
+        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
+           30 個樣本的零件
+</translation>
+    </message>
+    <message>
+        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
+           write the window to the PNG file FILE and exit
+</source>
+        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
+           將視窗寫入 PNG 檔案 FILE 並結束
+</translation>
+    </message>
+    <message>
+        <source>  --strict         take only a number with a point and at least four decimals
+           within 14.9000...14.9999 as a reading; say why another
+           is turned down
+</source>
+        <translation>  --strict         只接受帶小數點、至少四位小數且介於
+           14.9000...14.9999 之間的數字作為讀數；其他讀數
+           會說明拒收原因
+</translation>
+    </message>
+    <message>
+        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
+           $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+</source>
+        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
+           $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+</translation>
+    </message>
+    <message>
+        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
+           MM (above 0, below 0.1); empty for none
+</source>
+        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
+           （大於 0、小於 0.1）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
+           below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+</source>
+        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
+           （14.9000...14.9999，步距 0.0001）；留空表示不判定
+</translation>
+    </message>
+    <message>
+        <source>  --auto-next      start the next part with the first reading after a
+           complete one
+</source>
+        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
+           下一個零件
+</translation>
+    </message>
+    <message>
+        <source>  --process-report  print the process figures (control limits, run-rule
+           signals, capability) of the last stage of the records and
+           exit, without a port or a window
+</source>
+        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
+           訊號、製程能力）後結束，不開啟連接埠或視窗
+</translation>
+    </message>
+    <message>
+        <source>  --gauge-study FILE  compute a gauge study (type 1, or GR&amp;R by ANOVA) from a
+           study's own CSV or a plain CSV part,operator,trial,value, print
+           it (with --json as one JSON object) and exit; status 2 for a
+           file that cannot be a study
+</source>
+        <translation>  --gauge-study FILE  由研究本身的 CSV 或一般 CSV（part,operator,trial,value）
+           計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
+           （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
+           結束狀態為 2
+</translation>
+    </message>
+    <message>
+        <source>  --alpha A        with --gauge-study: the level above which the part x operator
+           interaction is pooled (0.05 unless given)
+</source>
+        <translation>  --alpha A        與 --gauge-study 一起：工件 x 操作員交互作用的 p 高於此
+           水準時併入誤差（未給時為 0.05）
+</translation>
+    </message>
+    <message>
+        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
+           run (a libpq connection string or URI, never with a password)
+</source>
+        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
+           （libpq 連線字串或 URI，不可含密碼）
+</translation>
+    </message>
+    <message>
+        <source>  --database-schema --from N  print the SQL that upgrades a database of schema
+           version N, in one transaction, and exit
+</source>
+        <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
+           之資料庫的 SQL，然後結束
 </translation>
     </message>
     <message>

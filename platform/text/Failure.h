@@ -30,6 +30,7 @@ struct Failure {
         RecordsNotRegular,   // {file passed over, file rows go to}
         RecordsFolderInUse,  // {folder, the holder's process number, its program}, either may be empty
         FileNotRegular,      // {path left alone: a link, a FIFO, a directory, a device}
+        RecordsRowMended,    // {file, line}: a row torn by a crash, closed at the start
         // The serial ports present.
         PortsUdevUnreachable,
         PortsUdevCannotList,
@@ -50,6 +51,12 @@ struct Failure {
         // The database link; the server's and libpq's own words come as they are.
         DatabaseServer,        // {the server's or libpq's words}
         DatabaseNoAnswer,      // {seconds}
+        DatabaseNotAnswering,  // {seconds}: the server went silent on a connection
+        DatabaseRowTooLong,    // {file, line, the outbox's limit in MB}
+        DatabaseSchemaEmpty,   // roundness_schema holds no version
+        DatabaseSchemaOther,   // {the server's words}: roundness_schema is not this program's
+        DatabasePassfileOpen,  // {file}: libpq ignores a password file others may read
+        DatabaseNotice,        // {the server's or libpq's words}
         DatabaseStopped,       //
         DatabaseWaitFailed,    // {the system's words}
         DatabaseNotConnected,  //

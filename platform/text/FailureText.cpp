@@ -37,6 +37,11 @@ Source SourceOf(Failure::Code code) {
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 has another header: rows go to %2")};
         case Code::RecordsNotRegular:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is not a regular file: rows go to %2")};
+        case Code::RecordsRowMended:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "%1 line %2 was torn by a crash: it is closed and left out, the rows after it "
+                                      "are whole")};
         case Code::FileNotRegular:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "%1 is not a regular file: left alone")};
         case Code::RecordsFolderInUse:
@@ -69,6 +74,30 @@ Source SourceOf(Failure::Code code) {
         case Code::DatabaseServer: return {"FailureWords", "%1"};
         case Code::DatabaseNoAnswer:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "no answer from the server within %1 s")};
+        case Code::DatabaseNotAnswering:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the server has not answered for %1 s: the connection is given up and made "
+                                      "again")};
+        case Code::DatabaseRowTooLong:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords", "%1 line %2: a row longer than %3 MB is not sent")};
+        case Code::DatabaseSchemaEmpty:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the table roundness_schema holds no schema version: nothing is sent until the "
+                                      "database's owner restores it")};
+        case Code::DatabaseSchemaOther:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the table roundness_schema is not this program's (%1): nothing is sent until "
+                                      "the database's owner moves it away")};
+        case Code::DatabasePassfileOpen:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the password file %1 may be read by others, so it is not used: make it "
+                                      "private (chmod 600)")};
+        case Code::DatabaseNotice: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "the server says: %1")};
         case Code::DatabaseStopped: return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "stopped")};
         case Code::DatabaseWaitFailed:
             return {"FailureWords", QT_TRANSLATE_NOOP("FailureWords", "waiting for the server failed: %1")};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "ConnectionInfo.h"
 
 namespace {
@@ -43,4 +46,48 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"host='qa-server", ConnectionInfo::Problem::Syntax, ""},
                     Case{"postgresql://qa-server:notaport/x?sslmode=verify-full&bogus=1",
                          ConnectionInfo::Problem::Syntax, ""}));
+
+// The link's own keepalives and user timeout go with every connection, a
+// value the connection string gives kept; the user timeout follows the
+// link's answer timeout.
+TEST(ConnectionInfoLinkTest, KeepalivesAndUserTimeoutUnlessTheTextGivesThem) {
+    struct LinkCase {
+        const char *text;
+        std::vector<std::pair<std::string, std::string>> expected;  // among the options
+        const char *absent;                                         // never among them
+    };
+    using std::chrono::milliseconds;
+    for (const LinkCase &c : {
+             LinkCase{"host=qa-server",
+                      {{"host", "qa-server"},
+                       {"fallback_application_name", "roundness"},
+                       {"keepalives", "1"},
+                       {"keepalives_idle", "10"},
+                       {"keepalives_interval", "5"},
+                       {"keepalives_count", "3"},
+                       {"tcp_user_timeout", "25000"}},
+                      "application_name"},
+             LinkCase{"postgresql://qa-server/q?keepalives_idle=60&tcp_user_timeout=0&application_name=lathe",
+                      {{"keepalives_idle", "60"},
+                       {"tcp_user_timeout", "0"},
+                       {"keepalives", "1"},
+                       {"application_name", "lathe"}},
+                      "fallback_application_name"},
+             LinkCase{"host=qa-server keepalives=0", {{"keepalives", "0"}, {"keepalives_count", "3"}}, "password"},
+         }) {
+        const auto options = ConnectionInfo::Parse(c.text).LinkOptions();
+        for (const auto &want : c.expected)
+            EXPECT_EQ(std::count(options.begin(), options.end(), want), 1) << c.text << ": " << want.first;
+        for (const auto &[key, value] : options) {
+            EXPECT_NE(key, c.absent) << c.text;
+            EXPECT_EQ(std::count_if(options.begin(), options.end(), [&](const auto &o) { return o.first == key; }), 1)
+                << c.text << ": " << key << " given twice";
+        }
+    }
+    ConnectionInfo shorter = ConnectionInfo::Parse("host=qa-server");
+    shorter.SetTimeouts(milliseconds(1500), milliseconds(4000));
+    const auto options = shorter.LinkOptions();
+    EXPECT_EQ(
+        std::count(options.begin(), options.end(), std::pair<std::string, std::string>("tcp_user_timeout", "4000")), 1);
+}
 }  // namespace

@@ -13,6 +13,7 @@
 #include "DatabaseTestSupport.h"
 #include "GaugeSimulator.h"
 #include "PostgresServer.h"
+#include "Records.h"
 #include "Schema.h"
 #include "StationIdentity.h"
 
@@ -21,11 +22,15 @@ using namespace std::chrono_literals;
 
 // The program without a display, its database named in the settings: it
 // measures while the server is away, says so on its log, catches up once
-// the server is there and says that too.
+// the server is there and says that too. A reading torn inside its quoted
+// text by the last run's crash is named once and left out.
 TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     PostgresServer server;
     TempFolder home;
     const fs::path records = home.Path() / "data" / "roundness";
+    fs::create_directories(records);
+    DatabaseTest::Append(records / "readings.csv", std::string(Records::ReadingsHeader()) +
+                                                       "\n1,2026-12-15T09:14:37.123+01:00,1,6,14.9250,\"14.92");
     fs::create_directories(home.Path() / "config" / "roundness");
     std::ofstream(home.Path() / "config" / "roundness" / "roundness.conf")
         << "database=" << server.SocketConnInfo() << "\nstation=lathe-3\n";
@@ -67,14 +72,22 @@ TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     ASSERT_TRUE(program.Wait(30s));
     EXPECT_EQ(program.ExitCode(), 0) << program.Stderr();
 
-    // The part left at the end went to the records after the last look; a
-    // sender on the folder takes it, and then the server holds everything.
-    Sender sender(DatabaseTest::Options(records, server.SocketConnInfo()));
-    sender.Start();
-    ASSERT_TRUE(DatabaseTest::WaitCaughtUp(sender));
-    EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), records, sender.Status().stationUuid), "");
-    EXPECT_EQ(server.Sql("SELECT string_agg(name, ',') FROM stations"), "lathe-3,test-station");
+    // The part left at the end went to the records after the last look; the
+    // program sent it before it ended, with the stop in the change log.
+    StationIdentity identity;
+    ASSERT_FALSE(StationIdentity::Load(records, "", identity));
+    EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), records, identity.Uuid()), "");
+    EXPECT_EQ(server.Sql("SELECT string_agg(name, ',') FROM stations"), "lathe-3");
     EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE complete"), "2");
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE NOT complete"), "1");
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM changes WHERE what = 'stop'"), "1");
+    const std::string torn = "readings.csv line 2 was torn by a crash";
+    const std::string errors = program.Stderr();
+    EXPECT_NE(errors.find(torn), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(torn), errors.rfind(torn)) << errors;
+    EXPECT_NE(program.Stdout().find("Database: row skipped, it cannot be read: readings.csv:2: a row torn off"),
+              std::string::npos)
+        << program.Stdout();
 }
 
 // The schema the program prints is the one it makes: applied by an

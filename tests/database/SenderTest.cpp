@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -126,6 +128,93 @@ TEST_F(SenderTest, ARowTheServerRefusesIsNamedAndSkippedAndTheRestArrives) {
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid, {"readings.csv:312"}), "");
 }
 
+// A power loss tore the last rows of both files, one inside a quoted text:
+// the next start closes them, the sender skips them with a reason it counts
+// and shows, and every whole row before and after arrives.
+TEST_F(SenderTest, RowsTornByACrashAreSkippedInWordsAndTheRestArrives) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 10});
+    DatabaseTest::Append(folder.Path() / "readings.csv", "11,2026-12-15T09:14:37.123+01:00,1,6,14.9250,\"14.92");
+    DatabaseTest::Append(folder.Path() / "parts.csv", "11,\"bad, text");
+    {
+        Records records(folder.Path());
+        EXPECT_EQ(records.Notices().size(), 2u);
+    }
+    AddBacklog(folder.Path(), {.firstPart = 12, .parts = 10});
+    Sender sender(Options(folder.Path(), Admin(), 100, 5));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    const SenderStatus s = sender.Status();
+    EXPECT_EQ(s.skipped, 2);
+    EXPECT_EQ(s.lastSkipped.code, Failure::Code::RowTorn) << s.lastSkipped;
+    EXPECT_EQ(s.partsWaiting + s.readingsWaiting, 0);
+    EXPECT_EQ(Differences(Admin(), folder.Path(), s.stationUuid), "");
+    EXPECT_EQ(ServerRows(Admin(), "parts", s.stationUuid), 20);
+    EXPECT_EQ(ServerRows(Admin(), "readings", s.stationUuid), 20 * 31);
+}
+
+// A row longer than the outbox reads at once is skipped with its reason,
+// counted, and the rows after it go on; nothing reads "up to date" past it.
+TEST_F(SenderTest, ARowOverEightMegabytesIsSkippedInWordsAndTheRestArrives) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3});
+    // Quoted, with commas and line ends in it, as a text may be.
+    std::string huge = "4,2026-12-15T09:14:37.123+01:00,1,6,14.9250,\"";
+    for (int i = 0; huge.size() < (9u << 20); ++i) huge += i % 100 == 0 ? "a,\nb" : "xxxxxxxxxxxxxxxx";
+    huge += "\",accepted,\n";
+    DatabaseTest::Append(folder.Path() / "readings.csv", huge);
+    AddBacklog(folder.Path(), {.firstPart = 5, .parts = 3});
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    const SenderStatus s = sender.Status();
+    EXPECT_EQ(s.skipped, 1);
+    EXPECT_EQ(s.lastSkipped.code, Failure::Code::DatabaseRowTooLong) << s.lastSkipped;
+    EXPECT_EQ(Words(s.lastSkipped), "readings.csv line 95: a row longer than 8 MB is not sent");
+    EXPECT_EQ(s.readingsWaiting, 0);
+    EXPECT_EQ(ServerRows(Admin(), "readings", s.stationUuid), 6 * 31);
+    EXPECT_EQ(ServerRows(Admin(), "parts", s.stationUuid), 6);
+}
+
+// A roundness_schema table emptied, or one that is not ours, stops the
+// sending with the reason said, and nothing is marked sent.
+TEST_F(SenderTest, AnEmptyOrForeignSchemaTableIsSaid) {
+    struct Case {
+        const char *sql;
+        Failure::Code code;
+        const char *words;
+    };
+    int n = 0;
+    for (const Case &c : {Case{"DELETE FROM roundness_schema", Failure::Code::DatabaseSchemaEmpty,
+                               "the table roundness_schema holds no schema version"},
+                          Case{"DROP TABLE roundness_schema CASCADE; CREATE TABLE roundness_schema (release text)",
+                               Failure::Code::DatabaseSchemaOther, "column \"version\" does not exist"},
+                          Case{"ALTER TABLE roundness_schema ALTER version TYPE text; UPDATE roundness_schema SET "
+                               "version = 'two'",
+                               Failure::Code::DatabaseSchemaOther, "(version two)"}}) {
+        SCOPED_TRACE(c.sql);
+        const std::string database = database_ + "_" + std::to_string(++n);
+        server_->Sql("CREATE DATABASE " + database);
+        const std::string conninfo = server_->SocketConnInfo("postgres", database);
+        TempFolder folder;
+        AddBacklog(folder.Path(), {.firstPart = 1, .parts = 2});
+        {
+            Sender first(Options(folder.Path(), conninfo));
+            first.Start();
+            ASSERT_TRUE(WaitCaughtUp(first)) << first.Status().detail;
+        }
+        server_->Sql(c.sql, database);
+        fs::remove(folder.Path() / OutboxProgress::FileName());
+        Sender sender(Options(folder.Path(), conninfo));
+        sender.Start();
+        ASSERT_TRUE(WaitFor([&] { return sender.Status().detail.code == c.code; })) << sender.Status().detail;
+        EXPECT_EQ(sender.Status().link, SenderStatus::Link::Failing);
+        EXPECT_NE(Words(sender.Status().detail).find(c.words), std::string::npos) << sender.Status().detail;
+        EXPECT_EQ(sender.Status().partsWaiting, 2);
+        EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
+    }
+}
+
 TEST_F(SenderTest, TwoStationsOfOneNameNeverMix) {
     TempFolder first, second;
     AddBacklog(first.Path(), {.firstPart = 1, .parts = 8});
@@ -184,6 +273,99 @@ INSTANTIATE_TEST_SUITE_P(Modes, SenderStopTest,
                          [](const auto &mode) {
                              return mode.param == PostgresServer::StopMode::Fast ? "Fast" : "Immediate";
                          });
+
+// A server that stops answering in the middle of a send (a frozen machine:
+// the connection stays open, nothing answers) is said within the link's
+// answer timeout, the link tries again with its pauses while it stays
+// frozen, and once it answers again every row is there exactly once. The
+// link's timeouts are made short here; the defaults say it within 30 s.
+TEST(SenderFrozenServerTest, AServerThatStopsAnsweringMidSendIsSaidAndNothingIsLostOrDoubled) {
+    PostgresServer server;
+    server.Start();
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3000, .awkwardTexts = false});
+    Sender::Options options = Options(folder.Path(), server.TcpConnInfo(), 500, 50);
+    options.connection.SetTimeouts(4s, 6s);
+    Sender sender(std::move(options));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().sentRows > 0; }));
+    server.Freeze();
+    const long long sentAtFreeze = sender.Status().sentRows;
+    EXPECT_FALSE(UpToDate(sender.Status())) << "the backlog went out before the freeze: make it larger";
+    ASSERT_TRUE(WaitFor([&] {
+        const SenderStatus s = sender.Status();
+        return s.link == SenderStatus::Link::Failing && s.detail.code == Failure::Code::DatabaseNotAnswering;
+    })) << sender.Status().detail;
+    EXPECT_EQ(Words(sender.Status().detail),
+              "the server has not answered for 6 s: the connection is given up and made again");
+    EXPECT_GT(sender.Status().readingsWaiting + sender.Status().partsWaiting, 0);
+    // Tried again while frozen: a connect the server does not answer either.
+    ASSERT_TRUE(WaitFor([&] { return sender.Status().detail.code == Failure::Code::DatabaseNoAnswer; }))
+        << sender.Status().detail;
+    EXPECT_EQ(sender.Status().link, SenderStatus::Link::Failing);
+    // At most the batch under way at the freeze was counted after it.
+    EXPECT_LE(sender.Status().sentRows, sentAtFreeze + 500);
+    server.Thaw();
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    const std::string uuid = sender.Status().stationUuid;
+    EXPECT_EQ(Differences(server.TcpConnInfo(), folder.Path(), uuid), "");
+    EXPECT_EQ(ServerRows(server.TcpConnInfo(), "parts", uuid), 3000);
+    EXPECT_EQ(ServerRows(server.TcpConnInfo(), "readings", uuid), 3000 * 31);
+}
+
+// A server too slow for a batch within the statement timeout (here a
+// trigger of the plant's that takes 5 ms a reading): the timeout is said,
+// and smaller batches then make progress until everything is there.
+TEST_F(SenderTest, BatchesTheStatementTimeoutEndsGetSmallerUntilTheyPass) {
+    Sql("CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(0.005); RETURN NEW; "
+        "END $$");
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 1});
+    {
+        Sender first(Options(folder.Path(), Admin()));
+        first.Start();
+        ExpectAllThere(first, folder.Path());
+    }
+    Sql("CREATE TRIGGER slow BEFORE INSERT ON readings FOR EACH ROW EXECUTE FUNCTION slow()");
+    AddBacklog(folder.Path(), {.firstPart = 2, .parts = 80});
+    Sender::Options options = Options(folder.Path(), Admin(), 2000, 200);
+    options.connection.SetTimeouts(2s, 10s);
+    Failure timedOut;
+    Sender sender(std::move(options));
+    sender.Start();
+    ASSERT_TRUE(WaitFor([&] {
+        const Failure now = sender.Status().detail;
+        if (now) timedOut = now;
+        return UpToDate(sender.Status()) && timedOut;
+    })) << sender.Status().detail;
+    EXPECT_NE(Words(timedOut).find("statement timeout"), std::string::npos) << timedOut;
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(ServerRows(Admin(), "readings", sender.Status().stationUuid), 81 * 31);
+}
+
+// At the end of a run the rows written last go out before the sender ends.
+TEST_F(SenderTest, FinishSendsWhatWasWrittenLastAndThenEnds) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 5});
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ExpectAllThere(sender, folder.Path());
+    AddBacklog(folder.Path(), {.firstPart = 6, .parts = 1});
+    EXPECT_TRUE(sender.Finish(Deadline::In(120s))) << sender.Status().detail;
+    EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
+    EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 6);
+
+    // A link that fails does not hold the end up for the time given: the
+    // rows wait in the records for the next start.
+    Sender failing(Options(folder.Path(), "host=" + server_->SocketFolder().string() + " port=1 user=postgres"));
+    failing.Start();
+    ASSERT_TRUE(WaitFor([&] { return failing.Status().link == SenderStatus::Link::Failing; }));
+    AddBacklog(folder.Path(), {.firstPart = 7, .parts = 1});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(failing.Finish(Deadline::In(600s)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300s);
+}
 
 TEST_F(SenderTest, KilledAtRandomMomentsOfASendTwentyTimes) {
     TempFolder folder;
@@ -267,6 +449,80 @@ TEST_F(SenderTest, RefusedConnectionsAreShownInWordsAndNothingIsMarkedSent) {
     unsetenv("PGPASSFILE");
     server_->SetHba("local all all trust\nhost all all 127.0.0.1/32 trust\n");
     server_->Reload();
+}
+
+// A warning the server gives beside the results (a trigger of the plant's,
+// say) is kept in the link's words, for the log and the status line.
+TEST_F(SenderTest, AServersWarningIsKeptInTheLinksWords) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 2});
+    {
+        Sender first(Options(folder.Path(), Admin()));
+        first.Start();
+        ExpectAllThere(first, folder.Path());
+        EXPECT_FALSE(first.Status().notice) << first.Status().notice;
+    }
+    Sql("CREATE FUNCTION audit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE WARNING 'parts are audited'; "
+        "RETURN NEW; END $$; CREATE TRIGGER audit BEFORE INSERT ON parts FOR EACH ROW EXECUTE FUNCTION audit()");
+    AddBacklog(folder.Path(), {.firstPart = 3, .parts = 1});
+    Sender sender(Options(folder.Path(), Admin()));
+    sender.Start();
+    ExpectAllThere(sender, folder.Path());
+    EXPECT_EQ(sender.Status().notice, Failure(Failure::Code::DatabaseNotice, {"parts are audited"}));
+}
+
+// A password file others may read: libpq passes it over with a warning of
+// its own at every connect; the link says it once in its words beside the
+// refusal, and nothing of libpq's reaches standard error.
+TEST(SenderPasswordFileTest, AnOpenPasswordFileIsSaidOnceAndNotByLibpq) {
+    PostgresServer server;
+    server.Configure("log_connections = on\n");
+    server.Start();
+    server.Sql("CREATE ROLE gauge LOGIN PASSWORD 'right-one'");
+    server.Sql("CREATE DATABASE quality OWNER gauge");
+    server.SetHba("local all all trust\nhost all all 127.0.0.1/32 scram-sha-256\n");
+    server.Reload();
+    TempFolder folder;
+    const fs::path passFile = folder.Path() / "pgpass";
+    std::ofstream(passFile) << "*:*:*:gauge:right-one\n";
+    fs::permissions(passFile,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    setenv("PGPASSFILE", passFile.c_str(), 1);
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 2});
+    // This process's standard error, where libpq writes its warning.
+    const fs::path errors = folder.Path() / "stderr";
+    const int saved = dup(2);
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    close(file);
+    const auto connections = [&] {
+        const std::string log = server.Log();
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = log.find("connection received: host=127.0.0.1", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    {
+        Sender sender(Options(folder.Path(), server.TcpConnInfo("gauge", "quality")));
+        sender.Start();
+        // Three connects: the warning would have come three times.
+        EXPECT_TRUE(WaitFor([&] { return connections() >= 3; }));
+        const SenderStatus s = sender.Status();
+        EXPECT_EQ(s.link, SenderStatus::Link::Failing);
+        EXPECT_NE(Words(s.detail).find("no password supplied"), std::string::npos) << s.detail;
+        EXPECT_EQ(s.notice, Failure(Failure::Code::DatabasePassfileOpen, {passFile.string()}));
+    }
+    dup2(saved, 2);
+    close(saved);
+    EXPECT_EQ(ReadFile(errors), "");
+    // Made private, the same file is used.
+    fs::permissions(passFile, fs::perms::owner_read | fs::perms::owner_write);
+    Sender sender(Options(folder.Path(), server.TcpConnInfo("gauge", "quality")));
+    sender.Start();
+    EXPECT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+    EXPECT_FALSE(sender.Status().notice) << sender.Status().notice;
+    unsetenv("PGPASSFILE");
 }
 
 TEST_F(SenderTest, ADatabaseOfANewerSchemaIsRefusedWithTheReason) {

@@ -58,7 +58,63 @@ TEST_F(CsvFileTest, EndsATornLastLineAndReadsTheLastNumber) {
     CsvFile file(dir_, "readings", "part,x");
     ASSERT_FALSE(file.Append("13,c"));
     EXPECT_EQ(file.LastNumber(), 12);
-    EXPECT_EQ(Read(dir_ / "readings.csv"), "part,x\n7,a\n12,b\n12,tor\n13,c\n");
+    EXPECT_EQ(Read(dir_ / "readings.csv"), "part,x\n7,a\n12,b\n12,tor,#torn\n13,c\n");
+}
+
+// A crash leaves the last row torn anywhere, inside a quoted field too: at
+// the start it is closed and marked, so the next row is a record of its own,
+// and named once with the line it begins on.
+TEST_F(CsvFileTest, ATornLastRowIsClosedSoTheNextRowIsWhole) {
+    struct Case {
+        const char *name;
+        std::string text;    // after the header
+        std::string mended;  // the torn row as closed; empty: nothing torn
+        long line;           // the line it begins on
+    };
+    for (const Case &c : {
+             Case{"unquoted", "7,a\n12,tor", "12,tor,#torn\n", 3},
+             Case{"inside a quote", "7,a\n12,\"bad, text", "12,\"bad, text\",#torn\n", 3},
+             Case{"inside a quote after a doubled one", "7,a\n12,\"say \"\"hi", "12,\"say \"\"hi\",#torn\n", 3},
+             Case{"a quote just opened", "7,a\n12,\"", "12,\"\",#torn\n", 3},
+             Case{"after a closed quote", "7,a\n12,\"done\"", "12,\"done\",#torn\n", 3},
+             Case{"after a row with a line end in a quote", "7,\"a\nb, \"\"c\"\"\"\n12,\"x", "12,\"x\",#torn\n", 4},
+             Case{"only its line end missing", "7,a\n12,b", "12,b,#torn\n", 3},
+             Case{"whole", "7,a\n12,b\n", "", 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "parts.csv");
+        Write(dir_ / "parts.csv", "part,x\n" + c.text);
+        CsvFile file(dir_, "parts", "part,x");
+        ASSERT_FALSE(file.Append("13,c"));
+        const std::string text = Read(dir_ / "parts.csv");
+        if (c.mended.empty()) {
+            EXPECT_FALSE(file.Mended());
+            EXPECT_EQ(text, "part,x\n" + c.text + "13,c\n");
+            continue;
+        }
+        EXPECT_EQ(file.Mended(), Failure(Failure::Code::RecordsRowMended, {"parts.csv", std::to_string(c.line)}));
+        const std::size_t torn = c.text.rfind("12,");
+        EXPECT_EQ(text, "part,x\n" + c.text.substr(0, torn) + c.mended + "13,c\n");
+        // Read back: the torn row ends with the mark, the next is whole.
+        CsvReader reader(text);
+        CsvReader::Record record, previous;
+        long records = 0;
+        while (reader.Next(record)) {
+            ++records;
+            if (record.fields == std::vector<std::string_view>{"13", "c"}) break;
+            previous = record;
+        }
+        EXPECT_TRUE(record.complete);
+        EXPECT_EQ(record.fields, (std::vector<std::string_view>{"13", "c"}));
+        EXPECT_EQ(records, 4);
+        EXPECT_EQ(previous.line, c.line);
+        ASSERT_FALSE(previous.fields.empty());
+        EXPECT_EQ(previous.fields.back(), CsvFile::kTornMark);
+        // Mended once: the next start finds the file whole.
+        CsvFile again(dir_, "parts", "part,x");
+        ASSERT_FALSE(again.Check());
+        EXPECT_FALSE(again.Mended());
+    }
 }
 
 TEST_F(CsvFileTest, LeavesAFileWithAnotherHeaderAlone) {

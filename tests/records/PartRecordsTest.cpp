@@ -215,6 +215,35 @@ TEST(PartRecords, TornAndMisshapenRowsAreNamedAndSkipped) {
     EXPECT_EQ(skipped[1].why, PartRecords::Skipped::Why::Torn);
 }
 
+// A part row torn inside its quoted ID by a power loss: the next start
+// closes it and names it, and every whole row after it is read.
+TEST(PartRecords, APartTornInsideAQuoteIsNamedAndTheRowsAfterItAreRead) {
+    TempFolder dir;
+    {
+        Records records(dir.Path());
+        for (long part = 1; part <= 3; ++part) records.Add(Part(part, 1, 100));
+        ASSERT_FALSE(records.Error());
+    }
+    const std::string torn = Part(4, 1, 100, "bad, text").Line();
+    ASSERT_NE(torn.find("\"bad, text\""), std::string::npos) << torn;
+    std::ofstream(dir.Path() / "parts.csv", std::ios::app) << torn.substr(0, torn.find("bad, text") + 9);
+    {
+        Records records(dir.Path());
+        EXPECT_EQ(records.Notices(),
+                  (std::vector<Failure>{Failure(Failure::Code::RecordsRowMended, {"parts.csv", "5"})}));
+        for (long part = 5; part <= 40; ++part) records.Add(Part(part, 1, 100));
+        ASSERT_FALSE(records.Error());
+    }
+    std::vector<long> parts;
+    const auto skipped = PartRecords::Scan(dir.Path(), [&](const PartRecord &r) { parts.push_back(r.part); });
+    EXPECT_EQ(parts.size(), 39u);
+    EXPECT_EQ(parts.back(), 40);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].line, 5);
+    EXPECT_EQ(skipped[0].why, PartRecords::Skipped::Why::Torn);
+    EXPECT_EQ(skipped[0].problem, Failure(Failure::Code::RowTorn, {"parts.csv", "5"}));
+}
+
 TEST(PartRecords, OnlyRegularFilesAreRead) {
     TempFolder dir;
     std::filesystem::create_directory(dir.Path() / "parts.csv");

@@ -100,6 +100,16 @@ TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
              return s;
          }(),
          ""},
+        {Status(L::Failing, 4, 0, P::Server, Failure(Failure::Code::DatabaseNotAnswering, {"25"})),
+         "Database: 4 parts waiting · the server has not answered for 25 s: the connection is given up and made "
+         "again"},
+        {[] {
+             SenderStatus s = Status(L::UpToDate, 0, 0);
+             s.skipped = 2;
+             s.lastSkipped = Failure(Failure::Code::RowTorn, {"parts.csv", "17"});
+             return s;
+         }(),
+         "Database: rows skipped: 2, the last parts.csv:17: a row torn off"},
     };
     for (const Case &c : cases) EXPECT_EQ(DatabaseLink::StatusWords(c.status), c.words) << c.words.toStdString();
 }
