@@ -44,7 +44,7 @@
         <translation>mm</translation>
     </message>
     <message>
-        <source>MR̄ %1   MR UCL %2   the base's σ within %3 mm</source>
+        <source>MR̄ %1   MR UCL %2   the base&apos;s σ within %3 mm</source>
         <translation>MR̄ %1   MR 上限 %2   基準的組內 σ %3 mm</translation>
     </message>
     <message>
@@ -75,7 +75,7 @@
         <translation>已忽略公差：%1</translation>
     </message>
     <message>
-        <source>Size limit ignored: '%1' is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
+        <source>Size limit ignored: &apos;%1&apos; is no diameter in 0.0001 mm steps within 14.9000…14.9999 mm</source>
         <translation>已忽略尺寸界限：「%1」不是介於 14.9000…14.9999 mm、以 0.0001 mm 為步距的直徑</translation>
     </message>
     <message>
@@ -134,7 +134,7 @@
         <translation>資料庫：略過無法讀取的一列：%1</translation>
     </message>
     <message>
-        <source>the database has schema version %1, newer than this program's %2; nothing is sent until the program is updated</source>
+        <source>the database has schema version %1, newer than this program&apos;s %2; nothing is sent until the program is updated</source>
         <translation>資料庫的結構描述版本為 %1，比本程式的 %2 新；在更新程式之前不會傳送任何資料</translation>
     </message>
     <message>
@@ -174,7 +174,7 @@
         <translation>略過的列（無法讀取）：%1，最後一列 %2</translation>
     </message>
     <message>
-        <source>the database has schema version %1, older than this program's %2, and this station may not upgrade it (%3); nothing is sent until the tables' owner runs: roundness --database-schema --from %1 | psql</source>
+        <source>the database has schema version %1, older than this program&apos;s %2, and this station may not upgrade it (%3); nothing is sent until the tables&apos; owner runs: roundness --database-schema --from %1 | psql</source>
         <translation>資料庫的結構描述版本為 %1，比本程式的 %2 舊，而本工作站無權升級它（%3）；在資料表擁有者執行 roundness --database-schema --from %1 | psql 之前，不會傳送任何資料</translation>
     </message>
     <message>
@@ -182,7 +182,7 @@
         <translation>libpq 的預設值</translation>
     </message>
     <message>
-        <source>Database: %1 rows differ from the server's, the last %2</source>
+        <source>Database: %1 rows differ from the server&apos;s, the last %2</source>
         <translation>資料庫：%1 列與伺服器上的不同，最後一列 %2</translation>
     </message>
     <message>
@@ -228,7 +228,7 @@
 <context>
     <name>FailureWords</name>
     <message>
-        <source>'%1' is not a number in mm</source>
+        <source>&apos;%1&apos; is not a number in mm</source>
         <translation>「%1」不是以毫米表示的數字</translation>
     </message>
     <message>
@@ -280,7 +280,7 @@
         <translation>沒有階段 %1</translation>
     </message>
     <message>
-        <source>'%1' has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
+        <source>&apos;%1&apos; has more than 5 decimals: the records keep a roundness to 0.00001 mm</source>
         <translation>「%1」超過 5 位小數：紀錄中的真圓度只保留到 0.00001 mm</translation>
     </message>
     <message>
@@ -308,7 +308,7 @@
         <translation>%1:%2：有 %3 個欄位，應為 %4 個</translation>
     </message>
     <message>
-        <source>%1:%2: %3 '%4'</source>
+        <source>%1:%2: %3 &apos;%4&apos;</source>
         <translation>%1:%2：%3「%4」</translation>
     </message>
     <message>
@@ -344,16 +344,12 @@
         <translation>無法喚醒資料庫連線：%1</translation>
     </message>
     <message>
-        <source>no random numbers for the station's UUID: %1</source>
+        <source>no random numbers for the station&apos;s UUID: %1</source>
         <translation>無法取得工作站 UUID 所需的亂數：%1</translation>
     </message>
     <message>
-        <source>%1 does not hold a UUID: '%2'</source>
+        <source>%1 does not hold a UUID: &apos;%2&apos;</source>
         <translation>%1 內沒有 UUID：「%2」</translation>
-    </message>
-    <message>
-        <source>%1 is shorter than what the server confirmed: it was replaced; rows at lines the server holds already are not sent again</source>
-        <translation>%1 比伺服器已確認的內容短：檔案已被替換；伺服器已有的行號上的資料列不會再傳送</translation>
     </message>
     <message>
         <source>%1 line %2: %3</source>
@@ -388,11 +384,11 @@
         <translation>%1 第 %2 行：超過 %3 MB 的資料列不傳送</translation>
     </message>
     <message>
-        <source>the table roundness_schema holds no schema version: nothing is sent until the database's owner restores it</source>
+        <source>the table roundness_schema holds no schema version: nothing is sent until the database&apos;s owner restores it</source>
         <translation>資料表 roundness_schema 沒有結構版本：在資料庫擁有者將它復原之前不傳送任何資料</translation>
     </message>
     <message>
-        <source>the table roundness_schema is not this program's (%1): nothing is sent until the database's owner moves it away</source>
+        <source>the table roundness_schema is not this program&apos;s (%1): nothing is sent until the database&apos;s owner moves it away</source>
         <translation>資料表 roundness_schema 不是本程式的（%1）：在資料庫擁有者將它移走之前不傳送任何資料</translation>
     </message>
     <message>
@@ -476,7 +472,7 @@
         <translation>無法讀取：%1</translation>
     </message>
     <message>
-        <source>a study's own file names its type and tolerances: --type, --tolerance, --reference and --resolution are for a plain CSV</source>
+        <source>a study&apos;s own file names its type and tolerances: --type, --tolerance, --reference and --resolution are for a plain CSV</source>
         <translation>研究本身的檔案已載明其類型與公差：--type、--tolerance、--reference 與 --resolution 只用於一般 CSV</translation>
     </message>
     <message>
@@ -552,11 +548,11 @@
         <translation>工件或操作員是空的</translation>
     </message>
     <message>
-        <source>the trial '%1' is not a whole number from 1 to %2</source>
+        <source>the trial &apos;%1&apos; is not a whole number from 1 to %2</source>
         <translation>試驗「%1」不是 1 到 %2 的整數</translation>
     </message>
     <message>
-        <source>the value '%1' is not a number (a '.' point)</source>
+        <source>the value &apos;%1&apos; is not a number (a &apos;.&apos; point)</source>
         <translation>數值「%1」不是數字（小數點用「.」）</translation>
     </message>
     <message>
@@ -564,7 +560,7 @@
         <translation>檔案是空的：第一行必須是標題列 %1</translation>
     </message>
     <message>
-        <source>a type 1 study's set-up needs both references and both tolerances</source>
+        <source>a type 1 study&apos;s set-up needs both references and both tolerances</source>
         <translation>類型 1 研究的設定需要兩個參考值與兩個公差</translation>
     </message>
     <message>
@@ -572,11 +568,11 @@
         <translation>沒有量測值</translation>
     </message>
     <message>
-        <source>a type 1 study measures one master: part '%1' after part '%2'</source>
+        <source>a type 1 study measures one master: part &apos;%1&apos; after part &apos;%2&apos;</source>
         <translation>類型 1 研究只量測一個標準件：工件「%2」之後出現工件「%1」</translation>
     </message>
     <message>
-        <source>a type 1 study has one operator: operator '%1' after operator '%2'</source>
+        <source>a type 1 study has one operator: operator &apos;%1&apos; after operator &apos;%2&apos;</source>
         <translation>類型 1 研究只有一位操作員：操作員「%2」之後出現操作員「%1」</translation>
     </message>
     <message>
@@ -592,7 +588,7 @@
         <translation>只有一次試驗：類型 1 研究需要兩次以上</translation>
     </message>
     <message>
-        <source>part '%1', operator '%2', trial %3 is given twice (first on line %4)</source>
+        <source>part &apos;%1&apos;, operator &apos;%2&apos;, trial %3 is given twice (first on line %4)</source>
         <translation>工件「%1」、操作員「%2」、試驗 %3 出現兩次（第一次在第 %4 行）</translation>
     </message>
     <message>
@@ -612,15 +608,15 @@
         <translation>只有一次試驗：GR&amp;R 研究需要兩次以上試驗</translation>
     </message>
     <message>
-        <source>unbalanced: part '%1' has no measurement by operator '%2'</source>
+        <source>unbalanced: part &apos;%1&apos; has no measurement by operator &apos;%2&apos;</source>
         <translation>不平衡：操作員「%2」沒有量測工件「%1」</translation>
     </message>
     <message>
-        <source>part '%1', operator '%2': trial %3 of %4 is missing</source>
+        <source>part &apos;%1&apos;, operator &apos;%2&apos;: trial %3 of %4 is missing</source>
         <translation>工件「%1」、操作員「%2」：缺少第 %3 次試驗（共 %4 次）</translation>
     </message>
     <message>
-        <source>not a study's file</source>
+        <source>not a study&apos;s file</source>
         <translation>不是研究的檔案</translation>
     </message>
     <message>
@@ -636,7 +632,7 @@
         <translation>第二個設定列</translation>
     </message>
     <message>
-        <source>the type '%1' is not 1, 2 or 3</source>
+        <source>the type &apos;%1&apos; is not 1, 2 or 3</source>
         <translation>類型「%1」不是 1、2 或 3</translation>
     </message>
     <message>
@@ -648,7 +644,7 @@
         <translation>設定列之前有資料列</translation>
     </message>
     <message>
-        <source>the record '%1' is not setup, trial or discard</source>
+        <source>the record &apos;%1&apos; is not setup, trial or discard</source>
         <translation>記錄類型「%1」不是 setup、trial 或 discard</translation>
     </message>
     <message>
@@ -656,7 +652,7 @@
         <translation>捨棄了一個不存在的試驗</translation>
     </message>
     <message>
-        <source>the diameter '%1' or the roundness '%2' is not a number</source>
+        <source>the diameter &apos;%1&apos; or the roundness &apos;%2&apos; is not a number</source>
         <translation>直徑「%1」或真圓度「%2」不是數字</translation>
     </message>
     <message>
@@ -772,7 +768,7 @@
         <translation>一位操作員（類型 3）：沒有再現性項，GRR 即重複性</translation>
     </message>
     <message>
-        <source>the column %1 cannot hold '%2'</source>
+        <source>the column %1 cannot hold &apos;%2&apos;</source>
         <translation>欄位 %1 不能存放「%2」</translation>
     </message>
 </context>
@@ -799,7 +795,7 @@
         <translation>最大直徑（mm）：</translation>
     </message>
     <message>
-        <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge's steps of 0.0001 mm; a value on its limit passes.</source>
+        <source>An empty field judges nothing. Diameters lie within 14.9000 and 14.9999 mm, in the gauge&apos;s steps of 0.0001 mm; a value on its limit passes.</source>
         <translation>空白欄位不作判定。直徑須介於 14.9000 與 14.9999 mm 之間，以量規的 0.0001 mm 步距表示；恰在界限上的值為合格。</translation>
     </message>
     <message>
@@ -1044,7 +1040,7 @@
         <translation>無管制下限：中心線減 2.660 MR̄ 小於 0</translation>
     </message>
     <message>
-        <source>the tolerance changed within the stage: the last part's, %1 mm, is used</source>
+        <source>the tolerance changed within the stage: the last part&apos;s, %1 mm, is used</source>
         <translation>公差在此階段中有變更：採用最後一件的 %1 mm</translation>
     </message>
     <message>
@@ -1056,7 +1052,7 @@
         <translation>無 cpu：真圓度在工件間沒有變異</translation>
     </message>
     <message>
-        <source>the size limits changed within the stage: the last part's are used</source>
+        <source>the size limits changed within the stage: the last part&apos;s are used</source>
         <translation>尺寸界限在此階段中有變更：採用最後一件的界限</translation>
     </message>
     <message>
@@ -1080,7 +1076,7 @@
         <translation>無 pp、ppk：直徑沒有變異</translation>
     </message>
     <message>
-        <source>normal control limits: the base cannot be fitted by a Weibull distribution (it needs %1 values at or above the gauge's step)</source>
+        <source>normal control limits: the base cannot be fitted by a Weibull distribution (it needs %1 values at or above the gauge&apos;s step)</source>
         <translation>採用常態管制界限：基準無法擬合韋伯分布（需要 %1 個不小於量規步距的值）</translation>
     </message>
     <message>
@@ -1088,19 +1084,19 @@
         <translation>基準中超出其自身界限、待審查的點：%1；請將其排除於基準之外，或接受此基準</translation>
     </message>
     <message>
-        <source>%1 of %2 roundness values are below the gauge's step of 0.00005 mm; the Weibull fit takes them as left-censored there</source>
+        <source>%1 of %2 roundness values are below the gauge&apos;s step of 0.00005 mm; the Weibull fit takes them as left-censored there</source>
         <translation>%2 個真圓度值中有 %1 個低於量規步距 0.00005 mm；韋伯擬合將其視為在該處左設限</translation>
     </message>
     <message>
-        <source>no Weibull fit and no ppk: it needs %1 roundness values at or above the gauge's step of 0.00005 mm, there are %2</source>
+        <source>no Weibull fit and no ppk: it needs %1 roundness values at or above the gauge&apos;s step of 0.00005 mm, there are %2</source>
         <translation>無韋伯擬合，亦無 ppk：需要 %1 個不小於量規步距 0.00005 mm 的真圓度值，目前有 %2 個</translation>
     </message>
     <message>
-        <source>no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the gauge's step are all alike)</source>
+        <source>no Weibull fit and no ppk: the likelihood has no maximum (the roundness values above the gauge&apos;s step are all alike)</source>
         <translation>無韋伯擬合，亦無 ppk：概似函數沒有最大值（高於量規步距的真圓度值全部相同）</translation>
     </message>
     <message>
-        <source>no control limits: the base's mean moving range, %1 mm, is below the gauge's step of %2 mm; its spread is a question for a gauge study, not a process signal</source>
+        <source>no control limits: the base&apos;s mean moving range, %1 mm, is below the gauge&apos;s step of %2 mm; its spread is a question for a gauge study, not a process signal</source>
         <translation>無管制界限：基準的平均移動全距 %1 mm 小於量規的一步 %2 mm；其變異是量測系統研究的問題，不是製程訊號</translation>
     </message>
     <message>
@@ -1124,11 +1120,11 @@
         <translation>未設定最小直徑：cpk 與 ppk 需要它</translation>
     </message>
     <message>
-        <source>one-sided: each part's largest diameter against the largest size; cp and pp are not given</source>
+        <source>one-sided: each part&apos;s largest diameter against the largest size; cp and pp are not given</source>
         <translation>單邊：各工件的最大直徑對尺寸上限；不提供 cp 與 pp</translation>
     </message>
     <message>
-        <source>one-sided: each part's smallest diameter against the smallest size; cp and pp are not given</source>
+        <source>one-sided: each part&apos;s smallest diameter against the smallest size; cp and pp are not given</source>
         <translation>單邊：各工件的最小直徑對尺寸下限；不提供 cp 與 pp</translation>
     </message>
     <message>
@@ -1287,7 +1283,7 @@
         <translation>超出公差：%2 件中 %1 件（%3 ppm）；預期 %4 ppm</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen (none when their mean moving range is below the gauge's step); run rules R1 to R5 and MR against them, for roundness on the upper side only. A stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives (one-sided binomial test, p &lt; 0.01); then Cp, Cpk and Cpu are not given. Cp, Cpk and Cpu take sigma within = MR̄ / 1.128 over the stage's parts; Pp, Ppk and Ppu the overall standard deviation. Roundness Ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / (X99.865 - X50); Ppu and Cpu assume a normal distribution. The largest and smallest diameter are each part's largest and smallest two-point diameter, one-sided against the largest and the smallest size. 95 % confidence intervals: Cp and Pp from the chi-square distribution, Cpk, Ppk, Cpu and Ppu by Bissell's approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples. Out of tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them (Weibull for roundness, normal with the overall standard deviation for the diameters).</source>
+        <source>Method: individuals and moving-range charts with limits from the first 25 parts of the stage, then frozen (none when their mean moving range is below the gauge&apos;s step); run rules R1 to R5 and MR against them, for roundness on the upper side only. A stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives (one-sided binomial test, p &lt; 0.01); then Cp, Cpk and Cpu are not given. Cp, Cpk and Cpu take sigma within = MR̄ / 1.128 over the stage&apos;s parts; Pp, Ppk and Ppu the overall standard deviation. Roundness Ppk from a Weibull distribution fitted by maximum likelihood, (U - X50) / (X99.865 - X50); Ppu and Cpu assume a normal distribution. The largest and smallest diameter are each part&apos;s largest and smallest two-point diameter, one-sided against the largest and the smallest size. 95 % confidence intervals: Cp and Pp from the chi-square distribution, Cpk, Ppk, Cpu and Ppu by Bissell&apos;s approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples. Out of tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them (Weibull for roundness, normal with the overall standard deviation for the diameters).</source>
         <translation>方法：個別值與移動全距管制圖，界限由本階段前 25 件工件求得後凍結（其平均移動全距小於量規步距時不設界限）；以 R1 至 R5 與 MR 規則對照界限判讀，真圓度僅判讀上側。基準之後超出管制界限的工件數，或超出其上限的移動全距數，多於受控製程所能產生者時（單邊二項檢定，p &lt; 0.01），本階段判為不穩定，此時不提供 Cp、Cpk 與 Cpu。Cp、Cpk 與 Cpu 採用本階段工件的組內 sigma = MR̄ / 1.128；Pp、Ppk 與 Ppu 採用整體標準差。真圓度 Ppk 由最大概似法擬合的韋伯分布求得，(U - X50) / (X99.865 - X50)；Ppu 與 Cpu 假設常態分布。最大直徑與最小直徑為各工件兩點直徑中的最大者與最小者，分別單邊對照尺寸上限與尺寸下限。95 % 信賴區間：Cp 與 Pp 由卡方分布求得，Cpk、Ppk、Cpu 與 Ppu 採 Bissell 近似，韋伯 Ppk 以 1000 次重抽的參數自助法求得。超出公差：超出界限的工件；預期：擬合分布落在界限之外的比例（真圓度為韋伯分布，直徑為採整體標準差的常態分布）。</translation>
     </message>
 </context>
@@ -1302,7 +1298,7 @@
         <translation>製程報告：%1，階段 %2</translation>
     </message>
     <message>
-        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ and the moving ranges' limit 3.267 MR̄ from the first 25 complete parts of the stage and then frozen (none when MR̄ is below the gauge's step); the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only, and MR marks a moving range above its limit. The stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives by chance (one-sided binomial test, p &lt; 0.01); Cp, Cpk and Cpu are then not given. Cp, Cpk and Cpu take σ within = MR̄ / 1.128 over all the stage's parts; Pp, Ppk and Ppu the overall s. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution. The diameters are normal: the mean diameter two-sided against the size limits, each part's largest two-point diameter against the largest size, its smallest against the smallest. Out of tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and Ppu by Bissell's approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples.</source>
+        <source>Method: individuals and moving-range charts, with the centre line x̄ ± 2.660 MR̄ and the moving ranges&apos; limit 3.267 MR̄ from the first 25 complete parts of the stage and then frozen (none when MR̄ is below the gauge&apos;s step); the run rules R1 to R5 are checked against them with σ = MR̄ / 1.128, for roundness on the upper side only, and MR marks a moving range above its limit. The stage is not stable when more parts after the base lie beyond the control limits, or more moving ranges beyond theirs, than an in-control process gives by chance (one-sided binomial test, p &lt; 0.01); Cp, Cpk and Cpu are then not given. Cp, Cpk and Cpu take σ within = MR̄ / 1.128 over all the stage&apos;s parts; Pp, Ppk and Ppu the overall s. Roundness is bounded at zero and skewed, so its Ppk comes from a two-parameter Weibull distribution fitted by maximum likelihood, (U − X50) / (X99.865 − X50); Ppu and Cpu beside it assume a normal distribution. The diameters are normal: the mean diameter two-sided against the size limits, each part&apos;s largest two-point diameter against the largest size, its smallest against the smallest. Out of tolerance: the parts beyond the limits; expected: the share the fitted distribution puts beyond them. In brackets, 95 % confidence intervals: Cp and Pp from the χ² distribution, Cpk, Ppk, Cpu and Ppu by Bissell&apos;s approximation, the Weibull Ppk by a parametric bootstrap of 1000 resamples.</source>
         <translation>方法：個別值與移動全距管制圖，中心線 x̄ ± 2.660 MR̄ 及移動全距界限 3.267 MR̄ 由本階段前 25 件完整工件求得後凍結（MR̄ 小於量規步距時不設界限）；以 σ = MR̄ / 1.128 對照界限判讀 R1 至 R5 規則，真圓度僅判讀上側，MR 標示超出其界限的移動全距。基準之後超出管制界限的工件數，或超出其上限的移動全距數，多於受控製程偶然所能產生者時（單邊二項檢定，p &lt; 0.01），本階段判為不穩定，此時不提供 Cp、Cpk 與 Cpu。Cp、Cpk 與 Cpu 採用本階段全部工件的組內 σ = MR̄ / 1.128；Pp、Ppk 與 Ppu 採用整體 s。真圓度下限為零且分布偏斜，故其 Ppk 由最大概似法擬合的雙參數韋伯分布求得，(U − X50) / (X99.865 − X50)；其旁的 Ppu 與 Cpu 假設常態分布。直徑為常態：平均直徑雙邊對照尺寸界限，各工件兩點直徑中的最大者對照尺寸上限，最小者對照尺寸下限。超出公差：超出界限的工件；預期：擬合分布落在界限之外的比例。括號內為 95 % 信賴區間：Cp 與 Pp 由 χ² 分布求得，Cpk、Ppk、Cpu 與 Ppu 採 Bissell 近似，韋伯 Ppk 以 1000 次重抽的參數自助法求得。</translation>
     </message>
     <message>
@@ -1505,7 +1501,7 @@ Reason (e.g. wheel dressed):</source>
         <translation>排除於基準之外</translation>
     </message>
     <message>
-        <source>Part %1 stays on the chart; the control limits are computed again without it, from the base's other parts and the next ones.
+        <source>Part %1 stays on the chart; the control limits are computed again without it, from the base&apos;s other parts and the next ones.
 Reason:</source>
         <translation>零件 %1 仍留在圖上；管制界限將不含此零件重新計算，改用基準中的其他零件與其後的零件。
 原因：</translation>
@@ -1802,7 +1798,7 @@ Settings: %3</source>
         <translation>量具研究…</translation>
     </message>
     <message>
-        <source>An ID beginning with study-&lt;n&gt;/ marks a gauge study's measurement: not taken.</source>
+        <source>An ID beginning with study-&lt;n&gt;/ marks a gauge study&apos;s measurement: not taken.</source>
         <translation>以 study-&lt;n&gt;/ 開頭的編號代表量具研究的量測：不予採用。</translation>
     </message>
 </context>
@@ -1821,15 +1817,15 @@ Settings: %3</source>
         <translation>已忽略設定 tolerance：%1；不使用公差</translation>
     </message>
     <message>
-        <source>Setting %1 ignored: '%2' is neither true nor false; false used</source>
+        <source>Setting %1 ignored: &apos;%2&apos; is neither true nor false; false used</source>
         <translation>已忽略設定 %1：「%2」既不是 true 也不是 false；使用 false</translation>
     </message>
     <message>
-        <source>Setting records_folder ignored: '%1' is not an absolute path; %2 used</source>
+        <source>Setting records_folder ignored: &apos;%1&apos; is not an absolute path; %2 used</source>
         <translation>已忽略設定 records_folder：「%1」不是絕對路徑；使用 %2</translation>
     </message>
     <message>
-        <source>Setting port ignored: '%1' is not an absolute path; the stored port used</source>
+        <source>Setting port ignored: &apos;%1&apos; is not an absolute path; the stored port used</source>
         <translation>已忽略設定 port：「%1」不是絕對路徑；使用預存的連接埠</translation>
     </message>
     <message>
@@ -1841,7 +1837,7 @@ Settings: %3</source>
         <translation>已忽略設定 size_min 與 size_max：最小直徑大於最大直徑</translation>
     </message>
     <message>
-        <source>Setting sign_in ignored: '%1' is neither required nor optional; optional used</source>
+        <source>Setting sign_in ignored: &apos;%1&apos; is neither required nor optional; optional used</source>
         <translation>已忽略設定 sign_in：「%1」既不是 required 也不是 optional；使用 optional</translation>
     </message>
 </context>
@@ -1903,27 +1899,27 @@ Settings: %3</source>
         <translation>：量規是否已拔除？</translation>
     </message>
     <message>
-        <source>The line looks garbled: check the gauge's speed and framing (%1)</source>
+        <source>The line looks garbled: check the gauge&apos;s speed and framing (%1)</source>
         <translation>序列埠資料似乎是亂碼：請檢查量規的傳輸速率與資料格式（%1）</translation>
     </message>
     <message>
-        <source>'%1' is not a number</source>
+        <source>&apos;%1&apos; is not a number</source>
         <translation>「%1」不是數字</translation>
     </message>
     <message>
-        <source>'%1' has no decimal point</source>
+        <source>&apos;%1&apos; has no decimal point</source>
         <translation>「%1」沒有小數點</translation>
     </message>
     <message>
-        <source>'%1' has fewer than four decimals</source>
+        <source>&apos;%1&apos; has fewer than four decimals</source>
         <translation>「%1」的小數少於四位</translation>
     </message>
     <message>
-        <source>'%1' is outside 14.9000…14.9999</source>
+        <source>&apos;%1&apos; is outside 14.9000…14.9999</source>
         <translation>「%1」超出 14.9000…14.9999</translation>
     </message>
     <message>
-        <source>'%1' is not a valid integer value</source>
+        <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>「%1」不是有效的整數值</translation>
     </message>
     <message>
@@ -1970,11 +1966,11 @@ Settings: %3</source>
         <translation>放置次數：</translation>
     </message>
     <message>
-        <source>Master's diameter (mm):</source>
+        <source>Master&apos;s diameter (mm):</source>
         <translation>標準件直徑（mm）：</translation>
     </message>
     <message>
-        <source>Master's roundness (mm):</source>
+        <source>Master&apos;s roundness (mm):</source>
         <translation>標準件真圓度（mm）：</translation>
     </message>
     <message>
@@ -2014,11 +2010,11 @@ Settings: %3</source>
         <translation>研究：</translation>
     </message>
     <message>
-        <source>%1 '%2': a name is one word, without blanks, '/', ';' or ','.</source>
+        <source>%1 &apos;%2&apos;: a name is one word, without blanks, &apos;/&apos;, &apos;;&apos; or &apos;,&apos;.</source>
         <translation>%1「%2」：名稱須為一個詞，不含空白、「/」、「;」或「,」。</translation>
     </message>
     <message>
-        <source>%1 '%2' is not a value in mm above zero with at most 5 decimals.</source>
+        <source>%1 &apos;%2&apos; is not a value in mm above zero with at most 5 decimals.</source>
         <translation>%1「%2」不是大於零、最多 5 位小數的毫米值。</translation>
     </message>
     <message>
@@ -2038,15 +2034,15 @@ Settings: %3</source>
         <translation>操作員</translation>
     </message>
     <message>
-        <source>The master's diameter</source>
+        <source>The master&apos;s diameter</source>
         <translation>標準件直徑</translation>
     </message>
     <message>
-        <source>The master's roundness</source>
+        <source>The master&apos;s roundness</source>
         <translation>標準件真圓度</translation>
     </message>
     <message>
-        <source>The operator '%1' is named twice.</source>
+        <source>The operator &apos;%1&apos; is named twice.</source>
         <translation>操作員「%1」重複列出。</translation>
     </message>
     <message>
@@ -2066,12 +2062,8 @@ Settings: %3</source>
         <translation>%1. 工件 %2 · 操作員 %3 · 第 %4 次試驗</translation>
     </message>
     <message>
-        <source>α '%1' is not a number from 0.000001 to 0.999999 with at most 6 decimals.</source>
+        <source>α &apos;%1&apos; is not a number from 0.000001 to 0.999999 with at most 6 decimals.</source>
         <translation>α「%1」不是 0.000001 至 0.999999 之間、最多 6 位小數的數字。</translation>
-    </message>
-    <message>
-        <source>α '%1' is not a number between 0 and 1.</source>
-        <translation>α「%1」不是介於 0 與 1 之間的數字。</translation>
     </message>
 </context>
 <context>
@@ -2089,7 +2081,7 @@ Settings: %3</source>
         <translation>真圓度（mm）</translation>
     </message>
     <message>
-        <source>%1: a report needs a study's own file (studies/study-&lt;n&gt;.csv)</source>
+        <source>%1: a report needs a study&apos;s own file (studies/study-&lt;n&gt;.csv)</source>
         <translation>%1：報告需要研究本身的檔案（studies/study-&lt;n&gt;.csv）</translation>
     </message>
     <message>
@@ -2333,44 +2325,44 @@ Next: %3</source>
 <context>
     <name>TCommandLine</name>
     <message>
-        <source>option '--port' needs a device</source>
-        <translation>選項 '--port' 需要一個裝置</translation>
+        <source>option &apos;--port&apos; needs a device</source>
+        <translation>選項 &apos;--port&apos; 需要一個裝置</translation>
     </message>
     <message>
-        <source>option '--snapshot' needs a file name</source>
-        <translation>選項 '--snapshot' 需要一個檔名</translation>
+        <source>option &apos;--snapshot&apos; needs a file name</source>
+        <translation>選項 &apos;--snapshot&apos; 需要一個檔名</translation>
     </message>
     <message>
-        <source>option '--records' needs a folder</source>
-        <translation>選項 '--records' 需要一個資料夾</translation>
+        <source>option &apos;--records&apos; needs a folder</source>
+        <translation>選項 &apos;--records&apos; 需要一個資料夾</translation>
     </message>
     <message>
-        <source>option '--tolerance' needs a value in mm</source>
-        <translation>選項 '--tolerance' 需要一個以 mm 為單位的值</translation>
+        <source>option &apos;--tolerance&apos; needs a value in mm</source>
+        <translation>選項 &apos;--tolerance&apos; 需要一個以 mm 為單位的值</translation>
     </message>
     <message>
-        <source>option '--tolerance': %1</source>
-        <translation>選項 '--tolerance'：%1</translation>
+        <source>option &apos;--tolerance&apos;: %1</source>
+        <translation>選項 &apos;--tolerance&apos;：%1</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
-        <translation>未知的選項 '%1'</translation>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>未知的選項 &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
-        <translation>非預期的引數 '%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>非預期的引數 &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>option '--snapshot' only works with '--demo'</source>
-        <translation>選項 '--snapshot' 只能與 '--demo' 一起使用</translation>
+        <source>option &apos;--snapshot&apos; only works with &apos;--demo&apos;</source>
+        <translation>選項 &apos;--snapshot&apos; 只能與 &apos;--demo&apos; 一起使用</translation>
     </message>
     <message>
-        <source>options '--demo' and '--port' exclude each other</source>
-        <translation>選項 '--demo' 與 '--port' 不能同時使用</translation>
+        <source>options &apos;--demo&apos; and &apos;--port&apos; exclude each other</source>
+        <translation>選項 &apos;--demo&apos; 與 &apos;--port&apos; 不能同時使用</translation>
     </message>
     <message>
-        <source>options '--records' and '--no-records' exclude each other</source>
-        <translation>選項 '--records' 與 '--no-records' 不能同時使用</translation>
+        <source>options &apos;--records&apos; and &apos;--no-records&apos; exclude each other</source>
+        <translation>選項 &apos;--records&apos; 與 &apos;--no-records&apos; 不能同時使用</translation>
     </message>
     <message>
         <source>Usage: %1 [OPTION]...
@@ -2421,24 +2413,24 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>option '--size-min' needs a diameter in mm</source>
-        <translation>選項 '--size-min' 需要一個以 mm 為單位的直徑</translation>
+        <source>option &apos;--size-min&apos; needs a diameter in mm</source>
+        <translation>選項 &apos;--size-min&apos; 需要一個以 mm 為單位的直徑</translation>
     </message>
     <message>
-        <source>option '--size-max' needs a diameter in mm</source>
-        <translation>選項 '--size-max' 需要一個以 mm 為單位的直徑</translation>
+        <source>option &apos;--size-max&apos; needs a diameter in mm</source>
+        <translation>選項 &apos;--size-max&apos; 需要一個以 mm 為單位的直徑</translation>
     </message>
     <message>
-        <source>option '--size-min': %1</source>
-        <translation>選項 '--size-min'：%1</translation>
+        <source>option &apos;--size-min&apos;: %1</source>
+        <translation>選項 &apos;--size-min&apos;：%1</translation>
     </message>
     <message>
-        <source>option '--size-max': %1</source>
-        <translation>選項 '--size-max'：%1</translation>
+        <source>option &apos;--size-max&apos;: %1</source>
+        <translation>選項 &apos;--size-max&apos;：%1</translation>
     </message>
     <message>
-        <source>option '--size-min': %1 mm is above the largest diameter</source>
-        <translation>選項 '--size-min'：%1 mm 大於最大直徑</translation>
+        <source>option &apos;--size-min&apos;: %1 mm is above the largest diameter</source>
+        <translation>選項 &apos;--size-min&apos;：%1 mm 大於最大直徑</translation>
     </message>
     <message>
         <source>  --size-max MM    FAIL when a diameter is above MM; as --size-min
@@ -2447,19 +2439,19 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>option '--database' needs a connection string or URI</source>
+        <source>option &apos;--database&apos; needs a connection string or URI</source>
         <translation>選項「--database」需要連線字串或 URI</translation>
     </message>
     <message>
-        <source>option '--database': a password on the command line is seen by every user of the computer; put it in ~/.pgpass or a pg_service.conf entry</source>
+        <source>option &apos;--database&apos;: a password on the command line is seen by every user of the computer; put it in ~/.pgpass or a pg_service.conf entry</source>
         <translation>選項「--database」：命令列上的密碼電腦的每位使用者都看得到；請放在 ~/.pgpass 或 pg_service.conf 的項目中</translation>
     </message>
     <message>
-        <source>option '--database': %1</source>
+        <source>option &apos;--database&apos;: %1</source>
         <translation>選項「--database」：%1</translation>
     </message>
     <message>
-        <source>options '--database' and '--no-database' exclude each other</source>
+        <source>options &apos;--database&apos; and &apos;--no-database&apos; exclude each other</source>
         <translation>選項「--database」與「--no-database」互相排斥</translation>
     </message>
     <message>
@@ -2469,21 +2461,21 @@ opened again as soon as it is back; the part in progress keeps its samples.
 </translation>
     </message>
     <message>
-        <source>  --database-schema  print the SQL that makes the database's tables, and exit
+        <source>  --database-schema  print the SQL that makes the database&apos;s tables, and exit
 </source>
         <translation>  --database-schema  印出建立資料庫資料表的 SQL，然後結束
 </translation>
     </message>
     <message>
-        <source>option '--stage' needs a stage number (1, 2, ...)</source>
+        <source>option &apos;--stage&apos; needs a stage number (1, 2, ...)</source>
         <translation>選項「--stage」需要階段編號（1、2、…）</translation>
     </message>
     <message>
-        <source>options '--process-report' and '--no-records' exclude each other</source>
+        <source>options &apos;--process-report&apos; and &apos;--no-records&apos; exclude each other</source>
         <translation>選項「--process-report」與「--no-records」互斥</translation>
     </message>
     <message>
-        <source>options '--stage' and '--json' only work with '--process-report'</source>
+        <source>options &apos;--stage&apos; and &apos;--json&apos; only work with &apos;--process-report&apos;</source>
         <translation>選項「--stage」與「--json」僅能與「--process-report」一起使用</translation>
     </message>
     <message>
@@ -2518,39 +2510,39 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </translation>
     </message>
     <message>
-        <source>option '--gauge-study' needs a file</source>
+        <source>option &apos;--gauge-study&apos; needs a file</source>
         <translation>選項「--gauge-study」需要一個檔案</translation>
     </message>
     <message>
-        <source>option '--pdf' needs a file name</source>
+        <source>option &apos;--pdf&apos; needs a file name</source>
         <translation>選項「--pdf」需要一個檔名</translation>
     </message>
     <message>
-        <source>option '--type' needs the study's type: 1, 2 or 3</source>
+        <source>option &apos;--type&apos; needs the study&apos;s type: 1, 2 or 3</source>
         <translation>選項「--type」需要研究類型：1、2 或 3</translation>
     </message>
     <message>
-        <source>option '%1' needs a number with a '.' point</source>
+        <source>option &apos;%1&apos; needs a number with a &apos;.&apos; point</source>
         <translation>選項「%1」需要以「.」為小數點的數字</translation>
     </message>
     <message>
-        <source>option '--alpha' must be above 0 and below 1</source>
+        <source>option &apos;--alpha&apos; must be above 0 and below 1</source>
         <translation>選項「--alpha」必須大於 0 且小於 1</translation>
     </message>
     <message>
-        <source>option '--resolution' must be above 0</source>
+        <source>option &apos;--resolution&apos; must be above 0</source>
         <translation>選項「--resolution」必須大於 0</translation>
     </message>
     <message>
-        <source>option '--tolerance' with '--gauge-study' needs a number above 0</source>
+        <source>option &apos;--tolerance&apos; with &apos;--gauge-study&apos; needs a number above 0</source>
         <translation>與「--gauge-study」一起使用時，選項「--tolerance」需要大於 0 的數字</translation>
     </message>
     <message>
-        <source>option '--stage' only works with '--process-report'</source>
+        <source>option &apos;--stage&apos; only works with &apos;--process-report&apos;</source>
         <translation>選項「--stage」只能與「--process-report」一起使用</translation>
     </message>
     <message>
-        <source>options '--type', '--reference', '--resolution', '--alpha' and '--pdf' only work with '--gauge-study'</source>
+        <source>options &apos;--type&apos;, &apos;--reference&apos;, &apos;--resolution&apos;, &apos;--alpha&apos; and &apos;--pdf&apos; only work with &apos;--gauge-study&apos;</source>
         <translation>選項「--type」、「--reference」、「--resolution」、「--alpha」與「--pdf」只能與「--gauge-study」一起使用</translation>
     </message>
     <message>
@@ -2560,13 +2552,13 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </translation>
     </message>
     <message>
-        <source>  --tolerance T    with --gauge-study: the tolerance, in the values' unit
+        <source>  --tolerance T    with --gauge-study: the tolerance, in the values&apos; unit
 </source>
         <translation>  --tolerance T    與 --gauge-study 一起：公差，單位同數值
 </translation>
     </message>
     <message>
-        <source>  --reference X    with --gauge-study --type 1: the master's reference value
+        <source>  --reference X    with --gauge-study --type 1: the master&apos;s reference value
 </source>
         <translation>  --reference X    與 --gauge-study --type 1 一起：標準件的參考值
 </translation>
@@ -2578,21 +2570,21 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
 </translation>
     </message>
     <message>
-        <source>  --pdf FILE       with --gauge-study and a study's own file: write its report
+        <source>  --pdf FILE       with --gauge-study and a study&apos;s own file: write its report
 </source>
         <translation>  --pdf FILE       與 --gauge-study 及研究本身的檔案一起：寫出其報告
 </translation>
     </message>
     <message>
-        <source>option '--from' needs the database's schema version, 1 to %1</source>
-        <translation>選項 '--from' 需要資料庫的結構描述版本，1 到 %1</translation>
+        <source>option &apos;--from&apos; needs the database&apos;s schema version, 1 to %1</source>
+        <translation>選項 &apos;--from&apos; 需要資料庫的結構描述版本，1 到 %1</translation>
     </message>
     <message>
-        <source>option '--from' only works with '--database-schema'</source>
-        <translation>選項 '--from' 只能與 '--database-schema' 一起使用</translation>
+        <source>option &apos;--from&apos; only works with &apos;--database-schema&apos;</source>
+        <translation>選項 &apos;--from&apos; 只能與 &apos;--database-schema&apos; 一起使用</translation>
     </message>
     <message>
-        <source>option '--operator' needs an operator ID</source>
+        <source>option &apos;--operator&apos; needs an operator ID</source>
         <translation>選項「--operator」需要操作員編號</translation>
     </message>
     <message>
@@ -2607,12 +2599,12 @@ SIGTERM、SIGINT 與 SIGHUP 會以狀態 0 結束程式，並寫入進行中的�
   size_max=MM      the largest diameter that passes (saved by Limits)
   auto_next=true   start the next part with the first reading after a complete one
   strict=true      as --strict for every run
-  report=true      write each complete part's PDF report to the records folder
+  report=true      write each complete part&apos;s PDF report to the records folder
   records_folder=DIR  where the records go
   port=DEVICE      the port the Port menu chose
   sign_in=required ask who measures at start and after each sign-out
-  database=CONNINFO  the factory's PostgreSQL database (no password here)
-  station=NAME     this station's name in the database (else the host name)
+  database=CONNINFO  the factory&apos;s PostgreSQL database (no password here)
+  station=NAME     this station&apos;s name in the database (else the host name)
 </source>
         <translation>  tolerance=MM     合格的真圓度（由「界限」對話框儲存）
   size_min=MM      合格的最小直徑（由「界限」儲存）
@@ -2654,8 +2646,8 @@ changes.csv in the records folder; so is a setting edited between two runs.
 </translation>
     </message>
     <message>
-        <source>Gauge study (Ctrl+G), at the menu's end, sets up a gauge study and leads it
-measurement by measurement; its CSV and report go to the records' studies/.
+        <source>Gauge study (Ctrl+G), at the menu&apos;s end, sets up a gauge study and leads it
+measurement by measurement; its CSV and report go to the records&apos; studies/.
 </source>
         <translation>量具研究（Ctrl+G，位於選單末端）設定量具研究，並逐次引導量測；
 其 CSV 與報告存放於紀錄資料夾的 studies/。
@@ -2663,244 +2655,123 @@ measurement by measurement; its CSV and report go to the records' studies/.
     </message>
     <message>
         <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-           /dev/serial/by-id/ name) for this run instead of the port
-           chosen in the window, or else the stored port COM2 (/dev/ttyS1)
+                   /dev/serial/by-id/ name) for this run instead of the port
+                   chosen in the window, or else the stored port COM2 (/dev/ttyS1)
 </source>
         <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-           下的名稱）讀取量規，而非視窗中選定的序列埠，
-           或預設的序列埠 COM2（/dev/ttyS1）
+                   下的名稱）讀取量規，而非視窗中選定的序列埠，
+                   或預設的序列埠 COM2（/dev/ttyS1）
 </translation>
     </message>
     <message>
         <source>  --list-ports     list the serial ports present, one a line: stable name,
-           device, description; then exit
+                   device, description; then exit
 </source>
         <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-           然後結束
+                   然後結束
 </translation>
     </message>
     <message>
         <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-           30-sample part
+                   30-sample part
 </source>
         <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-           30 個樣本的零件
+                   30 個樣本的零件
 </translation>
     </message>
     <message>
         <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-           write the window to the PNG file FILE and exit
+                   write the window to the PNG file FILE and exit
 </source>
         <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-           將視窗寫入 PNG 檔案 FILE 並結束
+                   將視窗寫入 PNG 檔案 FILE 並結束
 </translation>
     </message>
     <message>
         <source>  --strict         take only a number with a point and at least four decimals
-           within 14.9000...14.9999 as a reading; say why another
-           is turned down
+                   within 14.9000...14.9999 as a reading; say why another
+                   is turned down
 </source>
         <translation>  --strict         只接受帶小數點、至少四位小數且介於
-           14.9000...14.9999 之間的數字作為讀數；其他讀數
-           會說明拒收原因
+                   14.9000...14.9999 之間的數字作為讀數；其他讀數
+                   會說明拒收原因
 </translation>
     </message>
     <message>
         <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-           $XDG_DATA_HOME/roundness (~/.local/share/roundness)
+                   $XDG_DATA_HOME/roundness (~/.local/share/roundness)
 </source>
         <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-           $XDG_DATA_HOME/roundness（~/.local/share/roundness）
+                   $XDG_DATA_HOME/roundness（~/.local/share/roundness）
 </translation>
     </message>
     <message>
         <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-           MM (above 0, below 0.1); empty for none
+                   MM (above 0, below 0.1); empty for none
 </source>
         <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-           （大於 0、小於 0.1）；留空表示不判定
+                   （大於 0、小於 0.1）；留空表示不判定
 </translation>
     </message>
     <message>
-        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
-           below MM (14.9000...14.9999, in steps of 0.0001); empty for none
+        <source>  --size-min MM    judge each complete part&apos;s diameters too: FAIL when one is
+                   below MM (14.9000...14.9999, in steps of 0.0001); empty for none
 </source>
         <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-           （14.9000...14.9999，步距 0.0001）；留空表示不判定
+                   （14.9000...14.9999，步距 0.0001）；留空表示不判定
 </translation>
     </message>
     <message>
         <source>  --auto-next      start the next part with the first reading after a
-           complete one
+                   complete one
 </source>
         <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-           下一個零件
+                   下一個零件
 </translation>
     </message>
     <message>
         <source>  --process-report  print the process figures (control limits, run-rule
-           signals, capability) of the last stage of the records and
-           exit, without a port or a window
+                   signals, capability) of the last stage of the records and
+                   exit, without a port or a window
 </source>
         <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
-           訊號、製程能力）後結束，不開啟連接埠或視窗
+                   訊號、製程能力）後結束，不開啟連接埠或視窗
 </translation>
     </message>
     <message>
         <source>  --gauge-study FILE  compute a gauge study (type 1, or GR&amp;R by ANOVA) from a
-           study's own CSV or a plain CSV part,operator,trial,value, print
-           it (with --json as one JSON object) and exit; status 2 for a
-           file that cannot be a study
+                   study&apos;s own CSV or a plain CSV part,operator,trial,value, print
+                   it (with --json as one JSON object) and exit; status 2 for a
+                   file that cannot be a study
 </source>
         <translation>  --gauge-study FILE  由研究本身的 CSV 或一般 CSV（part,operator,trial,value）
-           計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
-           （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
-           結束狀態為 2
+                   計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
+                   （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
+                   結束狀態為 2
 </translation>
     </message>
     <message>
         <source>  --alpha A        with --gauge-study: the level above which the part x operator
-           interaction is pooled (0.05 unless given)
+                   interaction is pooled (0.05 unless given)
 </source>
         <translation>  --alpha A        與 --gauge-study 一起：工件 x 操作員交互作用的 p 高於此
-           水準時併入誤差（未給時為 0.05）
+                   水準時併入誤差（未給時為 0.05）
 </translation>
     </message>
     <message>
         <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-           run (a libpq connection string or URI, never with a password)
+                   run (a libpq connection string or URI, never with a password)
 </source>
         <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-           （libpq 連線字串或 URI，不可含密碼）
+                   （libpq 連線字串或 URI，不可含密碼）
 </translation>
     </message>
     <message>
         <source>  --database-schema --from N  print the SQL that upgrades a database of schema
-           version N, in one transaction, and exit
+                   version N, in one transaction, and exit
 </source>
         <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
-           之資料庫的 SQL，然後結束
-</translation>
-    </message>
-    <message>
-        <source>  --port DEVICE    read the gauge on DEVICE (e.g. /dev/ttyUSB0 or a
-               /dev/serial/by-id/ name) for this run instead of the port
-               chosen in the window, or else the stored port COM2 (/dev/ttyS1)
-</source>
-        <translation>  --port DEVICE    本次執行從 DEVICE（例如 /dev/ttyUSB0 或 /dev/serial/by-id/
-               下的名稱）讀取量規，而非視窗中選定的序列埠，
-               或預設的序列埠 COM2（/dev/ttyS1）
-</translation>
-    </message>
-    <message>
-        <source>  --list-ports     list the serial ports present, one a line: stable name,
-               device, description; then exit
-</source>
-        <translation>  --list-ports     列出現有的序列埠，每行一個：固定名稱、裝置、說明；
-               然後結束
-</translation>
-    </message>
-    <message>
-        <source>  --demo           read a simulated gauge on a pseudo-terminal that sends one
-               30-sample part
-</source>
-        <translation>  --demo           從虛擬終端機上的模擬量規讀取，它會送出一個
-               30 個樣本的零件
-</translation>
-    </message>
-    <message>
-        <source>  --snapshot FILE  with --demo: once the part is read, press the five buttons,
-               write the window to the PNG file FILE and exit
-</source>
-        <translation>  --snapshot FILE  搭配 --demo：零件讀取完成後按下五個按鈕，
-               將視窗寫入 PNG 檔案 FILE 並結束
-</translation>
-    </message>
-    <message>
-        <source>  --strict         take only a number with a point and at least four decimals
-               within 14.9000...14.9999 as a reading; say why another
-               is turned down
-</source>
-        <translation>  --strict         只接受帶小數點、至少四位小數且介於
-               14.9000...14.9999 之間的數字作為讀數；其他讀數
-               會說明拒收原因
-</translation>
-    </message>
-    <message>
-        <source>  --records DIR    keep the records (readings.csv, parts.csv) in DIR instead of
-               $XDG_DATA_HOME/roundness (~/.local/share/roundness)
-</source>
-        <translation>  --records DIR    將紀錄（readings.csv、parts.csv）保存在 DIR，而不是
-               $XDG_DATA_HOME/roundness（~/.local/share/roundness）
-</translation>
-    </message>
-    <message>
-        <source>  --tolerance MM   judge each complete part: PASS when its roundness is at most
-               MM (above 0, below 0.1); empty for none
-</source>
-        <translation>  --tolerance MM   判定每個完成的零件：真圓度不大於 MM 時為 PASS
-               （大於 0、小於 0.1）；留空表示不判定
-</translation>
-    </message>
-    <message>
-        <source>  --size-min MM    judge each complete part's diameters too: FAIL when one is
-               below MM (14.9000...14.9999, in steps of 0.0001); empty for none
-</source>
-        <translation>  --size-min MM    也判定每個完成零件的直徑：有直徑小於 MM 時為 FAIL
-               （14.9000...14.9999，步距 0.0001）；留空表示不判定
-</translation>
-    </message>
-    <message>
-        <source>  --auto-next      start the next part with the first reading after a
-               complete one
-</source>
-        <translation>  --auto-next      零件完成後，以下一筆讀數自動開始
-               下一個零件
-</translation>
-    </message>
-    <message>
-        <source>  --process-report  print the process figures (control limits, run-rule
-               signals, capability) of the last stage of the records and
-               exit, without a port or a window
-</source>
-        <translation>  --process-report  列出紀錄最後一個階段的製程數據（管制界限、判定規則
-               訊號、製程能力）後結束，不開啟連接埠或視窗
-</translation>
-    </message>
-    <message>
-        <source>  --gauge-study FILE  compute a gauge study (type 1, or GR&amp;R by ANOVA) from a
-               study's own CSV or a plain CSV part,operator,trial,value, print
-               it (with --json as one JSON object) and exit; status 2 for a
-               file that cannot be a study
-</source>
-        <translation>  --gauge-study FILE  由研究本身的 CSV 或一般 CSV（part,operator,trial,value）
-               計算量具研究（類型 1，或以 ANOVA 的 GR&amp;R），印出結果
-               （加 --json 則為一個 JSON 物件）後結束；檔案無法構成研究時
-               結束狀態為 2
-</translation>
-    </message>
-    <message>
-        <source>  --alpha A        with --gauge-study: the level above which the part x operator
-               interaction is pooled (0.05 unless given)
-</source>
-        <translation>  --alpha A        與 --gauge-study 一起：工件 x 操作員交互作用的 p 高於此
-               水準時併入誤差（未給時為 0.05）
-</translation>
-    </message>
-    <message>
-        <source>  --database CONNINFO  send the records to this PostgreSQL database for this
-               run (a libpq connection string or URI, never with a password)
-</source>
-        <translation>  --database CONNINFO  本次執行將紀錄傳送到此 PostgreSQL 資料庫
-               （libpq 連線字串或 URI，不可含密碼）
-</translation>
-    </message>
-    <message>
-        <source>  --database-schema --from N  print the SQL that upgrades a database of schema
-               version N, in one transaction, and exit
-</source>
-        <translation>  --database-schema --from N  印出在單一交易中升級結構描述版本 N
-               之資料庫的 SQL，然後結束
+                   之資料庫的 SQL，然後結束
 </translation>
     </message>
 </context>
@@ -2939,11 +2810,11 @@ measurement by measurement; its CSV and report go to the records' studies/.
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>'%1' is not a number in mm</source>
+        <source>&apos;%1&apos; is not a number in mm</source>
         <translation>「%1」不是以 mm 為單位的數字</translation>
     </message>
     <message>
-        <source>%1 mm is finer than the gauge's step of 0.0001 mm</source>
+        <source>%1 mm is finer than the gauge&apos;s step of 0.0001 mm</source>
         <translation>%1 mm 比量規的 0.0001 mm 步距更細</translation>
     </message>
     <message>
@@ -2994,8 +2865,8 @@ measurement by measurement; its CSV and report go to the records' studies/.
         <translation>不是一般檔案</translation>
     </message>
     <message>
-        <source>cannot reach the display '%1': no window system answers there (unset DISPLAY to run without a window)</source>
-        <translation>無法連線到顯示器 '%1'：該處沒有視窗系統回應（取消設定 DISPLAY 即可不開視窗執行）</translation>
+        <source>cannot reach the display &apos;%1&apos;: no window system answers there (unset DISPLAY to run without a window)</source>
+        <translation>無法連線到顯示器 &apos;%1&apos;：該處沒有視窗系統回應（取消設定 DISPLAY 即可不開視窗執行）</translation>
     </message>
     <message>
         <source>the simulated gauge sent no complete part</source>
