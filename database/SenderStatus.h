@@ -28,12 +28,12 @@ struct SenderStatus {
     Failure lastConflict;    // the last of them (DatabaseRowConflict)
     long long heldRows = 0;  // rows sent that the server held already, this run
     // The last thing the sender found worth saying that stops nothing: a
-    // file that no longer fits its mark, rows the server held already.
+    // file that no longer fits its mark, rows the server held already, what
+    // the server or libpq said beside the results.
     Failure notice;
     long long sentRows = 0;     // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
     long long checks = 0;       // looks at the records that found everything confirmed
-    Failure notice;             // the last thing the server or libpq said beside the results
 
     std::string server;  // ConnectionInfo::Server
     std::string stationName, stationUuid;

@@ -29,8 +29,9 @@ bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit 
 bool UpToDate(const SenderStatus &status);
 // Waits until the sender, in a look at the records begun after this call,
 // found everything confirmed: every row recorded before the call is then on
-// the server. False after the limit.
-bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit = std::chrono::seconds(120));
+// the server. False after the limit, which bounds a hang only: a backlog
+// under the thread sanitizer on a busy machine took over two minutes.
+bool WaitCaughtUp(const Sender &sender, std::chrono::seconds limit = std::chrono::seconds(600));
 
 // The rows of the tables for the station that differ from the records
 // (missing, extra or changed), in words; empty when the server holds every

@@ -244,7 +244,7 @@ TEST_F(SenderTest, TheServerAbsentAtStartIsWaitedForWithGrowingPauses) {
     EXPECT_EQ(failing.readingsWaiting, 310);
     EXPECT_FALSE(fs::exists(folder.Path() / OutboxProgress::FileName()));
     late.Start();
-    ASSERT_TRUE(WaitCaughtUp(sender, 60s)) << sender.Status().detail;
+    ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(Differences(late.SocketConnInfo(), folder.Path(), sender.Status().stationUuid), "");
 }
 
