@@ -15,6 +15,6 @@ cmake --build "$dir" -j"$(nproc)"
 # A report fails the test that made it; halt_on_error keeps the report readable.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 cd "$dir"
 ctest --output-on-failure --timeout 900 -j"$(nproc)"

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <iostream>
+#include <mutex>
 #include <tuple>
 
 #include "FailureWords.h"
@@ -37,6 +38,14 @@ namespace {
 QString Tr(const char *text) { return QCoreApplication::translate("Station", text); }
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
+
+// A report written on the reports' thread is said on the main thread: the
+// call is posted and taken under this mutex, since Qt's own queue hands it
+// over behind locks the thread sanitizer cannot see.
+std::mutex &ReportHandOver() {
+    static std::mutex handOver;
+    return handOver;
+}
 
 // One station per records folder: while another holds it, none are kept here
 // and refused says why.
@@ -369,11 +378,16 @@ void Station::WritePartReport(bool automatic) {
         ++reportsWriting_;
         reports_.start([this, report, path] {
             const Failure failed = report.Write(path);
+            const std::lock_guard posting(ReportHandOver());
             QMetaObject::invokeMethod(
                 this,
                 [this, failed, path] {
+                    std::unique_lock taking(ReportHandOver());
+                    const Failure said = failed;
+                    const QString written = path;
+                    taking.unlock();
                     --reportsWriting_;
-                    SayReport(failed, path);
+                    SayReport(said, written);
                 },
                 Qt::QueuedConnection);
         });
