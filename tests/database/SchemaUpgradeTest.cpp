@@ -208,8 +208,9 @@ TEST_F(SchemaUpgradeTest, Version3RowsAreKeptOnceThroughTheUpgradeAndTheResend) 
     Sql(schema.str());
     Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + uuid + "', 'test-station')");
     for (const RecordKind *kind : RecordKinds::All())
-        CopyRows(server_->SocketConnInfo("postgres", scratch), Admin(), std::string(kind->Table()),
-                 Schema::Columns(*kind));
+        if (kind->Schema() <= 3)  // the tables a version 3 database has
+            CopyRows(server_->SocketConnInfo("postgres", scratch), Admin(), std::string(kind->Table()),
+                     Schema::Columns(*kind));
     // One reading twice, at another line too (an old file's rows sent shifted).
     Sql("INSERT INTO readings (station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, status, "
         "message) SELECT station_uuid, file, line + 1000000, part, time, sample, angle_deg, text, "
@@ -224,6 +225,8 @@ TEST_F(SchemaUpgradeTest, Version3RowsAreKeptOnceThroughTheUpgradeAndTheResend) 
         progress += std::string("file ") + file + " " + std::to_string(fs::file_size(folder.Path() / file)) + " " +
                     std::to_string(lines) + "\n";
     }
+    // In place of the scratch database's progress (its marks cover the study too).
+    fs::remove(folder.Path() / OutboxProgress::FileName());
     DatabaseTest::Append(folder.Path() / OutboxProgress::FileName(), progress);
     AddBacklog(folder.Path(), {.firstPart = 13, .parts = 3});
 
