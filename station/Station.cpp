@@ -39,8 +39,8 @@ QString Tr(const char *text) { return QCoreApplication::translate("Station", tex
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
-// A report written on the reports' thread is said on the main thread: the
-// call is posted and taken under this mutex, since Qt's own queue hands it
+// A report is handed to the reports' thread, and said on the main thread
+// once written, each under this mutex: Qt's thread pool and queue hand them
 // over behind locks the thread sanitizer cannot see.
 std::mutex &ReportHandOver() {
     static std::mutex handOver;
@@ -376,7 +376,11 @@ void Station::WritePartReport(bool automatic) {
     // part's row; the close waits for it.
     Later([this, report, path] {
         ++reportsWriting_;
+        // Handed to the reports' thread under the same mutex, both ways.
+        const std::lock_guard handing(ReportHandOver());
         reports_.start([this, report, path] {
+            std::unique_lock taken(ReportHandOver());
+            taken.unlock();
             const Failure failed = report.Write(path);
             const std::lock_guard posting(ReportHandOver());
             QMetaObject::invokeMethod(
