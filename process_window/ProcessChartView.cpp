@@ -28,12 +28,13 @@ QString Tr(const char *text) { return QCoreApplication::translate("ProcessChartV
 
 }  // namespace
 
-ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(parent), kind_(kind) {
-    auto *chart = new QChart;
+// Made with its chart: a chart set later would leave the view's first one
+// without an owner.
+ProcessChartView::ProcessChartView(Kind kind, QWidget *parent) : QChartView(new QChart, parent), kind_(kind) {
+    QChart *chart = this->chart();
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing, true);
     x_ = new QValueAxis;
     y_ = new QValueAxis;

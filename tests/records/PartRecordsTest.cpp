@@ -56,7 +56,9 @@ std::vector<std::string> ExpectedRows(const std::string &text) {
 // The same from what PartRecords hands over.
 std::string Described(const PartRecord &r) {
     std::string d = std::to_string(r.line);
-    for (std::string_view f : {std::string_view(std::to_string(r.part)), r.id, r.started, r.finished, r.device})
+    // Named: a temporary in the loop's list would be gone before the loop runs.
+    const std::string part = std::to_string(r.part);
+    for (std::string_view f : {std::string_view(part), r.id, r.started, r.finished, r.device})
         d += "|" + std::string(f);
     d += "|" + std::to_string(r.samples) + (r.complete ? "|yes" : "|no");
     for (std::string_view f : {r.maxRadius, r.minRadius, r.avgRadius, r.roundness, r.tolerance, r.verdict})
