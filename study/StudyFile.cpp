@@ -24,6 +24,19 @@ private:
     std::vector<std::string> values_;
 };
 
+// What a trial's row and its taking back both name: which trial, when.
+Values TrialRow(const char *record, long study, const std::string &time, const std::string &part, const std::string &op,
+                int trial) {
+    Values f;
+    f["record"] = record;
+    f["time"] = time;
+    f["study"] = std::to_string(study);
+    f["part"] = part;
+    f["operator"] = op;
+    f["trial"] = std::to_string(trial);
+    return f;
+}
+
 std::string Decimal(const std::optional<long double> &v) {
     if (!v) return "";
     char text[48];
@@ -83,13 +96,7 @@ std::string StudyFile::SetupLine(const Setup &s) {
 
 std::string StudyFile::TrialLine(long study, const std::string &time, const std::string &part, const std::string &op,
                                  int trial, const std::vector<int> &digits) {
-    Values f;
-    f["record"] = "trial";
-    f["time"] = time;
-    f["study"] = std::to_string(study);
-    f["part"] = part;
-    f["operator"] = op;
-    f["trial"] = std::to_string(trial);
+    Values f = TrialRow("trial", study, time, part, op, trial);
     long long sum = 0;
     std::string list;
     for (int d : digits) {
@@ -110,13 +117,7 @@ std::string StudyFile::TrialLine(long study, const std::string &time, const std:
 
 std::string StudyFile::DiscardLine(long study, const std::string &time, const std::string &part, const std::string &op,
                                    int trial) {
-    Values f;
-    f["record"] = "discard";
-    f["time"] = time;
-    f["study"] = std::to_string(study);
-    f["part"] = part;
-    f["operator"] = op;
-    f["trial"] = std::to_string(trial);
+    Values f = TrialRow("discard", study, time, part, op, trial);
     return f.Line();
 }
 
