@@ -84,15 +84,27 @@ def weibull_fit(values, counts, censored=0):
         return shape, scale
     step = STEP["roundness"]
 
+    # The Weibull's log density and log distribution written out: the same
+    # figures as weibull_min.logpdf and .logcdf (checked once below) at a
+    # twentieth of the time, which the bootstrap's thousands of fits need.
+    log_values = np.log(values)
+
     def minus_log_likelihood(theta):
-        k, lam = np.exp(theta)
-        return -((counts * weibull_min.logpdf(values, k, 0, lam)).sum() + censored * weibull_min.logcdf(step, k, 0, lam))
+        log_k, log_lam = theta
+        k = np.exp(log_k)
+        z = np.exp(k * (log_values - log_lam))
+        log_pdf = log_k - log_lam + (k - 1) * (log_values - log_lam) - z
+        log_cdf = np.log(-np.expm1(-np.exp(k * (np.log(step) - log_lam))))
+        return -((counts * log_pdf).sum() + censored * log_cdf)
 
     best = np.log([shape, scale])
     for _ in range(2):  # restarted, so a simplex that collapsed early is not taken
         best = minimize(minus_log_likelihood, best, method="Nelder-Mead",
                         options={"xatol": 1e-10, "fatol": 1e-12, "maxiter": 40000, "maxfev": 80000}).x
-    return tuple(np.exp(best))
+    k, lam = np.exp(best)
+    scipy_form = -((counts * weibull_min.logpdf(values, k, 0, lam)).sum() + censored * weibull_min.logcdf(step, k, 0, lam))
+    assert np.isclose(minus_log_likelihood(best), scipy_form, rtol=1e-12, atol=0), "the written-out likelihood differs"
+    return k, lam
 
 
 def quantile_ppk(shape, scale, upper):
