@@ -10,20 +10,27 @@
 #   scripts/bench.sh            the full run
 #   scripts/bench.sh --quick    our reader only, short counts, nothing judged:
 #                               a few seconds that keep the machinery working
-#                               (CI runs it)
+#                               (CI runs it); in the tests' tree build/ when
+#                               that is built, so CI builds nothing twice
 #
 # Figures only: the benchmark never fails on a figure; it fails when it does
-# not build or run. Setup output goes to build-bench/bench-setup.log.
+# not build or run. Setup output goes to bench-setup.log in the build folder.
 set -u
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 build="$root/build-bench"
+build_type=Release
+quick=no
+for arg in "$@"; do [ "$arg" = --quick ] && quick=yes; done
+if [ "$quick" = yes ] && grep -qs '^ROUNDNESS_BUILD_BENCH:BOOL=ON' "$root/build/CMakeCache.txt" &&
+    grep -qs '^ROUNDNESS_BUILD_UI:BOOL=ON' "$root/build/CMakeCache.txt"; then
+    build="$root/build"
+    build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
+fi
 mkdir -p "$build"
 log="$build/bench-setup.log"
 : >"$log"
 say() { echo "bench: $*" >&2; }
-quick=no
-for arg in "$@"; do [ "$arg" = --quick ] && quick=yes; done
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo -n "$@"; fi; }
 apt_updated=no
@@ -71,10 +78,17 @@ configure() {
 }
 jobs=$(nproc 2>/dev/null || echo 2)
 ui_na=""
-say "configuring and building in build-bench (Release)"
 program_targets=(roundness roundness_shown_probe bench_process_report bench_station_handover)
 [ "$quick" = yes ] && program_targets=()
-if configure -DROUNDNESS_BUILD_UI=ON &&
+if [ "$build" = "$root/build" ]; then
+    say "building in build ($build_type), the tests' tree"
+    cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_weibull_limits \
+        bench_reconnect_wait >>"$log" 2>&1 || {
+        say "the benchmark does not build; see $log"
+        tail -n 30 "$log" >&2
+        exit 1
+    }
+elif say "configuring and building in build-bench (Release)" && configure -DROUNDNESS_BUILD_UI=ON &&
     cmake --build "$build" -j "$jobs" --target roundness_bench bench_comthread_reader bench_weibull_limits bench_reconnect_wait "${program_targets[@]}" >>"$log" 2>&1; then
     :
 else
@@ -108,7 +122,7 @@ elif [ -z "$ui_na" ]; then
 else
     args+=(--program-na "$ui_na")
 fi
-args+=(--note "machine: $(nproc) cores, $(uname -r); build: Release, $(c++ --version | head -n 1)")
+args+=(--note "machine: $(nproc) cores, $(uname -r); build: $build_type, $(c++ --version | head -n 1)")
 
 "$build/bench/roundness_bench" "${args[@]}" "$@"
 status=$?
@@ -118,7 +132,7 @@ if [ -z "$ui_na" ]; then
     echo "Waiting for a missing port (the window's reconnector):"
     if [ "${1:-}" = --quick ]; then "$build/bench/bench_reconnect_wait" 3; else "$build/bench/bench_reconnect_wait" 10; fi
     # The reader's hand-over while the station writes records and reports.
-    if [ -x "$build/bench/bench_station_handover" ]; then
+    if [ "$quick" = no ] && [ -x "$build/bench/bench_station_handover" ]; then
         echo
         for run in 1 2 3; do "$build/bench/bench_station_handover" 10 150; done
     fi

@@ -7,5 +7,6 @@ bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 cd build
-# Tests wait for conditions, never for a fixed time, so they run side by side.
-ctest --output-on-failure -j"$(nproc)"
+# Tests wait for conditions, never for a fixed time, so they run side by
+# side: two per core, since most of them wait for a gauge, a server or a window.
+ctest --output-on-failure -j"$((2 * $(nproc)))"
