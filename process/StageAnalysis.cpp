@@ -8,6 +8,7 @@
 #include "BinomialTest.h"
 #include "ConfidenceIntervals.h"
 #include "GaugeFacts.h"
+#include "HugePages.h"
 #include "QuantilePpkBootstrap.h"
 
 namespace {
@@ -50,6 +51,7 @@ StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<
         for (const ProcessPart &p : parts) excluded_.push_back(excluded.count(p.part) > 0);
     }
     partNumbers_.reserve(parts.size());
+    HugePages(partNumbers_.data(), partNumbers_.capacity() * sizeof(long));
     for (const ProcessPart &p : parts) partNumbers_.push_back(p.part);
     // Without the charts' values one characteristic's values at a time, in the same room.
     std::vector<long double> figuresOnly;
@@ -63,6 +65,7 @@ StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<
         std::vector<long double> &values = keep == Keep::ChartValues ? values_[Index(c)] : figuresOnly;
         values.clear();
         values.reserve(parts.size());
+        HugePages(values.data(), values.capacity() * sizeof(long double));
         for (const ProcessPart &p : parts) values.push_back(static_cast<long double>(p.Of(c)));
         Chart(f, values);
         if (c == Characteristic::Roundness) RoundnessCapability(parts);

@@ -110,8 +110,11 @@ int RecordKind::VersionOf(std::string_view firstLine) const {
 }
 
 std::size_t RecordKind::Fields(int version) const {
-    return static_cast<std::size_t>(
-        std::count_if(columns_.begin(), columns_.end(), [&](const RecordColumn &c) { return c.header <= version; }));
+    // Columns are appended: those of later headers are the last ones, so a
+    // row of the latest header (every row of a year of parts) counts at once.
+    std::size_t fields = columns_.size();
+    while (fields > 0 && columns_[fields - 1].header > version) --fields;
+    return fields;
 }
 
 std::string RecordKind::FileName(long long number) const {
