@@ -88,14 +88,14 @@ std::vector<std::pair<std::size_t, RunRules::Hit>> RunRules::Along(const std::ve
         }
     } up, down;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const long double x = v[i];
-        up.Take(x > limits.cl, x > limits.upperTwo, x > limits.upperOne, i > 0 && x > v[i - 1]);
-        down.Take(x < limits.cl, x < limits.lowerTwo, x<limits.lowerOne, i> 0 && x < v[i - 1]);
+        const long double x = v[i], before = i > 0 ? v[i - 1] : x;
+        up.Take(x > limits.cl, x > limits.upperTwo, x > limits.upperOne, x > before);
+        if (!upperOnly) down.Take(x < limits.cl, x < limits.lowerTwo, x < limits.lowerOne, x < before);
         if (i < first) continue;
         const bool could =
             up.Could(x > limits.ucl, x > limits.upperTwo, x > limits.upperOne) ||
             (!upperOnly && down.Could(limits.hasLcl && x < limits.lcl, x < limits.lowerTwo, x < limits.lowerOne)) ||
-            (i > 0 && std::fabs(x - v[i - 1]) > limits.mrUcl);
+            std::fabs(x - before) > limits.mrUcl;
         if (!could) continue;
         for (const Hit &hit : At(v, i, limits, upperOnly)) found.emplace_back(i, hit);
     }
