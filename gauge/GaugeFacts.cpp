@@ -31,6 +31,9 @@ bool ParseDecimal(std::string_view text, int decimals, long long &scaled) {
     bool point = false;
     constexpr long long kMax = std::numeric_limits<long long>::max();
     constexpr long long kLimit = kMax / 10;
+    // 18 digits always fit: only a longer text needs the check at each digit
+    // (a year of parts reads seven million decimals).
+    const bool mayOverflow = text.size() - i > 18;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.' && !point) {
@@ -40,7 +43,7 @@ bool ParseDecimal(std::string_view text, int decimals, long long &scaled) {
         if (c < '0' || c > '9') return false;
         if (point && ++fraction > decimals) return false;
         // A value beyond what n holds is refused, never wrapped.
-        if (value > kLimit || (value == kLimit && c - '0' > kMax % 10)) return false;
+        if (mayOverflow && (value > kLimit || (value == kLimit && c - '0' > kMax % 10))) return false;
         value = value * 10 + (c - '0');
         ++digitsSeen;
     }

@@ -1,12 +1,11 @@
 #include "ProcessHistory.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 
 #include "GaugeFacts.h"
+#include "HugePages.h"
 #include "PartRecords.h"
 #include "RecordKind.h"
 #include "StudyMark.h"
@@ -19,16 +18,6 @@ bool Scaled(std::string_view text, int decimals, long long &out) {
         return true;
     }
     return Gauge::ParseDecimal(text, decimals, out) && out >= 0;
-}
-
-// Asks for huge pages under a large buffer: the first touch of each page is
-// a fault, dear on a virtual machine, and a year of parts fills 16,000 of
-// them. Only whole huge pages within the buffer are asked for.
-void HugePages(const void *data, std::size_t bytes) {
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1), to = (start + bytes) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace

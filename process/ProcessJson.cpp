@@ -27,10 +27,17 @@ void Figures(std::ostream &out, const CharacteristicFigures &f) {
         << ", \"preliminary\": " << (l ? (l->preliminary ? "true" : "false") : "null")
         << ", \"lower_limit\": " << J::Number(f.lowerLimit) << ", \"upper_limit\": " << J::Number(f.upperLimit)
         << ", \"signals\": [";
-    for (std::size_t i = 0; i < f.fired.size(); ++i)
-        out << (i ? ", " : "") << "{\"part\": " << f.fired[i].part << ", \"rule\": \""
-            << RunRules::Name(f.fired[i].hit.rule) << "\", \"side\": \"" << (f.fired[i].hit.upward ? "upper" : "lower")
-            << "\"}";
+    // Put together first and written at once: a year of parts can give a
+    // hundred thousand signals, and each write to the stream has its cost.
+    std::string list;
+    for (std::size_t i = 0; i < f.fired.size(); ++i) {
+        list += i ? ", {\"part\": " : "{\"part\": ";
+        list += std::to_string(f.fired[i].part);
+        list += ", \"rule\": \"";
+        list += RunRules::Name(f.fired[i].hit.rule);
+        list += f.fired[i].hit.upward ? "\", \"side\": \"upper\"}" : "\", \"side\": \"lower\"}";
+    }
+    out << list;
     out << "], \"base_signals\": [";
     for (std::size_t i = 0; i < f.baseSignals.size(); ++i)
         out << (i ? ", " : "") << "{\"part\": " << f.baseSignals[i].part << ", \"rule\": \"" << f.baseSignals[i].rule

@@ -191,7 +191,7 @@ int ProcessReportCommand(const std::filesystem::path &folder, std::optional<int>
         err << "roundness: "
             << w(QT_TRANSLATE_NOOP("ProcessReport", "left out: %1"), {FailureText::Of(problem).Say(translate)}) << '\n';
     const StageAnalysis analysis(records.PartsOf(*stage), records.Reviews().Excluded(stage->number),
-                                 records.Reviews().Accepted(stage->number));
+                                 records.Reviews().Accepted(stage->number), StageAnalysis::Keep::FiguresOnly);
     if (json) {
         ProcessJson::Write(out, {folder.string(), stage->number, stage->firstPart, stage->started, stage->reason},
                            analysis);

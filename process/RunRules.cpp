@@ -1,6 +1,7 @@
 #include "RunRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -9,6 +10,9 @@ constexpr int kR2Window = 3, kR2Count = 2;
 constexpr int kR3Window = 5, kR3Count = 4;
 constexpr int kR4Run = 8;
 constexpr int kR5Run = 6;
+
+// The bits of the last `points` points.
+constexpr unsigned Last(int points) { return (1u << points) - 1; }
 
 // How many of the `window` points ending at i are beyond `line` on the side
 // (of those there are, at the start of a stage).
@@ -59,6 +63,43 @@ std::vector<RunRules::Hit> RunRules::At(const std::vector<long double> &v, std::
     if (i > 0 && std::fabs(v[i] - v[i - 1]) > limits.mrUcl) hits.push_back({kMovingRange, true});
     std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.rule < b.rule; });
     return hits;
+}
+
+std::vector<std::pair<std::size_t, RunRules::Hit>> RunRules::Along(const std::vector<long double> &v, std::size_t first,
+                                                                   const ChartLimits &limits, bool upperOnly) {
+    std::vector<std::pair<std::size_t, Hit>> found;
+    // Most points complete no pattern: At is asked only where one could end,
+    // which the last few points' places, kept along the way, tell: a bit
+    // each for beyond 1σ and 2σ, and the lengths of the runs on a side of
+    // the centre line and of the steps up or down.
+    struct Side {
+        unsigned one = 0, two = 0;  // the last points beyond 1σ, 2σ, the latest in bit 0
+        int run = 0, steps = 0;     // points beyond the centre line, steps outward, up to the latest
+        bool Could(bool beyondLimit, bool beyondTwo, bool beyondOne) const {
+            return beyondLimit || (beyondTwo && std::popcount(two & Last(kR2Window)) >= kR2Count) ||
+                   (beyondOne && std::popcount(one & Last(kR3Window)) >= kR3Count) || run >= kR4Run ||
+                   steps >= kR5Run - 1;
+        }
+        void Take(bool beyondCentre, bool beyondTwo, bool beyondOne, bool step) {
+            one = one << 1 | (beyondOne ? 1u : 0u);
+            two = two << 1 | (beyondTwo ? 1u : 0u);
+            run = beyondCentre ? run + 1 : 0;
+            steps = step ? steps + 1 : 0;
+        }
+    } up, down;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const long double x = v[i], before = i > 0 ? v[i - 1] : x;
+        up.Take(x > limits.cl, x > limits.upperTwo, x > limits.upperOne, x > before);
+        if (!upperOnly) down.Take(x < limits.cl, x < limits.lowerTwo, x < limits.lowerOne, x < before);
+        if (i < first) continue;
+        const bool could =
+            up.Could(x > limits.ucl, x > limits.upperTwo, x > limits.upperOne) ||
+            (!upperOnly && down.Could(limits.hasLcl && x < limits.lcl, x < limits.lowerTwo, x < limits.lowerOne)) ||
+            std::fabs(x - before) > limits.mrUcl;
+        if (!could) continue;
+        for (const Hit &hit : At(v, i, limits, upperOnly)) found.emplace_back(i, hit);
+    }
+    return found;
 }
 
 std::string RunRules::Name(int rule) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChartLimits.h"
@@ -32,6 +33,10 @@ public:
     // stage) are not looked at.
     static std::vector<Hit> At(const std::vector<long double> &values, std::size_t i, const ChartLimits &limits,
                                bool upperOnly);
+    // The rules that fire at each of values[first ...], with the point's
+    // index, in order: what At gives at each, in one pass over a stage.
+    static std::vector<std::pair<std::size_t, Hit>> Along(const std::vector<long double> &values, std::size_t first,
+                                                          const ChartLimits &limits, bool upperOnly);
     // "R4", "MR"
     static std::string Name(int rule);
 };

@@ -8,6 +8,7 @@
 #include "BinomialTest.h"
 #include "ConfidenceIntervals.h"
 #include "GaugeFacts.h"
+#include "HugePages.h"
 #include "QuantilePpkBootstrap.h"
 
 namespace {
@@ -43,26 +44,35 @@ int Decimals(Characteristic c) {
 
 }  // namespace
 
-StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded, bool accepted) {
-    excluded_.reserve(excluded.empty() ? 0 : parts.size());
-    for (const ProcessPart &p : parts)
-        if (!excluded.empty()) excluded_.push_back(excluded.count(p.part) > 0);
+StageAnalysis::StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded, bool accepted,
+                             Keep keep) {
+    if (!excluded.empty()) {
+        excluded_.reserve(parts.size());
+        for (const ProcessPart &p : parts) excluded_.push_back(excluded.count(p.part) > 0);
+    }
     partNumbers_.reserve(parts.size());
+    HugePages(partNumbers_.data(), partNumbers_.capacity() * sizeof(long));
     for (const ProcessPart &p : parts) partNumbers_.push_back(p.part);
+    // Without the charts' values one characteristic's values at a time, in the same room.
+    std::vector<long double> figuresOnly;
     for (const Characteristic c : kCharacteristics) {
         CharacteristicFigures &f = figures_[Index(c)];
         f.characteristic = c;
         f.baseAccepted = accepted;
-        for (const ProcessPart &p : parts)
-            if (excluded.count(p.part)) f.excluded.push_back(p.part);
-        std::vector<long double> &values = values_[Index(c)];
+        if (!excluded.empty())
+            for (const ProcessPart &p : parts)
+                if (excluded.count(p.part)) f.excluded.push_back(p.part);
+        std::vector<long double> &values = keep == Keep::ChartValues ? values_[Index(c)] : figuresOnly;
+        values.clear();
         values.reserve(parts.size());
+        HugePages(values.data(), values.capacity() * sizeof(long double));
         for (const ProcessPart &p : parts) values.push_back(static_cast<long double>(p.Of(c)));
         Chart(f, values);
         if (c == Characteristic::Roundness) RoundnessCapability(parts);
         else DiameterCapability(parts, c);
         OutOfTolerance(f, parts);
-        for (long double &x : values) x *= Facts(c).unit;
+        if (keep == Keep::ChartValues)
+            for (long double &x : values) x *= Facts(c).unit;
     }
 }
 
@@ -71,9 +81,8 @@ std::vector<CharacteristicFigures::Signal> StageAnalysis::Signals(const std::vec
                                                                   const ChartLimits &limits, bool upperOnly) {
     std::vector<CharacteristicFigures::Signal> fired;
     if (!limits.Frozen()) return fired;
-    for (std::size_t i = static_cast<std::size_t>(limits.end); i < values.size(); ++i)
-        for (const RunRules::Hit &hit : RunRules::At(values, i, limits, upperOnly))
-            fired.push_back({partNumbers[i], hit});
+    for (const auto &[i, hit] : RunRules::Along(values, static_cast<std::size_t>(limits.end), limits, upperOnly))
+        fired.push_back({partNumbers[i], hit});
     return fired;
 }
 

@@ -17,14 +17,19 @@ public:
     // The fraction of the distribution below X99.865 and X50.
     static constexpr long double kUpperQuantile = 0.99865L, kMedian = 0.5L;
 
+    // What is kept beside the figures: the charts' values (Values()), or
+    // nothing for a report of the figures alone (a year of parts' values is
+    // 64 MB, and on a virtual machine fresh memory costs time to touch).
+    enum class Keep { ChartValues, FiguresOnly };
+
     // `excluded`: parts the base's review left out of it; `accepted`: the
     // review kept the base as it is.
     explicit StageAnalysis(std::span<const ProcessPart> parts, const std::set<long> &excluded = {},
-                           bool accepted = false);
+                           bool accepted = false, Keep keep = Keep::ChartValues);
 
     const CharacteristicFigures &Roundness() const { return Figures(Characteristic::Roundness); }
     const CharacteristicFigures &Diameter() const { return Figures(Characteristic::Diameter); }
-    // The values the charts show, in mm, one per part.
+    // The values the charts show, in mm, one per part (none with Keep::FiguresOnly).
     const std::vector<long double> &RoundnessValues() const { return Values(Characteristic::Roundness); }
     const std::vector<long double> &DiameterValues() const { return Values(Characteristic::Diameter); }
 

@@ -53,18 +53,22 @@ bool IsCount(std::string_view text, long long low, long long high) {
 // At most `digits` before the point and `decimals` after it, so whoever
 // scales it to whole units of its decimals stays within 64 bits.
 bool IsDecimal(std::string_view text, int digits, int decimals, bool signedValue) {
-    // One pass: a year of parts holds some 50 million of them.
-    std::size_t i = signedValue && !text.empty() && text[0] == '-' ? 1 : 0;
-    int whole = 0, fraction = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) point = true;
-        else if (c < '0' || c > '9') return false;
-        else if (point) ++fraction;
-        else ++whole;
-    }
-    return whole >= 1 && whole <= digits && (!point || (fraction >= 1 && fraction <= decimals));
+    // A run of digits, then a point and another run to the end, or the end:
+    // a year of parts holds some 50 million of them.
+    const char *p = text.data(), *const end = p + text.size();
+    if (signedValue && p < end && *p == '-') ++p;
+    auto digitsFrom = [end](const char *q) {
+        while (q < end && static_cast<unsigned char>(*q - '0') < 10) ++q;
+        return q;
+    };
+    const char *const point = digitsFrom(p);
+    const std::ptrdiff_t whole = point - p;
+    if (whole < 1 || whole > digits) return false;
+    if (point == end) return true;
+    if (*point != '.') return false;
+    const char *const last = digitsFrom(point + 1);
+    const std::ptrdiff_t fraction = last - (point + 1);
+    return last == end && fraction >= 1 && fraction <= decimals;
 }
 
 bool IsWord(std::string_view text, std::string_view words) {
@@ -110,8 +114,11 @@ int RecordKind::VersionOf(std::string_view firstLine) const {
 }
 
 std::size_t RecordKind::Fields(int version) const {
-    return static_cast<std::size_t>(
-        std::count_if(columns_.begin(), columns_.end(), [&](const RecordColumn &c) { return c.header <= version; }));
+    // Columns are appended: those of later headers are the last ones, so a
+    // row of the latest header (every row of a year of parts) counts at once.
+    std::size_t fields = columns_.size();
+    while (fields > 0 && columns_[fields - 1].header > version) --fields;
+    return fields;
 }
 
 std::string RecordKind::FileName(long long number) const {

@@ -55,6 +55,10 @@ TEST(GaugeFacts, ParseDecimalIsExactOrRefuses) {
         {"922337203685477.5807", 5, false, 0},  // the scaling overflows
         {"9223372036854775807", 0, true, 9223372036854775807LL},
         {"9223372036854775808", 0, false, 0},
+        // 18 digits fit whatever they are; their scaling may not.
+        {"999999999999999999", 0, true, 999999999999999999LL},
+        {"99999999999999999.9", 1, true, 999999999999999999LL},
+        {"999999999999999999", 1, false, 0},
     };
     for (const Case &c : cases) {
         long long scaled = 0;

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "ChartLimits.h"
 #include "RunRules.h"
 #include "StageAnalysis.h"
+
+// "R4 up" in a failure's message.
+void PrintTo(const RunRules::Hit &hit, std::ostream *out) {
+    *out << RunRules::Name(hit.rule) << (hit.upward ? " up" : " down");
+}
 
 namespace {
 
@@ -123,6 +132,53 @@ TEST(RunRulesTest, SignalsOnlyAfterThePartsTheFrozenLimitsComeFrom) {
     preliminary.n = 20;
     preliminary.preliminary = true;
     EXPECT_TRUE(StageAnalysis::Signals(v, parts, preliminary, false).empty());
+}
+
+// Along hands only some points to At: it must find every hit At finds.
+// Series that fire every rule (noise with drifts, jumps and steady runs)
+// against normal limits, the skewed quantile limits of roundness (no lower
+// limit), and from a later first point.
+TEST(RunRulesTest, AlongAStageFindsWhatEachPointGives) {
+    ChartLimits skewed = Limits();
+    skewed.method = ChartLimits::Method::WeibullQuantile;
+    skewed.cl = 9.6;
+    skewed.upperOne = 10.8;
+    skewed.upperTwo = 12.3;
+    skewed.ucl = 14.2;
+    skewed.hasLcl = false;
+    skewed.lcl = skewed.lowerOne = skewed.lowerTwo = 0;
+    ChartLimits noLcl = Limits();
+    noLcl.hasLcl = false;
+    struct Case {
+        const char *name;
+        ChartLimits limits;
+        bool upperOnly;
+        std::size_t first;
+    };
+    const std::vector<Case> cases = {{"normal limits", Limits(), false, 0},
+                                     {"normal limits from part 26", Limits(), false, 25},
+                                     {"no lower limit", noLcl, false, 25},
+                                     {"upper side only", Limits(), true, 25},
+                                     {"quantile limits, upper side only", skewed, true, 25}};
+    std::mt19937_64 random(20261216);
+    std::normal_distribution<double> noise(0, 1);
+    std::vector<long double> v;
+    for (int i = 0; i < 20000; ++i) {
+        long double x = 10 + 1.5L * std::sin(i / 40.0L) + noise(random);
+        if (i % 97 == 0) x += 4 * noise(random);
+        // A steady run now and then, up or down.
+        if (i % 500 >= 490) x = 10 + (i % 1000 < 500 ? 1 : -1) * 0.2L * (i % 500 - 490);
+        v.push_back(x);
+    }
+    for (const Case &c : cases) {
+        std::vector<std::pair<std::size_t, Hit>> expected;
+        for (std::size_t i = c.first; i < v.size(); ++i)
+            for (const Hit &hit : RunRules::At(v, i, c.limits, c.upperOnly)) expected.emplace_back(i, hit);
+        EXPECT_EQ(RunRules::Along(v, c.first, c.limits, c.upperOnly), expected) << c.name;
+        std::set<int> rules;
+        for (const auto &[i, hit] : expected) rules.insert(hit.rule);
+        EXPECT_EQ(rules.size(), 6u) << c.name << ": the series fires every rule";
+    }
 }
 
 }  // namespace

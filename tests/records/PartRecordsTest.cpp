@@ -378,3 +378,28 @@ TEST(PartRecords, RowsAcrossTheBlocksEndReadAsTheWholeText) {
         }
     }
 }
+
+namespace {
+
+// What a decimal column allows, by its places before and after the point:
+// the shapes read back and the near misses refused.
+TEST(RecordColumns, ADecimalHasItsPlacesAndNothingElse) {
+    const RecordColumn radius = RecordColumn::Decimal("r", 2, 5);
+    const RecordColumn offset = RecordColumn::Decimal("o", 2, 3, true);
+    struct Case {
+        const RecordColumn &column;
+        const char *value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {radius, "7.46110", true}, {radius, "7", true},         {radius, "12.5", true},  {radius, "12.00001", true},
+        {radius, "123.5", false},  {radius, "7.461101", false}, {radius, "7.", false},   {radius, ".5", false},
+        {radius, "7.4.6", false},  {radius, "-7.5", false},     {radius, "+7.5", false}, {radius, "7,5", false},
+        {radius, " 7.5", false},   {radius, "7.5 ", false},     {radius, "7e3", false},  {radius, ".", false},
+        {offset, "-7.5", true},    {offset, "-12.125", true},   {offset, "7.5", true},   {offset, "-", false},
+        {offset, "--7.5", false},  {offset, "-.5", false},      {offset, "7.-5", false}, {offset, "-7.1255", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(RecordKind::Valid(c.column, c.value), c.valid) << c.value;
+}
+
+}  // namespace
