@@ -158,12 +158,18 @@ std::string DropViews() {
 
 // Each ranked kind's `latest` flag: true on the rows no other row of their
 // thing ranks above. Kept by a trigger after each insert, which runs as the
-// tables' owner: a station's role may only insert. `filled`: set for the rows
-// a table holds already (an upgrade). A query of the view picks its rows by
+// tables' owner: a station's role may only insert. `from`: the version a
+// database is upgraded from (its rows' flags set), 0 for a new one. A query of the view picks its rows by
 // an index of the table (parts_by_finished) and the flag, never comparing
 // every row with its thing's others.
-std::string LatestFlags(bool filled) {
+std::string LatestFlags(int from) {
     std::string sql;
+    const bool filled = from > 0;
+    // Each hash led by its row's time (Schema::RowHash) since this version;
+    // an upgrade from before the hashes makes them so already.
+    if (from >= Schema::kRowKeysSince)
+        for (const RecordKind *kind : RecordKinds::All())
+            sql += "UPDATE " + S(kind->Table()) + " SET row_hash = " + Schema::RowHash(*kind) + ";\n";
     for (const RecordKind *kind : RecordKinds::All()) {
         const RecordKind::Latest &latest = kind->LatestRow();
         if (latest.rank.empty()) continue;
@@ -227,7 +233,7 @@ std::string Schema::Sql() {
         sql += CreateTable(*kind);
     }
     sql += '\n';
-    sql += LatestFlags(false);
+    sql += LatestFlags(0);
     sql += '\n';
     sql += Views();
     return sql;
@@ -275,7 +281,7 @@ std::string Schema::Upgrade(int from) {
                    "_pkey;\n" + KeyIndexes(*kind);
         }
     }
-    if (Schema::kLatestIndexSince > from) sql += LatestFlags(true);
+    if (Schema::kLatestIndexSince > from) sql += LatestFlags(from);
     // Views name their columns when they are made: made again over the new ones.
     sql += DropViews() + Views();
     // Whoever may insert parts may insert into the new tables, and see the
@@ -312,9 +318,19 @@ std::string Schema::UpgradeScript(int from) {
 std::string Schema::HashSettings() { return kHashSettings; }
 
 std::string Schema::RowHash(const RecordKind &kind) {
-    std::string columns;
-    for (const RecordColumn &c : kind.Columns()) columns += (columns.empty() ? "" : ", ") + S(c.SqlName());
-    return "md5(ROW(" + columns + ")::text)::uuid";
+    std::string columns, time;
+    for (const RecordColumn &c : kind.Columns()) {
+        columns += (columns.empty() ? "" : ", ") + S(c.SqlName());
+        if (time.empty() && c.type == SqlType::Time) time = S(c.SqlName());
+    }
+    const std::string md5 = "md5(ROW(" + columns + ")::text)";
+    if (time.empty()) return md5 + "::uuid";
+    // Led by the row's first time (milliseconds since 1970, 48 bits), so a
+    // backlog's rows, written in time order, go to the end of <table>_row
+    // instead of all over it (a random hash made each insert of a large
+    // backlog read and write pages at random); the rest is the values' md5.
+    return "(lpad(to_hex(coalesce(floor(extract(epoch FROM " + time +
+           ") * 1000)::bigint, 0) & 281474976710655), 12, '0') || substr(" + md5 + ", 13))::uuid";
 }
 
 std::string Schema::TemporaryTableSql(const RecordKind &kind) {

@@ -21,8 +21,9 @@ public:
     static constexpr int kFileNumberSince = 2;
     // Rows named by their keys, and their hashes, came with version 4.
     static constexpr int kRowKeysSince = 4;
-    // Each thing's latest row flagged by the inserts and indexed, and stages
-    // begun anew after an archive told apart, came with version 5.
+    // Each thing's latest row flagged by the inserts, stages begun anew after
+    // an archive told apart, and row hashes led by the row's time, came with
+    // version 5.
     static constexpr int kLatestIndexSince = 5;
     static constexpr int kVersion =
         std::max({RecordKinds::SchemaVersion(), kFileNumberSince, kRowKeysSince, kLatestIndexSince});

@@ -64,7 +64,8 @@ protected:
                     " SET row_hash = " + Schema::RowHash(*kind));
     }
     // The rows of the first schema's tables, as they were, in the first
-    // schema's columns (taken at the first call).
+    // schema's columns (taken at the first call); their hashes apart, made
+    // anew by the upgrade.
     std::string Version1Rows() {
         std::string rows;
         for (const char *table : {"stations", "parts", "readings", "stages"}) {
@@ -72,7 +73,7 @@ protected:
             if (columns.empty())
                 columns = Sql(std::string("SELECT string_agg(column_name, ', ' ORDER BY ordinal_position) FROM "
                                           "information_schema.columns WHERE table_name = '") +
-                              table + "' AND column_name NOT IN ('file_number', 'registered')");
+                              table + "' AND column_name NOT IN ('file_number', 'registered', 'row_hash')");
             rows += Sql("SELECT string_agg(t::text, E'\\n' ORDER BY t::text) FROM (SELECT " + columns + " FROM " +
                         table + " WHERE station_uuid = '" + kOld + "') t") +
                     "\n";
@@ -150,6 +151,12 @@ TEST_P(SchemaUpgradeFrom, TheOwnersStationUpgradesAndNothingIsLost) {
                   "p.station_uuid AND q.part = p.part AND q.started IS NOT DISTINCT FROM p.started AND q.revision > "
                   "p.revision)"),
               "0");
+    // Every row hashed as the insert hashes it, so a row sent again is passed over.
+    for (const RecordKind *kind : RecordKinds::All())
+        EXPECT_EQ(Sql(Schema::HashSettings() + " SELECT count(*) FROM " + std::string(kind->Table()) +
+                      " WHERE row_hash <> " + Schema::RowHash(*kind)),
+                  "0")
+            << kind->Table();
     // This station's rows, its stage limits and its study in the new tables among them.
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(Sql("SELECT count(*) FROM stage_limits_latest WHERE stage = 1"), "2");
