@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "FailureText.h"
+#include "OutboxProgress.h"
 #include "PostgresServer.h"
 #include "RecordsBacklog.h"
 #include "Schema.h"
@@ -171,6 +172,20 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "bench_database: %ld parts, %ld readings (%.0f MB) made in %.1f s\n", parts, parts * 31,
                  static_cast<double>(readingsBytes) / 1e6, made);
 
+    // What the sender's check of every confirmed byte costs once a run:
+    // readings.csv read and summed as a whole (from the page cache).
+    double checkMs = 0;
+    {
+        const auto checkStart = Clock::now();
+        std::ifstream in(folder.Path() / "readings.csv", std::ios::binary);
+        std::string block(4u << 20, '\0');
+        std::uint64_t sum = OutboxProgress::kChecksumStart;
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+            sum = OutboxProgress::Checksum(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())), sum);
+        checkMs = Seconds(Clock::now() - checkStart) * 1000;
+        if (sum == 0) std::printf(" ");
+    }
+
     std::unique_ptr<TReaderSession> session;
     std::vector<double> idleLatency;
     if (!reader.empty()) {
@@ -249,6 +264,8 @@ int main(int argc, char **argv) {
                 kBacklogGoalS, delivered <= kBacklogGoalS ? "met" : "NOT met",
                 static_cast<double>(parts * 32) / delivered, onServer.c_str());
     std::printf("  sender CPU (this process): %.1f s\n", cpu(after) - cpu(before));
+    std::printf("  every confirmed byte checked (once a run): %.0f ms for readings.csv, %ld rows\n", checkMs,
+                parts * 31 + 1);
     for (const long n : queryParts) QueryTimes(server, n);
     if (session) {
         std::printf("  delivery latency of readings, our reader, %d ms apart:\n", kLatencyPeriodMs);
