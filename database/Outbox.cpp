@@ -99,15 +99,44 @@ FileId Identify(const fs::path &path) {
             static_cast<std::uint64_t>(info.st_size)};
 }
 
+// The checksum of everything before the mark's offset, as the mark keeps it.
+std::uint64_t PrefixSum(const OutboxProgress::Mark &mark) {
+    return mark.offset == 0 ? OutboxProgress::kChecksumStart : mark.prefixSum;
+}
+
+// The checksum of the file's bytes before offset, read a block at a time;
+// none when the file ends first.
+std::optional<std::uint64_t> FileSum(const fs::path &path, std::uint64_t offset) {
+    constexpr std::size_t kBlock = 4u << 20;
+    std::uint64_t sum = OutboxProgress::kChecksumStart;
+    for (std::uint64_t at = 0; at < offset;) {
+        const std::string block =
+            ReadAt(path, at, static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, offset - at)));
+        if (block.empty()) return std::nullopt;
+        sum = OutboxProgress::Checksum(block, sum);
+        at += block.size();
+    }
+    return sum;
+}
+
 // Why the mark does not fit the file at its path any more: another file
 // (replaced, or archived and begun anew), or this file changed under it
-// (cut short, a confirmed row edited or removed); none when it fits.
-Failure Misfit(const fs::path &path, const std::string &name, const FileId &id, const OutboxProgress::Mark &mark) {
+// (cut short, a confirmed row edited or removed); none when it fits. The
+// last row confirmed is checked each time; with `whole` every byte before
+// the mark too (a row edited in place to the same length), and `prefixSum`
+// is then the file's.
+Failure Misfit(const fs::path &path, const std::string &name, const FileId &id, const OutboxProgress::Mark &mark,
+               bool whole, std::uint64_t &prefixSum) {
     if (mark.offset == 0) return {};
     if (id.device != mark.device || id.inode != mark.inode) return Failure(Failure::Code::DatabaseFileReplaced, {name});
+    const Failure changed(Failure::Code::DatabaseFileChanged, {name, std::to_string(mark.line)});
     if (id.size < mark.offset || mark.rowStart > mark.offset ||
         OutboxProgress::Checksum(ReadAt(path, mark.rowStart, mark.offset - mark.rowStart)) != mark.rowSum)
-        return Failure(Failure::Code::DatabaseFileChanged, {name, std::to_string(mark.line)});
+        return changed;
+    if (!whole) return {};
+    const std::optional<std::uint64_t> sum = FileSum(path, mark.offset);
+    if (!sum || (mark.prefixSum != 0 && *sum != mark.prefixSum)) return changed;
+    prefixSum = *sum;
     return {};
 }
 
@@ -177,7 +206,19 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
     OutboxProgress::Mark mark = progress.Get(source.file);
     const FileId id = Identify(path);
     const std::uint64_t size = id.size;
-    if (const Failure misfit = Misfit(path, source.file, id, mark)) {
+    // Every byte confirmed is checked once a run, before the first batch of
+    // the file (a sum of the whole file up to the mark; later marks extend
+    // it with the rows they confirm); the last row each time.
+    Checked &checked = checked_[source.file];
+    const bool whole =
+        !count && mark.offset > 0 && (checked.offset == 0 || checked.device != id.device || checked.inode != id.inode);
+    std::uint64_t prefixSum = 0;
+    const Failure misfit = Misfit(path, source.file, id, mark, whole, prefixSum);
+    if (whole && !misfit) checked = Checked{mark.offset, id.device, id.inode, prefixSum};
+    // A mark of an older progress file: its sum is the file's as checked.
+    if (!misfit && mark.offset > 0 && mark.prefixSum == 0 && checked.offset == mark.offset)
+        mark.prefixSum = checked.sum;
+    if (misfit) {
         if (count) {
             // Counted from its start until the sender has taken it up.
             tallies_[source.file] = Tally{};
@@ -267,6 +308,7 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
         if (more && !count) {
             end.rowStart = from.offset + lastStart;
             end.rowSum = OutboxProgress::Checksum(std::string_view(text).substr(lastStart, lastEnd - lastStart));
+            end.prefixSum = OutboxProgress::Checksum(std::string_view(text).substr(0, lastEnd), PrefixSum(from));
         }
         if (!more && text.size() == kChunkBytes && taken < maxRows) {
             // A whole chunk without a row's end: a row longer than the outbox
@@ -282,9 +324,11 @@ bool Outbox::NextRows(const Source &source, const OutboxProgress &progress, std:
                     Failure(Failure::Code::DatabaseRowTooLong,
                             {source.file, std::to_string(from.line + 1), std::to_string(kChunkBytes >> 20)}));
             if (!count) {
-                // The mark's checksum covers the long row as it does any other.
+                // The mark's checksums cover the long row as they do any other.
+                const std::string row = ReadAt(path, from.offset, over->offset - from.offset);
                 end.rowStart = from.offset;
-                end.rowSum = OutboxProgress::Checksum(ReadAt(path, from.offset, over->offset - from.offset));
+                end.rowSum = OutboxProgress::Checksum(row);
+                end.prefixSum = OutboxProgress::Checksum(row, PrefixSum(from));
             }
             more = true;
         }

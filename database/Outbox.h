@@ -79,4 +79,9 @@ private:
     };
     std::string countedFor_;  // the database the tallies are for
     std::map<std::string, Tally> tallies_;
+    // Per file, the mark whose every byte was checked in this run, and their sum.
+    struct Checked {
+        std::uint64_t offset = 0, device = 0, inode = 0, sum = 0;
+    };
+    std::map<std::string, Checked> checked_;
 };

@@ -85,6 +85,31 @@ std::string Sentinel(SqlType type) {
     }
 }
 
+// The columns that name a kind's thing equal in rows q and p (a nullable
+// one through its sentinel, as the key's index has it).
+std::string SameThing(const RecordKind &kind) {
+    std::string same = "q.station_uuid = p.station_uuid";
+    for (std::string_view rest = kind.LatestRow().key; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        std::string_view name = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        const RecordColumn &c = kind.Column(name);
+        const std::string column = S(c.SqlName());
+        if (c.required) same += " AND q." + column + " = p." + column;
+        else
+            same += " AND coalesce(q." + column + ", " + Sentinel(c.type) + ") = coalesce(p." + column + ", " +
+                    Sentinel(c.type) + ")";
+    }
+    return same;
+}
+
+// Row q of p's thing ranks above p: a higher rank, or on a tie written later.
+std::string Above(const RecordKind &kind) {
+    const std::string rank = S(kind.LatestRow().rank);
+    return "(q." + rank + ", q.file_number, q.line) > (p." + rank + ", p.file_number, p.line)";
+}
+
 // Each kind with a latest-row rule gets its <table>_latest view; the
 // stations theirs under the name they sent with last.
 std::string Views() {
@@ -102,33 +127,15 @@ std::string Views() {
                    S(latest.key) + ", file_number DESC, line DESC;\n";
             continue;
         }
-        // A row with no higher one of its thing: found through the key's
-        // index row by row, so a query that picks a few rows (a week's
-        // parts) never sorts them all.
-        std::string same = "q.station_uuid = p.station_uuid";
-        for (std::string_view rest = latest.key; !rest.empty();) {
-            const std::size_t comma = rest.find(',');
-            std::string_view name = rest.substr(0, comma);
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-            const RecordColumn &c = kind->Column(name);
-            const std::string column = S(c.SqlName());
-            if (c.required) same += " AND q." + column + " = p." + column;
-            else
-                same += " AND coalesce(q." + column + ", " + Sentinel(c.type) + ") = coalesce(p." + column + ", " +
-                        Sentinel(c.type) + ")";
-        }
+        // The rows the inserts keep flagged as their thing's latest.
         std::string rowColumns;
         for (std::string_view rest = columns; !rest.empty();) {
             const std::size_t comma = rest.find(", ");
             rowColumns += (rowColumns.empty() ? "p." : ", p.") + S(rest.substr(0, comma));
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
         }
-        const std::string rank = S(latest.rank);
         sql += "CREATE VIEW " + S(kind->Table()) + "_latest AS\nSELECT " + rowColumns + "\nFROM " + S(kind->Table()) +
-               " p\nWHERE NOT EXISTS (SELECT 1 FROM " + S(kind->Table()) + " q WHERE " + same + " AND (q." + rank +
-               " > p." + rank + " OR (q." + rank + " = p." + rank +
-               " AND (q.file_number, q.line) > (p.file_number, p.line))));\n";
+               " p\nWHERE p.latest" + (latest.unless.empty() ? "" : " AND NOT " + S(latest.unless)) + ";\n";
     }
     sql += TakeBackViews();
     sql +=
@@ -147,6 +154,43 @@ std::string DropViews() {
         if (!kind->TakeBackRule().view.empty()) sql += "DROP VIEW IF EXISTS " + S(kind->TakeBackRule().view) + ";\n";
     }
     return sql + "DROP VIEW IF EXISTS stations_latest;\n";
+}
+
+// Each ranked kind's `latest` flag: true on the rows no other row of their
+// thing ranks above. Kept by a trigger after each insert, which runs as the
+// tables' owner: a station's role may only insert. `from`: the version a
+// database is upgraded from (its rows' flags set), 0 for a new one. A query of the view picks its rows by
+// an index of the table (parts_by_finished) and the flag, never comparing
+// every row with its thing's others.
+std::string LatestFlags(int from) {
+    std::string sql;
+    const bool filled = from > 0;
+    // Each hash led by its row's time (Schema::RowHash) since this version;
+    // an upgrade from before the hashes makes them so already.
+    if (from >= Schema::kRowKeysSince)
+        for (const RecordKind *kind : RecordKinds::All())
+            sql += "UPDATE " + S(kind->Table()) + " SET row_hash = " + Schema::RowHash(*kind) + ";\n";
+    for (const RecordKind *kind : RecordKinds::All()) {
+        const RecordKind::Latest &latest = kind->LatestRow();
+        if (latest.rank.empty()) continue;
+        const std::string table = S(kind->Table()), same = SameThing(*kind), above = Above(*kind);
+        sql += "-- " + table + ".latest: the row of its thing that no other ranks above, kept by each insert.\n";
+        sql += "ALTER TABLE " + table + " ADD COLUMN latest boolean NOT NULL DEFAULT true;\n";
+        if (filled)
+            sql += "UPDATE " + table + " p SET latest = false WHERE EXISTS (SELECT 1 FROM " + table + " q WHERE " +
+                   same + " AND " + above + ");\n";
+        // Driven by the rows added (a batch), each looked up by the key's index.
+        sql += "CREATE FUNCTION " + table +
+               "_keep_latest() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS "
+               "$$\nBEGIN\n    UPDATE " +
+               table + " p SET latest = false FROM added q\n    WHERE p.latest AND " + same +
+               "\n      AND EXISTS (SELECT 1 FROM " + table + " q WHERE " + same + " AND " + above +
+               ");\n    RETURN NULL;\nEND $$;\n";
+        sql += "REVOKE ALL ON FUNCTION " + table + "_keep_latest() FROM PUBLIC;\n";
+        sql += "CREATE TRIGGER " + table + "_keep_latest AFTER INSERT ON " + table +
+               " REFERENCING NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION " + table + "_keep_latest();\n";
+    }
+    return sql;
 }
 
 }  // namespace
@@ -188,6 +232,8 @@ std::string Schema::Sql() {
         sql += '\n';
         sql += CreateTable(*kind);
     }
+    sql += '\n';
+    sql += LatestFlags(0);
     sql += '\n';
     sql += Views();
     return sql;
@@ -235,6 +281,7 @@ std::string Schema::Upgrade(int from) {
                    "_pkey;\n" + KeyIndexes(*kind);
         }
     }
+    if (Schema::kLatestIndexSince > from) sql += LatestFlags(from);
     // Views name their columns when they are made: made again over the new ones.
     sql += DropViews() + Views();
     // Whoever may insert parts may insert into the new tables, and see the
@@ -271,9 +318,19 @@ std::string Schema::UpgradeScript(int from) {
 std::string Schema::HashSettings() { return kHashSettings; }
 
 std::string Schema::RowHash(const RecordKind &kind) {
-    std::string columns;
-    for (const RecordColumn &c : kind.Columns()) columns += (columns.empty() ? "" : ", ") + S(c.SqlName());
-    return "md5(ROW(" + columns + ")::text)::uuid";
+    std::string columns, time;
+    for (const RecordColumn &c : kind.Columns()) {
+        columns += (columns.empty() ? "" : ", ") + S(c.SqlName());
+        if (time.empty() && c.type == SqlType::Time) time = S(c.SqlName());
+    }
+    const std::string md5 = "md5(ROW(" + columns + ")::text)";
+    if (time.empty()) return md5 + "::uuid";
+    // Led by the row's first time (milliseconds since 1970, 48 bits), so a
+    // backlog's rows, written in time order, go to the end of <table>_row
+    // instead of all over it (a random hash made each insert of a large
+    // backlog read and write pages at random); the rest is the values' md5.
+    return "(lpad(to_hex(coalesce(floor(extract(epoch FROM " + time +
+           ") * 1000)::bigint, 0) & 281474976710655), 12, '0') || substr(" + md5 + ", 13))::uuid";
 }
 
 std::string Schema::TemporaryTableSql(const RecordKind &kind) {

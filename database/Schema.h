@@ -21,7 +21,12 @@ public:
     static constexpr int kFileNumberSince = 2;
     // Rows named by their keys, and their hashes, came with version 4.
     static constexpr int kRowKeysSince = 4;
-    static constexpr int kVersion = std::max({RecordKinds::SchemaVersion(), kFileNumberSince, kRowKeysSince});
+    // Each thing's latest row flagged by the inserts, stages begun anew after
+    // an archive told apart, and row hashes led by the row's time, came with
+    // version 5.
+    static constexpr int kLatestIndexSince = 5;
+    static constexpr int kVersion =
+        std::max({RecordKinds::SchemaVersion(), kFileNumberSince, kRowKeysSince, kLatestIndexSince});
     // The advisory lock under which the tables are made or upgraded, one station at a time.
     static constexpr long long kLock = 7236051830542177;
 

@@ -26,10 +26,16 @@ public:
     };
     // Which row of several is the latest: of the rows with the same `key`
     // (server names), the one with the highest `rank`, and of those the one
-    // written last. No key: every row stands on its own.
+    // written last. No key: every row stands on its own. The server flags
+    // the latest rows of a ranked kind (kept by its inserts), so a query of
+    // a few (a week's parts) finds them through an index of their own
+    // columns without comparing them all. `unless`: the server's condition
+    // on a latest row `p` that sets it aside all the same (a numbering
+    // begun anew when the files were archived).
     struct Latest {
         std::string_view key;
         std::string_view rank;
+        std::string_view unless;
     };
     // Rows that take back an earlier one: a row whose `column` is `undo`
     // takes back the latest row before it with the same `key` (server names)

@@ -169,14 +169,30 @@ inline constexpr RecordKind::Index kStudyIndexes[] = {
 // computed; a change: its time, what changed, from what to what.
 inline constexpr RecordKind kReadings = RecordKind{"readings", "readings", kReadingColumns, 1}.WithKey(
     "part, time, coalesce(sample, 0), status, md5(text)");
+// Stage numbers start again at 1 when the files are archived: of one number the
+// stage begun last counts, and a stage counts only while no stage of a lower
+// number began after it; a stage's limits only while no stage of its number
+// or lower began after they were computed.
 inline constexpr RecordKind kParts =
-    RecordKind{"parts", "parts", kPartColumns, 1, {"part, started", "revision"}, kPartIndexes}.WithKey(
+    RecordKind{"parts", "parts", kPartColumns, 1, {"part, started", "revision", ""}, kPartIndexes}.WithKey(
         "part, coalesce(started, '-infinity'), revision");
 inline constexpr RecordKind kStages =
-    RecordKind{"stages", "stages", kStageColumns, 1, {"stage", ""}}.WithKey("stage, started");
-inline constexpr RecordKind kStageLimits =
-    RecordKind{"stage-limits", "stage_limits", kStageLimitColumns, 2, {"stage, characteristic", ""}}.WithKey(
-        "stage, characteristic, computed");
+    RecordKind{"stages",
+               "stages",
+               kStageColumns,
+               1,
+               {"stage", "started",
+                "EXISTS (SELECT 1 FROM stages q WHERE q.station_uuid = p.station_uuid AND "
+                "q.stage < p.stage AND q.started > p.started)"}}
+        .WithKey("stage, started");
+inline constexpr RecordKind kStageLimits = RecordKind{
+    "stage-limits",
+    "stage_limits",
+    kStageLimitColumns,
+    2,
+    {"stage, characteristic", "computed",
+     "EXISTS (SELECT 1 FROM stages q WHERE q.station_uuid = p.station_uuid AND q.stage <= p.stage AND "
+     "q.started > p.computed)"}}.WithKey("stage, characteristic, computed");
 inline constexpr RecordKind kChanges =
     RecordKind{"changes", "changes", kChangeColumns, 3, {}, kChangeIndexes}.WithKey("time, what, md5(old), md5(new)");
 inline constexpr RecordKind kStudies =

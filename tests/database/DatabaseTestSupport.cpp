@@ -86,7 +86,7 @@ struct Column {
 std::vector<Column> Columns(PGconn *c, const std::string &table) {
     Result r = Query(c,
                      "SELECT column_name, data_type FROM information_schema.columns WHERE table_name = $1 "
-                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number', 'row_hash') "
+                     "AND column_name NOT IN ('station_uuid', 'file', 'line', 'file_number', 'row_hash', 'latest') "
                      "ORDER BY ordinal_position",
                      {table.c_str()});
     std::vector<Column> columns;

@@ -152,6 +152,83 @@ TEST_F(RowKeyTest, AConfirmedRowEditedOrRemovedIsSaidAndNothingIsSentShifted) {
     }
 }
 
+// A confirmed row edited in place to the same length, while the station
+// was off (the file's length and its last row unchanged): found when the
+// sender starts again, said, and the row named; a progress file of the
+// version before (no checksum of everything confirmed) is taken as it is.
+TEST_F(RowKeyTest, AConfirmedRowEditedToTheSameLengthIsFoundAtTheNextStart) {
+    // A digit changed: part 2's ID; a reading's diameter (outside its key).
+    const auto digit = [](char d) { return d == '9' ? '1' : static_cast<char>(d + 1); };
+    struct Case {
+        const char *file;
+        int line;
+        std::function<std::string(std::string)> edit;
+    };
+    const Case cases[] = {
+        {"parts.csv", 3, [&](std::string row) { return row.replace(row.find("P-2,") + 2, 1, 1, digit('2')); }},
+        {"readings.csv", 40,
+         [&](std::string row) {
+             const std::size_t at = row.find(",accepted") - 1;
+             return row.replace(at, 1, 1, digit(row[at]));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        SetUp();  // a database of its own
+        TempFolder folder;
+        AddBacklog(folder.Path(), {.firstPart = 1, .parts = 12});
+        std::string uuid;
+        {
+            Sender sender(Options(folder.Path(), Admin()));
+            sender.Start();
+            ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+            uuid = sender.Status().stationUuid;
+        }
+        TempFolder original;
+        for (const char *name : {"parts.csv", "readings.csv"})
+            fs::copy_file(folder.Path() / name, original.Path() / name);
+        AddBacklog(original.Path(), {.firstPart = 13, .parts = 2});
+
+        const fs::path path = folder.Path() / c.file;
+        const std::string before = ReadFile(path);
+        const std::string edited = EditLine(before, c.line, c.edit);
+        ASSERT_EQ(edited.size(), before.size());
+        ASSERT_NE(edited, before);
+        Rewrite(path, edited);
+        AddBacklog(folder.Path(), {.firstPart = 13, .parts = 2});
+        Sender sender(Options(folder.Path(), Admin()));
+        sender.Start();
+        ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
+        const SenderStatus status = sender.Status();
+        EXPECT_EQ(status.notice.code, Failure::Code::DatabaseFileChanged) << status.notice;
+        EXPECT_EQ(status.conflicts, 1) << status.lastConflict;
+        EXPECT_EQ(Words(status.lastConflict).rfind(std::string(c.file) + " line " + std::to_string(c.line), 0), 0u)
+            << status.lastConflict;
+        EXPECT_EQ(Differences(Admin(), original.Path(), uuid), "");
+        EXPECT_EQ(ServerRows(Admin(), "parts", uuid), 14);
+        sender.Stop();
+
+        // The progress as the version before wrote it: taken, nothing said.
+        const fs::path progressPath = folder.Path() / OutboxProgress::FileName();
+        std::string older;
+        std::istringstream lines(ReadFile(progressPath));
+        for (std::string line; std::getline(lines, line);)
+            older += (line.rfind("file ", 0) == 0               ? line.substr(0, line.rfind(' '))
+                      : line == "roundness database progress 3" ? "roundness database progress 2"
+                                                                : line) +
+                     "\n";
+        ASSERT_NE(older.find("progress 2\n"), std::string::npos) << older;
+        Rewrite(progressPath, older);
+        {
+            Sender again(Options(folder.Path(), Admin()));
+            again.Start();
+            ASSERT_TRUE(WaitCaughtUp(again)) << again.Status().detail;
+            EXPECT_FALSE(again.Status().notice) << again.Status().notice;
+            EXPECT_EQ(again.Status().sentRows, 0);
+        }
+    }
+}
+
 // Through a pooler in transaction mode whose server connections are reset
 // after every transaction, two stations send their backlogs over at most
 // two server connections: every row arrives once.

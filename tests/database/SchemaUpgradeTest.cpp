@@ -1,7 +1,9 @@
 // A database made by an older schema (schema-v1.sql, as the program made it
 // before its records were described once; schema-v3.sql, before the gauge
-// studies' table), holding rows, meets a station of this version: the tables' owner upgrades it at once; a station
-// whose role may only insert says what to run and sends once the owner has run it.
+// studies' table; schema-v4.sql, before the latest rows were flagged),
+// holding rows, meets a station of this version: the tables' owner upgrades
+// it at once; a station whose role may only insert says what to run and
+// sends once the owner has run it.
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
@@ -34,9 +36,14 @@ protected:
         sql << in.rdbuf();
         Sql(sql.str());
         Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + kOld + "', 'old')");
-        // Who measured, with which version, on which gauge: since version 3.
-        const std::string who = version >= 3 ? ", operator, program_version, gauge" : "";
-        const std::string whoValues = version >= 3 ? ", 'Lin', '1.3.0', 'FTDI A1'" : "";
+        // Who measured, with which version, on which gauge: since version 3;
+        // each row's hash since version 4 (made below, as the server makes it).
+        const std::string who =
+            std::string(version >= 3 ? ", operator, program_version, gauge" : "") + (version >= 4 ? ", row_hash" : "");
+        const std::string whoValues = std::string(version >= 3 ? ", 'Lin', '1.3.0', 'FTDI A1'" : "") +
+                                      (version >= 4 ? ", md5(random()::text)::uuid" : "");
+        const std::string hash = version >= 4 ? ", row_hash" : "",
+                          hashValue = version >= 4 ? ", gen_random_uuid()" : "";
         for (const char *file : {"parts.csv", "parts-2.csv"})
             Sql("INSERT INTO parts (station_uuid, file, line, part, revision, id, started, finished, device, samples, "
                 "complete, roundness_mm, tolerance_mm, verdict, reasons, signals, d01" +
@@ -45,13 +52,20 @@ protected:
                 "14.9250" +
                 whoValues + ")");
         Sql("INSERT INTO readings (station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, "
-            "status, message) VALUES ('" +
-            kOld + "', 'readings-3.csv', 2, 7, '2026-12-01T06:00:00+01', 1, 6, '14.9250', 14.9250, 'accepted', '')");
-        Sql("INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) VALUES ('" + kOld +
-            "', 'stages.csv', 2, 2, 7, '2026-12-01T06:00:00+01', 'dressed')");
+            "status, message" +
+            hash + ") VALUES ('" + kOld +
+            "', 'readings-3.csv', 2, 7, '2026-12-01T06:00:00+01', 1, 6, '14.9250', 14.9250, 'accepted', ''" +
+            hashValue + ")");
+        Sql("INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason" + hash + ") VALUES ('" +
+            kOld + "', 'stages.csv', 2, 2, 7, '2026-12-01T06:00:00+01', 'dressed'" + hashValue + ")");
+        if (version >= 4)
+            for (const RecordKind *kind : {&RecordKinds::Parts(), &RecordKinds::Readings(), &RecordKinds::Stages()})
+                Sql(Schema::HashSettings() + " UPDATE " + std::string(kind->Table()) +
+                    " SET row_hash = " + Schema::RowHash(*kind));
     }
     // The rows of the first schema's tables, as they were, in the first
-    // schema's columns (taken at the first call).
+    // schema's columns (taken at the first call); their hashes apart, made
+    // anew by the upgrade.
     std::string Version1Rows() {
         std::string rows;
         for (const char *table : {"stations", "parts", "readings", "stages"}) {
@@ -59,7 +73,7 @@ protected:
             if (columns.empty())
                 columns = Sql(std::string("SELECT string_agg(column_name, ', ' ORDER BY ordinal_position) FROM "
                                           "information_schema.columns WHERE table_name = '") +
-                              table + "' AND column_name NOT IN ('file_number', 'registered')");
+                              table + "' AND column_name NOT IN ('file_number', 'registered', 'row_hash')");
             rows += Sql("SELECT string_agg(t::text, E'\\n' ORDER BY t::text) FROM (SELECT " + columns + " FROM " +
                         table + " WHERE station_uuid = '" + kOld + "') t") +
                     "\n";
@@ -78,6 +92,10 @@ protected:
                    database) +
                Sql("SELECT string_agg(viewname || ': ' || definition, E'\\n' ORDER BY viewname) FROM pg_views WHERE "
                    "schemaname = 'public'",
+                   database) +
+               Sql("SELECT string_agg(t.tgrelid::regclass || ' ' || pg_get_triggerdef(t.oid) || ' ' || "
+                   "md5(p.prosrc) || ' ' || p.prosecdef || ' ' || coalesce(p.proconfig::text, ''), E'\\n' ORDER BY "
+                   "t.tgname) FROM pg_trigger t JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal",
                    database);
     }
     // A records folder of this station: parts, a stage and its limits, a
@@ -124,6 +142,21 @@ TEST_P(SchemaUpgradeFrom, TheOwnersStationUpgradesAndNothingIsLost) {
         "parts-2.csv 2, parts.csv 1");
     EXPECT_EQ(Sql("SELECT file_number FROM readings WHERE station_uuid = '" + kOld + "'"), "3");
     EXPECT_EQ(Sql("SELECT revision, file FROM parts_latest WHERE station_uuid = '" + kOld + "'"), "2|parts-2.csv");
+    // The rows held before are flagged as the inserts flag them: of the old part 7 its revision 2.
+    EXPECT_EQ(Sql("SELECT string_agg(revision || ' ' || latest, ', ' ORDER BY revision) FROM parts WHERE "
+                  "station_uuid = '" +
+                  kOld + "'"),
+              "1 false, 2 true");
+    EXPECT_EQ(Sql("SELECT count(*) FROM parts p WHERE latest = EXISTS (SELECT 1 FROM parts q WHERE q.station_uuid = "
+                  "p.station_uuid AND q.part = p.part AND q.started IS NOT DISTINCT FROM p.started AND q.revision > "
+                  "p.revision)"),
+              "0");
+    // Every row hashed as the insert hashes it, so a row sent again is passed over.
+    for (const RecordKind *kind : RecordKinds::All())
+        EXPECT_EQ(Sql(Schema::HashSettings() + " SELECT count(*) FROM " + std::string(kind->Table()) +
+                      " WHERE row_hash <> " + Schema::RowHash(*kind)),
+                  "0")
+            << kind->Table();
     // This station's rows, its stage limits and its study in the new tables among them.
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(Sql("SELECT count(*) FROM stage_limits_latest WHERE stage = 1"), "2");
@@ -134,7 +167,7 @@ TEST_P(SchemaUpgradeFrom, TheOwnersStationUpgradesAndNothingIsLost) {
     EXPECT_EQ(Shape(database_), Shape("fresh_" + database_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, SchemaUpgradeFrom, testing::Values(1, 3),
+INSTANTIATE_TEST_SUITE_P(Versions, SchemaUpgradeFrom, testing::Values(1, 3, 4),
                          [](const testing::TestParamInfo<int> &version) {
                              return "Version" + std::to_string(version.param);
                          });

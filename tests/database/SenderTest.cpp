@@ -82,6 +82,9 @@ TEST_F(SenderTest, ABacklogArrivesWholeInAnEmptyDatabaseAndNewRowsFollow) {
         const std::size_t end = readme.find("```", start + marker.size());
         std::string sql = readme.substr(start + marker.size(), end - start - marker.size());
         for (std::size_t at; (at = sql.find(":'tz'")) != std::string::npos;) sql.replace(at, 5, "'" + plant + "'");
+        // The backlog's month.
+        for (std::size_t at; (at = sql.find(":'from'")) != std::string::npos;) sql.replace(at, 7, "'2026-12-01'");
+        for (std::size_t at; (at = sql.find(":'to'")) != std::string::npos;) sql.replace(at, 5, "'2027-01-01'");
         // The parts picked, not their times, which the session shows in its own zone.
         if (name == "failed parts last week") {
             sql =
