@@ -34,9 +34,12 @@ protected:
         sql << in.rdbuf();
         Sql(sql.str());
         Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + kOld + "', 'old')");
-        // Who measured, with which version, on which gauge: since version 3.
-        const std::string who = version >= 3 ? ", operator, program_version, gauge" : "";
-        const std::string whoValues = version >= 3 ? ", 'Lin', '1.3.0', 'FTDI A1'" : "";
+        // Who measured, with which version, on which gauge: since version 3;
+        // each row's hash since version 4.
+        const std::string hash = version >= 4 ? ", row_hash" : "",
+                          hashValue = version >= 4 ? ", gen_random_uuid()" : "";
+        const std::string who = (version >= 3 ? ", operator, program_version, gauge" : "") + hash;
+        const std::string whoValues = (version >= 3 ? ", 'Lin', '1.3.0', 'FTDI A1'" : "") + hashValue;
         for (const char *file : {"parts.csv", "parts-2.csv"})
             Sql("INSERT INTO parts (station_uuid, file, line, part, revision, id, started, finished, device, samples, "
                 "complete, roundness_mm, tolerance_mm, verdict, reasons, signals, d01" +
@@ -45,10 +48,12 @@ protected:
                 "14.9250" +
                 whoValues + ")");
         Sql("INSERT INTO readings (station_uuid, file, line, part, time, sample, angle_deg, text, diameter_mm, "
-            "status, message) VALUES ('" +
-            kOld + "', 'readings-3.csv', 2, 7, '2026-12-01T06:00:00+01', 1, 6, '14.9250', 14.9250, 'accepted', '')");
-        Sql("INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) VALUES ('" + kOld +
-            "', 'stages.csv', 2, 2, 7, '2026-12-01T06:00:00+01', 'dressed')");
+            "status, message" +
+            hash + ") VALUES ('" + kOld +
+            "', 'readings-3.csv', 2, 7, '2026-12-01T06:00:00+01', 1, 6, '14.9250', 14.9250, 'accepted', ''" +
+            hashValue + ")");
+        Sql("INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason" + hash + ") VALUES ('" +
+            kOld + "', 'stages.csv', 2, 2, 7, '2026-12-01T06:00:00+01', 'dressed'" + hashValue + ")");
     }
     // The rows of the first schema's tables, as they were, in the first
     // schema's columns (taken at the first call).
@@ -78,7 +83,11 @@ protected:
                    database) +
                Sql("SELECT string_agg(viewname || ': ' || definition, E'\\n' ORDER BY viewname) FROM pg_views WHERE "
                    "schemaname = 'public'",
-                   database);
+                   database) +
+               Sql("SELECT string_agg(tablename || '.' || policyname || ' ' || cmd || ' ' || coalesce(qual, '') || ' ' "
+                   "|| coalesce(with_check, ''), E'\\n' ORDER BY tablename, policyname) FROM pg_policies",
+                   database) +
+               Sql("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class WHERE relrowsecurity", database);
     }
     // A records folder of this station: parts, a stage and its limits, a
     // gauge study begun.
@@ -134,7 +143,7 @@ TEST_P(SchemaUpgradeFrom, TheOwnersStationUpgradesAndNothingIsLost) {
     EXPECT_EQ(Shape(database_), Shape("fresh_" + database_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, SchemaUpgradeFrom, testing::Values(1, 3),
+INSTANTIATE_TEST_SUITE_P(Versions, SchemaUpgradeFrom, testing::Values(1, 3, 4),
                          [](const testing::TestParamInfo<int> &version) {
                              return "Version" + std::to_string(version.param);
                          });
@@ -160,6 +169,70 @@ TEST_F(SchemaUpgradeTest, AStationThatMayOnlyInsertSaysWhatToRunAndSendsOnceItRa
     ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+}
+
+// A database of version 4 whose stations shared one insert-only role (as
+// the README made it then): the owner upgrades it, keeping every row; the
+// shared role goes on sending for its stations, and a station moved to a
+// role of its own goes on under it, which the shared role may then no
+// longer send as.
+TEST_F(SchemaUpgradeTest, StationsOfASharedRoleGoOnAfterTheUpgradeFromVersion4UntilEachHasItsOwn) {
+    MakeVersion(4);
+    const std::string shared = "writer_" + database_, group = "stations_" + database_, own = "mill_" + database_;
+    Sql("CREATE ROLE " + shared + " LOGIN; GRANT CONNECT, TEMPORARY ON DATABASE " + database_ + " TO " + shared +
+        "; GRANT USAGE ON SCHEMA public TO " + shared +
+        "; GRANT INSERT ON stations, parts, readings, stages, stage_limits, changes, study_rows TO " + shared +
+        "; GRANT SELECT (station_uuid, row_hash) ON parts, readings, stages, stage_limits, changes, study_rows TO " +
+        shared + "; GRANT SELECT ON roundness_schema TO " + shared);
+    const std::string before = Version1Rows();
+    TempFolder one, two;
+    Records(one.Path());
+    AddBacklog(two.Path(), {.firstPart = 1, .parts = 5, .year = 2025});
+    const std::string sharedInfo = server_->SocketConnInfo(shared, database_);
+    std::string uuidTwo;
+    {
+        Sender first(Options(one.Path(), sharedInfo));
+        first.Start();
+        ASSERT_TRUE(WaitFor([&] { return first.Status().problem == SenderStatus::Problem::OlderSchema; }))
+            << first.Status().detail;
+        EXPECT_EQ(first.Status().schemaVersion, 4);
+        Sql(Schema::UpgradeScript(4));
+        ASSERT_TRUE(WaitCaughtUp(first)) << first.Status().detail;
+        EXPECT_EQ(Differences(Admin(), one.Path(), first.Status().stationUuid), "");
+        Sender second(Options(two.Path(), sharedInfo));
+        second.Start();
+        ASSERT_TRUE(WaitCaughtUp(second)) << second.Status().detail;
+        uuidTwo = second.Status().stationUuid;
+        EXPECT_EQ(Differences(Admin(), two.Path(), uuidTwo), "");
+    }
+    EXPECT_EQ(Version1Rows(), before);
+    // The stations the shared role sent for before are its own.
+    EXPECT_EQ(Sql("SELECT role_name FROM station_roles WHERE station_uuid = '" + kOld + "'"), shared);
+
+    // The second station moves to a role of its own, as the README says.
+    Sql("CREATE ROLE " + group + " NOLOGIN; GRANT CONNECT, TEMPORARY ON DATABASE " + database_ + " TO " + group +
+        "; GRANT USAGE ON SCHEMA public TO " + group + "; SELECT roundness_grant_station('" + group +
+        "'); CREATE ROLE " + own + " LOGIN IN ROLE " + group + "; UPDATE station_roles SET role_name = '" + own +
+        "' WHERE station_uuid = '" + uuidTwo + "'");
+    AddBacklog(one.Path(), {.firstPart = 13, .parts = 2});
+    AddBacklog(two.Path(), {.firstPart = 6, .parts = 2, .year = 2025});
+    {
+        Sender first(Options(one.Path(), sharedInfo)),
+            second(Options(two.Path(), server_->SocketConnInfo(own, database_)));
+        first.Start();
+        second.Start();
+        ASSERT_TRUE(WaitCaughtUp(first)) << first.Status().detail;
+        ASSERT_TRUE(WaitCaughtUp(second)) << second.Status().detail;
+        EXPECT_EQ(Differences(Admin(), one.Path(), first.Status().stationUuid), "");
+        EXPECT_EQ(Differences(Admin(), two.Path(), uuidTwo), "");
+    }
+    AddBacklog(two.Path(), {.firstPart = 8, .parts = 1, .year = 2025});
+    Sender stale(Options(two.Path(), sharedInfo));
+    stale.Start();
+    ASSERT_TRUE(WaitFor([&] { return stale.Status().detail.code == Failure::Code::DatabaseUuidTaken; }))
+        << stale.Status().detail;
+    EXPECT_EQ(stale.Status().partsWaiting, 1);
+    EXPECT_EQ(ServerRows(Admin(), "parts", uuidTwo), 7);
 }
 
 namespace {
