@@ -174,7 +174,7 @@ TEST_F(StationRoleTest, OneUuidSendingFromTwoHostsIsSaidAndNothingArrivesTwice) 
     {
         Sender one(first);
         one.Start();
-        ExpectAllThere(one, a.Path());
+        ASSERT_TRUE(WaitCaughtUp(one)) << one.Status().detail;
         ASSERT_EQ(one.Status().otherHost.code, Failure::Code::DatabaseOtherHost);
         EXPECT_EQ(one.Status().otherHost.args[1], "pc-b");
     }
