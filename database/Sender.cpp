@@ -197,8 +197,8 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
         !link.Exec(Schema::StationRefusedSql(), {options_.station.Uuid()}, &rows))
         return false;
     if (!rows.empty() && rows[0][0] == std::optional<std::string>("t"))
-        return refuse(Failure(Failure::Code::DatabaseUuidTaken,
-                              {options_.station.Uuid(), rows[0][1].value_or(std::string())}));
+        return refuse(
+            Failure(Failure::Code::DatabaseUuidTaken, {options_.station.Uuid(), rows[0][1].value_or(std::string())}));
     if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
                    {options_.station.Uuid(), options_.station.Name()}) ||
         !link.Exec("COMMIT"))
