@@ -193,6 +193,100 @@ std::string LatestFlags(int from) {
     return sql;
 }
 
+// The rows of the stations this role holds: what it may insert and read.
+constexpr const char *kOwnStations =
+    "station_uuid IN (SELECT r.station_uuid FROM station_roles r WHERE r.role_name = current_user)";
+
+// A role that may insert into the table is a station's and sees its own
+// rows only (their station and hash: the insert's arbiter reads them); a
+// role that may only read (the plant's viewers) sees every row. The
+// privilege is looked up once per statement, not once per row.
+std::string ReadPolicy(const std::string &table, const std::string &own) {
+    return "CREATE POLICY " + table + "_station_read ON " + table +
+           " FOR SELECT USING ((SELECT NOT has_table_privilege('" + table + "', 'INSERT')) OR " + own + ");\n";
+}
+
+// A row inserted under a station's UUID only by the role that holds it.
+std::string StationPolicies(const std::string &table) {
+    return "ALTER TABLE " + table + " ENABLE ROW LEVEL SECURITY;\nCREATE POLICY " + table + "_station_insert ON " +
+           table + " FOR INSERT WITH CHECK (" + kOwnStations + ");\n" + ReadPolicy(table, kOwnStations);
+}
+
+// Each station sends under its own role: station_roles says which role
+// holds which station's UUID; a role the row-level security applies to
+// claims the UUID it sends under, unless another holds it already (the
+// administrator may assign it first), so no station can insert rows under
+// another's key. station_hosts keeps from which host each station sent
+// last, so one UUID sending from two hosts is noticed. Made in a database
+// of an older version (from) or a new one (from 0); the stations' rights in
+// one function, which the administrator's recipe calls.
+std::string StationRoles(int from) {
+    std::string sql;
+    if (from < Schema::kStationRolesSince) {
+        sql +=
+            "-- Which role sends as which station: claimed by the role at its first send, or assigned by the\n"
+            "-- administrator; rows of a station's UUID are inserted only by the role that holds it.\n"
+            "CREATE TABLE station_roles (\n"
+            "    station_uuid uuid PRIMARY KEY,\n"
+            "    role_name name NOT NULL DEFAULT current_user,\n"
+            "    claimed timestamptz NOT NULL DEFAULT now()\n"
+            ");\n"
+            "ALTER TABLE station_roles ENABLE ROW LEVEL SECURITY;\n"
+            "CREATE POLICY station_roles_claim ON station_roles FOR INSERT WITH CHECK (role_name = current_user);\n" +
+            ReadPolicy("station_roles", "role_name = current_user") +
+            "-- From which host each station sent, and when last (the address as the server saw it).\n"
+            "CREATE TABLE station_hosts (\n"
+            "    station_uuid uuid NOT NULL,\n"
+            "    host text NOT NULL,\n"
+            "    address inet,\n"
+            "    role_name name NOT NULL DEFAULT current_user,\n"
+            "    first_seen timestamptz NOT NULL DEFAULT now(),\n"
+            "    last_seen timestamptz NOT NULL DEFAULT now(),\n"
+            "    PRIMARY KEY (station_uuid, host)\n"
+            ");\n" +
+            StationPolicies("station_hosts") +
+            "CREATE POLICY station_hosts_station_update ON station_hosts FOR UPDATE USING (" + kOwnStations +
+            ") WITH CHECK (" + kOwnStations + ");\n" + StationPolicies("stations");
+    }
+    std::string tables;
+    for (const RecordKind *kind : RecordKinds::All()) {
+        const std::string table = S(kind->Table());
+        if (from < Schema::kStationRolesSince || kind->Schema() > from) sql += StationPolicies(table);
+        tables += (tables.empty() ? "" : ", ") + table;
+    }
+    sql +=
+        "-- The rights of a station's role (or of the group its roles are members of), on every table.\n"
+        "CREATE OR REPLACE FUNCTION roundness_grant_station(grantee name) RETURNS void LANGUAGE plpgsql AS $grant$\n"
+        "BEGIN\n"
+        "    EXECUTE format('GRANT SELECT ON roundness_schema TO %I', grantee);\n"
+        "    EXECUTE format('GRANT SELECT, INSERT ON station_roles TO %I', grantee);\n"
+        "    EXECUTE format('GRANT SELECT, INSERT, UPDATE (address, role_name, last_seen) ON station_hosts TO %I', "
+        "grantee);\n"
+        "    EXECUTE format('GRANT INSERT ON stations TO %I', grantee);\n"
+        "    EXECUTE format('GRANT INSERT, SELECT (station_uuid, row_hash) ON " +
+        tables +
+        " TO %I', grantee);\n"
+        "END $grant$;\n"
+        "REVOKE EXECUTE ON FUNCTION roundness_grant_station(name) FROM PUBLIC;\n";
+    if (from >= 1 && from < Schema::kStationRolesSince)
+        // The roles that inserted before keep doing so, under the UUIDs they
+        // claim as they send; one shared role holds the stations it sent for.
+        sql +=
+            "DO $$\nDECLARE grantees name[];\nBEGIN\n"
+            "    SELECT array_agg(DISTINCT g.grantee::name) INTO grantees FROM information_schema.role_table_grants g\n"
+            "        WHERE g.table_name = 'parts' AND g.privilege_type = 'INSERT' AND g.grantee <> current_user\n"
+            "        AND g.grantee <> 'PUBLIC';\n"
+            "    FOR i IN 1 .. coalesce(array_length(grantees, 1), 0) LOOP\n"
+            "        PERFORM roundness_grant_station(grantees[i]);\n"
+            "    END LOOP;\n"
+            "    IF array_length(grantees, 1) = 1 THEN\n"
+            "        INSERT INTO station_roles (station_uuid, role_name) SELECT DISTINCT station_uuid, grantees[1] "
+            "FROM stations;\n"
+            "    END IF;\n"
+            "END $$;\n";
+    return sql;
+}
+
 }  // namespace
 
 const char *Schema::Type(SqlType type) {
@@ -236,6 +330,8 @@ std::string Schema::Sql() {
     sql += LatestFlags(0);
     sql += '\n';
     sql += Views();
+    sql += '\n';
+    sql += StationRoles(0);
     return sql;
 }
 
@@ -302,6 +398,7 @@ std::string Schema::Upgrade(int from) {
             " TO %I', grantee);\n"
             "    END LOOP;\n"
             "END $$;\n";
+    sql += StationRoles(from);
     return sql + "UPDATE roundness_schema SET version = " + std::to_string(kVersion) + ";\n";
 }
 
@@ -313,6 +410,28 @@ std::string Schema::UpgradeScript(int from) {
            "BEGIN;\n"
            "SELECT pg_advisory_xact_lock(" +
            std::to_string(kLock) + ");\n" + Upgrade(from) + "COMMIT;\n";
+}
+
+std::string Schema::ClaimStationSql() {
+    return "INSERT INTO station_roles (station_uuid) SELECT $1::uuid WHERE row_security_active('station_roles') "
+           "ON CONFLICT DO NOTHING";
+}
+
+std::string Schema::StationRefusedSql() {
+    return "SELECT row_security_active('parts') AND NOT EXISTS (SELECT 1 FROM station_roles WHERE station_uuid = "
+           "$1::uuid), current_user";
+}
+
+std::string Schema::HostSeenSql() {
+    return "INSERT INTO station_hosts (station_uuid, host, address) VALUES ($1::uuid, $2, inet_client_addr()) "
+           "ON CONFLICT (station_uuid, host) DO UPDATE SET address = EXCLUDED.address, role_name = current_user, "
+           "last_seen = now()";
+}
+
+std::string Schema::OtherHostSql() {
+    return "SELECT host, coalesce(host(address), ''), to_char(last_seen AT TIME ZONE 'UTC', "
+           "'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"') FROM station_hosts WHERE station_uuid = $1::uuid AND host <> $2 "
+           "AND last_seen > now() - interval '1 hour' ORDER BY last_seen DESC LIMIT 1";
 }
 
 std::string Schema::HashSettings() { return kHashSettings; }

@@ -25,8 +25,12 @@ public:
     // an archive told apart, and row hashes led by the row's time, came with
     // version 5.
     static constexpr int kLatestIndexSince = 5;
-    static constexpr int kVersion =
-        std::max({RecordKinds::SchemaVersion(), kFileNumberSince, kRowKeysSince, kLatestIndexSince});
+    // Each station its own role (station_roles), the hosts each station
+    // sent from (station_hosts), and row-level security on every table the
+    // stations insert into, came with version 5.
+    static constexpr int kStationRolesSince = 5;
+    static constexpr int kVersion = std::max(
+        {RecordKinds::SchemaVersion(), kFileNumberSince, kRowKeysSince, kLatestIndexSince, kStationRolesSince});
     // The advisory lock under which the tables are made or upgraded, one station at a time.
     static constexpr long long kLock = 7236051830542177;
 
@@ -40,6 +44,18 @@ public:
     // The same as one transaction, with what it does in comments (what
     // roundness --database-schema --from N prints).
     static std::string UpgradeScript(int from);
+    // A role the row-level security applies to (not the tables' owner)
+    // claims the station's UUID ($1) for itself unless another role holds it.
+    static std::string ClaimStationSql();
+    // One row: 't' when the station's UUID ($1) belongs to another role, so
+    // the server would refuse every row of it; the role's name.
+    static std::string StationRefusedSql();
+    // Records that the station ($1) sends from this host ($2) and answers
+    // with another host that sent under its UUID within the last hour, if
+    // any: host, address, when (UTC).
+    static std::string HostSeenSql();
+    static std::string OtherHostSql();
+
     // The sender's temporary table for a kind, shaped like the real one,
     // dropped at the commit.
     static std::string TemporaryTableSql(const RecordKind &kind);

@@ -34,6 +34,7 @@ Sender::Sender(Options options) : options_(std::move(options)) {
     status_.server = options_.connection.Server();
     status_.stationName = options_.station.Name();
     status_.stationUuid = options_.station.Uuid();
+    if (options_.host.empty()) options_.host = StationIdentity::HostName();
 }
 
 Sender::~Sender() {
@@ -189,11 +190,36 @@ bool Sender::Prepare(PgLink &link, OutboxProgress &progress, bool &refused) {
     }
     if (!link.Exec("COMMIT")) return false;
     progress.UseDatabase(*rows[0][1]);
-    if (!link.Begin() ||
-        !link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+    // A station's role holds its UUID (claimed at its first send, or
+    // assigned): rows under a UUID another role holds would all be refused,
+    // so none is sent and the reason is said.
+    if (!link.Begin() || !link.Exec(Schema::ClaimStationSql(), {options_.station.Uuid()}) ||
+        !link.Exec(Schema::StationRefusedSql(), {options_.station.Uuid()}, &rows))
+        return false;
+    if (!rows.empty() && rows[0][0] == std::optional<std::string>("t"))
+        return refuse(
+            Failure(Failure::Code::DatabaseUuidTaken, {options_.station.Uuid(), rows[0][1].value_or(std::string())}));
+    if (!link.Exec("INSERT INTO stations (station_uuid, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
                    {options_.station.Uuid(), options_.station.Name()}) ||
         !link.Exec("COMMIT"))
         return false;
+    return Seen(link);
+}
+
+bool Sender::Seen(PgLink &link) {
+    std::vector<PgLink::Row> rows;
+    const std::vector<std::optional<std::string>> station = {options_.station.Uuid(), options_.host};
+    if (!link.Begin() || !link.Exec(Schema::HostSeenSql(), station) ||
+        !link.Exec(Schema::OtherHostSql(), station, &rows) || !link.Exec("COMMIT"))
+        return false;
+    Failure other;
+    if (!rows.empty()) {
+        const std::string host = rows[0][0].value_or(std::string()), address = rows[0][1].value_or(std::string());
+        other = Failure(Failure::Code::DatabaseOtherHost,
+                        {options_.station.Uuid(), address.empty() ? host : host + ", " + address,
+                         rows[0][2].value_or(std::string())});
+    }
+    Update([&](SenderStatus &s) { s.otherHost = std::move(other); });
     return true;
 }
 
@@ -260,6 +286,7 @@ void Sender::Run() {
     Outbox outbox(options_.folder, options_.station.Uuid(), options_.readingsPerBatch, options_.partsPerBatch);
     std::size_t readingsPerBatch = options_.readingsPerBatch, partsPerBatch = options_.partsPerBatch;
     auto pause = std::chrono::seconds(kFirstPauseS);
+    Deadline nextSeen = Deadline::In(60s);
     const auto stopping = [this] {
         std::lock_guard lock(mutex_);
         return stopping_;
@@ -299,6 +326,7 @@ void Sender::Run() {
                 continue;
             }
             pause = std::chrono::seconds(kFirstPauseS);
+            nextSeen = Deadline::In(60s);
             Heard(link);
             const bool encrypted = link.Encrypted();
             Update([&](SenderStatus &s) {
@@ -311,6 +339,15 @@ void Sender::Run() {
         bool broke = false;
         Outbox::Batch batch;
         while (!stopping() && outbox.Next(progress, batch)) {
+            // Whether another host sends under this UUID, looked at again
+            // while rows go out, at most once a minute.
+            if (!batch.lines.empty() && nextSeen.Passed()) {
+                nextSeen = Deadline::In(60s);
+                if (!Seen(link)) {
+                    broke = true;
+                    break;
+                }
+            }
             if (!batch.lines.empty() && !Send(link, batch)) {
                 broke = true;
                 break;

@@ -29,6 +29,9 @@ public:
         std::filesystem::path folder;
         ConnectionInfo connection;
         StationIdentity station;
+        // The host the rows are sent from, as the server records it beside
+        // its address (empty: this host's name).
+        std::string host;
         std::size_t readingsPerBatch = 50000;
         std::size_t partsPerBatch = 5000;
         // Called on the sender's thread after the status changed.
@@ -60,6 +63,9 @@ private:
     void Run();
     bool Prepare(PgLink &link, OutboxProgress &progress, bool &refused);
     bool Send(PgLink &link, Outbox::Batch &batch);
+    // Records that the station sends from this host and says another host
+    // that sent under its UUID lately.
+    bool Seen(PgLink &link);
     // True when woken (or stopped) before the deadline.
     bool Pause(const Deadline &until, bool wakeable);
     void Update(const std::function<void(SenderStatus &)> &change);

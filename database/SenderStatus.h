@@ -31,6 +31,9 @@ struct SenderStatus {
     // file that no longer fits its mark, rows the server held already, what
     // the server or libpq said beside the results.
     Failure notice;
+    // Another host sent under this station's UUID within the last hour
+    // (DatabaseOtherHost); none when no other did.
+    Failure otherHost;
     long long sentRows = 0;     // rows confirmed this run
     std::string lastConfirmed;  // when the server last confirmed rows (LocalTime::Iso)
     long long checks = 0;       // looks at the records that found everything confirmed

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -53,10 +54,12 @@ Failure Failed(const fs::path &path, int error) {
 }
 
 // Written whole and synced under another name, then linked into place: a
-// second program starting at once finds one UUID or the other's.
-Failure Make(const fs::path &folder, const fs::path &path) {
-    std::string fresh;
-    if (Failure failed = NewUuid(fresh)) return failed;
+// second program starting at once finds one UUID or the other's. A fresh
+// UUID unless one is given.
+Failure Make(const fs::path &folder, const fs::path &path, std::string uuid = {}) {
+    std::string fresh = std::move(uuid);
+    if (fresh.empty())
+        if (Failure failed = NewUuid(fresh)) return failed;
     fresh += "\n";
     std::string pattern = (folder / (std::string(StationIdentity::FileName()) + ".XXXXXX")).string();
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -99,18 +102,31 @@ std::string StationIdentity::HostName() {
 }
 
 Failure StationIdentity::Load(const fs::path &folder, std::string name, StationIdentity &identity) {
+    return Load(folder, std::move(name), {}, {}, identity);
+}
+
+Failure StationIdentity::Load(const fs::path &folder, std::string name, const std::string &kept,
+                              const std::string &keptIn, StationIdentity &identity) {
+    if (!kept.empty() && !IsUuid(kept)) return Failure(Failure::Code::DatabaseNotUuid, {keptIn, kept.substr(0, 40)});
     const fs::path path = folder / FileName();
     bool missing = false;
     std::string uuid;
     if (Failure failed = ReadUuid(path, uuid, missing); failed && !missing) return failed;
     if (missing) {
-        if (Failure failed = Make(folder, path)) return failed;
+        if (Failure failed = Make(folder, path, kept)) return failed;
         if (Failure failed = ReadUuid(path, uuid, missing)) return failed;
     }
     if (!IsUuid(uuid)) {
         std::string start = uuid.substr(0, 40);
         return Failure(Failure::Code::DatabaseNotUuid, {path.string(), start});
     }
+    // Case apart, one UUID: the settings may have been written by hand.
+    const auto lower = [](std::string text) {
+        for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    if (!kept.empty() && lower(kept) != lower(uuid))
+        return Failure(Failure::Code::DatabaseUuidDiffers, {path.string(), uuid, keptIn, kept});
     identity.name_ = name.empty() ? HostName() : std::move(name);
     identity.uuid_ = uuid;
     return {};

@@ -46,10 +46,20 @@ DatabaseLink::DatabaseLink(const Options &options) : options_(options), alive_(s
     Sender::Options senderOptions;
     senderOptions.folder = options.recordsFolder.toStdString();
     senderOptions.connection = info;
-    if (const Failure failed =
-            StationIdentity::Load(senderOptions.folder, options.stationName.toStdString(), senderOptions.station)) {
+    // The folder's UUID cross-checked with the settings': a copied folder
+    // or copied settings send nothing under a doubtful identity.
+    if (const Failure failed = StationIdentity::Load(senderOptions.folder, options.stationName.toStdString(),
+                                                     options.keptUuid.toStdString(), options.settingsFile.toStdString(),
+                                                     senderOptions.station)) {
         problem_ = Tr("Database not used: %1").arg(FailureWords::Text(failed));
         return;
+    }
+    if (options.keptUuid.isEmpty() && options.keepUuid) {
+        // Without it in the settings the folder alone carries the identity:
+        // sending goes on, and the log says why it is not kept.
+        if (const Failure failed = options.keepUuid(Q(senderOptions.station.Uuid())); failed && options.log)
+            options.log(
+                Tr("Database: the station UUID is not kept in the settings: %1").arg(FailureWords::Text(failed)));
     }
     // The sender's thread only posts; the words are made on the main thread.
     // The post is made and taken under one mutex of ours: Qt's own queue
@@ -117,6 +127,9 @@ void DatabaseLink::Changed() {
         if (now.skipped > last_.skipped)
             options_.log(Tr("Database: row skipped, it cannot be read: %1").arg(FailureWords::Text(now.lastSkipped)));
         if (now.conflicts > last_.conflicts) options_.log(Tr("Database: %1").arg(FailureWords::Text(now.lastConflict)));
+        if (now.otherHost && now.otherHost.args.size() > 1 &&
+            (!last_.otherHost || last_.otherHost.args[1] != now.otherHost.args[1]))
+            options_.log(Tr("Database: %1").arg(FailureWords::Text(now.otherHost)));
     }
     last_ = now;
     if (options_.changed) options_.changed();
@@ -156,6 +169,8 @@ QString DatabaseLink::StatusWords(const SenderStatus &s) {
     if (s.partsWaiting > 1 || (s.link == SenderStatus::Link::Connecting && !waiting.isEmpty()))
         return Tr("Database: %1").arg(waiting);
     if (!problem.isEmpty()) return Tr("Database: %1").arg(problem);
+    // One identity sending from two PCs stays said while it lasts.
+    if (s.otherHost) return Tr("Database: %1").arg(FailureWords::Text(s.otherHost));
     // What the server refused or a file changed under its mark stays said;
     // rows it held already are only logged.
     if (s.conflicts > 0)

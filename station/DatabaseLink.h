@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 #include "MeasurementEvents.h"
+#include "Failure.h"
 #include "SenderStatus.h"
 
 class Sender;
@@ -29,6 +30,12 @@ public:
         bool off = false;                        // --no-database
         QString stationName = {};                // station= (empty: the host name)
         QString recordsFolder = {};              // empty: no records, nothing to send
+        // The station's UUID the settings keep (station_uuid; empty: none
+        // yet), their file, and how the settings keep the folder's when
+        // they keep none.
+        QString keptUuid = {};
+        QString settingsFile = {};
+        std::function<Failure(const QString &)> keepUuid = {};
         // Called on the main thread when the words may have changed.
         std::function<void()> changed = {};
         // A line for the log (headless: standard output).

@@ -106,6 +106,13 @@ Station::Station(TForm1 *form, const Configuration &configuration, const Options
                                                                          .off = options.noDatabase,
                                                                          .stationName = settings_.stationName,
                                                                          .recordsFolder = recordsFolder_,
+                                                                         .keptUuid = settings_.stationUuid,
+                                                                         .settingsFile = settings_.file,
+                                                                         .keepUuid =
+                                                                             [this](const QString &uuid) {
+                                                                                 settings_.stationUuid = uuid;
+                                                                                 return settings_.SaveStationUuid();
+                                                                             },
                                                                          .changed = [this] { UpdateStatus(); },
                                                                          .log =
                                                                              [this](const QString &line) {

@@ -102,6 +102,7 @@ StationSettings StationSettings::Load(const QString &path) {
     }
     settings.database = ini.Value("database").value_or(QString());
     settings.stationName = ini.Value("station").value_or(QString());
+    settings.stationUuid = ini.Value("station_uuid").value_or(QString()).trimmed();
     return settings;
 }
 
@@ -117,6 +118,8 @@ Failure StationSettings::SaveLimits() const {
 }
 
 Failure StationSettings::SavePort() const { return Save("port", port); }
+
+Failure StationSettings::SaveStationUuid() const { return Save("station_uuid", stationUuid); }
 
 Failure StationSettings::Save(const QString &key, const QString &value) const {
     QDir().mkpath(QFileInfo(file).absolutePath());

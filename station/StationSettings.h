@@ -25,6 +25,7 @@ public:
     // The tolerance and the size limits (size_min, size_max).
     Failure SaveLimits() const;
     Failure SavePort() const;
+    Failure SaveStationUuid() const;
 
     QString file;
     Tolerance tolerance;
@@ -43,6 +44,9 @@ public:
     // DatabaseLink), and the station's name there (empty: the host name).
     QString database;
     QString stationName;
+    // The station's UUID on the server (key station_uuid), kept beside the
+    // records folder's station-uuid: written by the station, never asked.
+    QString stationUuid;
     QStringList problems;
 
 private:

@@ -201,6 +201,10 @@
         <source>Database: rows skipped: %1, the last %2</source>
         <translation>資料庫：已略過 %1 筆資料列，最後一筆 %2</translation>
     </message>
+    <message>
+        <source>Database: the station UUID is not kept in the settings: %1</source>
+        <translation>資料庫：工作站 UUID 未保存於設定中：%1</translation>
+    </message>
 </context>
 <context>
     <name>DiameterProfilePlot</name>
@@ -398,6 +402,18 @@
     <message>
         <source>the server says: %1</source>
         <translation>伺服器表示：%1</translation>
+    </message>
+    <message>
+        <source>the server refuses this station&apos;s rows: its UUID %1 belongs to another role than %2 (records or settings copied from another station, or a UUID the administrator has not assigned to this role); nothing is sent</source>
+        <translation>伺服器拒絕此工作站的資料列：其 UUID %1 屬於 %2 以外的另一個角色（記錄或設定從另一個工作站複製而來，或管理員尚未將此 UUID 指派給此角色）；不傳送任何資料</translation>
+    </message>
+    <message>
+        <source>the station UUID %1 was also sent from %2 at %3: two PCs send as one station (records or settings copied?)</source>
+        <translation>工作站 UUID %1 也曾於 %3 從 %2 傳送：兩台電腦以同一工作站身分傳送（記錄或設定是否被複製？）</translation>
+    </message>
+    <message>
+        <source>the station UUID %2 in %1 is not the %4 in %3: the records folder or the settings come from another station; nothing is sent until the wrong one is removed</source>
+        <translation>%1 中的工作站 UUID %2 與 %3 中的 %4 不同：記錄資料夾或設定來自另一個工作站；在移除錯誤的一方之前不傳送任何資料</translation>
     </message>
 </context>
 <context>

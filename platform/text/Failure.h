@@ -69,6 +69,9 @@ struct Failure {
         DatabaseFileChanged,   // {file, the last line confirmed}
         DatabaseRowConflict,   // {file, line, the server's words}
         DatabaseRowsHeld,      // {file, rows the server held already, rows sent}
+        DatabaseUuidTaken,     // {station UUID, this station's role}: another role holds the UUID
+        DatabaseOtherHost,     // {station UUID, the other host (and its address), when}
+        DatabaseUuidDiffers,   // {folder's file, its UUID, settings file, its UUID}
     };
 
     Failure() = default;

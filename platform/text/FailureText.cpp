@@ -133,6 +133,23 @@ Source SourceOf(Failure::Code code) {
                     QT_TRANSLATE_NOOP("FailureWords",
                                       "%1: the server held %2 of the %3 rows sent already (sent before, or one row "
                                       "twice in the file)")};
+        case Code::DatabaseUuidTaken:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the server refuses this station's rows: its UUID %1 belongs to another role "
+                                      "than %2 (records or settings copied from another station, or a UUID the "
+                                      "administrator has not assigned to this role); nothing is sent")};
+        case Code::DatabaseOtherHost:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the station UUID %1 was also sent from %2 at %3: two PCs send as one station "
+                                      "(records or settings copied?)")};
+        case Code::DatabaseUuidDiffers:
+            return {"FailureWords",
+                    QT_TRANSLATE_NOOP("FailureWords",
+                                      "the station UUID %2 in %1 is not the %4 in %3: the records folder or the "
+                                      "settings come from another station; nothing is sent until the wrong one is "
+                                      "removed")};
     }
     return {"FailureWords", ""};
 }

@@ -78,6 +78,10 @@ TEST(ProgramDatabaseTest, HeadlessMeasuresWhileTheServerIsAwayAndLogsTheLink) {
     ASSERT_FALSE(StationIdentity::Load(records, "", identity));
     EXPECT_EQ(DatabaseTest::Differences(server.SocketConnInfo(), records, identity.Uuid()), "");
     EXPECT_EQ(server.Sql("SELECT string_agg(name, ',') FROM stations"), "lathe-3");
+    // The settings keep the station's UUID beside the folder.
+    std::ifstream settings(home.Path() / "config" / "roundness" / "roundness.conf");
+    const std::string settingsText{std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()};
+    EXPECT_NE(settingsText.find("station_uuid=" + identity.Uuid() + "\n"), std::string::npos) << settingsText;
     EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE complete"), "2");
     EXPECT_EQ(server.Sql("SELECT count(*) FROM parts WHERE NOT complete"), "1");
     EXPECT_EQ(server.Sql("SELECT count(*) FROM changes WHERE what = 'stop'"), "1");

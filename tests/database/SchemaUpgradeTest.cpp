@@ -96,7 +96,11 @@ protected:
                Sql("SELECT string_agg(t.tgrelid::regclass || ' ' || pg_get_triggerdef(t.oid) || ' ' || "
                    "md5(p.prosrc) || ' ' || p.prosecdef || ' ' || coalesce(p.proconfig::text, ''), E'\\n' ORDER BY "
                    "t.tgname) FROM pg_trigger t JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal",
-                   database);
+                   database) +
+               Sql("SELECT string_agg(tablename || '.' || policyname || ' ' || cmd || ' ' || coalesce(qual, '') || ' ' "
+                   "|| coalesce(with_check, ''), E'\\n' ORDER BY tablename, policyname) FROM pg_policies",
+                   database) +
+               Sql("SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class WHERE relrowsecurity", database);
     }
     // A records folder of this station: parts, a stage and its limits, a
     // gauge study begun.
@@ -193,6 +197,70 @@ TEST_F(SchemaUpgradeTest, AStationThatMayOnlyInsertSaysWhatToRunAndSendsOnceItRa
     ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
     EXPECT_EQ(Differences(Admin(), folder.Path(), sender.Status().stationUuid), "");
     EXPECT_EQ(Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
+}
+
+// A database of version 4 whose stations shared one insert-only role (as
+// the README made it then): the owner upgrades it, keeping every row; the
+// shared role goes on sending for its stations, and a station moved to a
+// role of its own goes on under it, which the shared role may then no
+// longer send as.
+TEST_F(SchemaUpgradeTest, StationsOfASharedRoleGoOnAfterTheUpgradeFromVersion4UntilEachHasItsOwn) {
+    MakeVersion(4);
+    const std::string shared = "writer_" + database_, group = "stations_" + database_, own = "mill_" + database_;
+    Sql("CREATE ROLE " + shared + " LOGIN; GRANT CONNECT, TEMPORARY ON DATABASE " + database_ + " TO " + shared +
+        "; GRANT USAGE ON SCHEMA public TO " + shared +
+        "; GRANT INSERT ON stations, parts, readings, stages, stage_limits, changes, study_rows TO " + shared +
+        "; GRANT SELECT (station_uuid, row_hash) ON parts, readings, stages, stage_limits, changes, study_rows TO " +
+        shared + "; GRANT SELECT ON roundness_schema TO " + shared);
+    const std::string before = Version1Rows();
+    TempFolder one, two;
+    Records(one.Path());
+    AddBacklog(two.Path(), {.firstPart = 1, .parts = 5, .year = 2025});
+    const std::string sharedInfo = server_->SocketConnInfo(shared, database_);
+    std::string uuidTwo;
+    {
+        Sender first(Options(one.Path(), sharedInfo));
+        first.Start();
+        ASSERT_TRUE(WaitFor([&] { return first.Status().problem == SenderStatus::Problem::OlderSchema; }))
+            << first.Status().detail;
+        EXPECT_EQ(first.Status().schemaVersion, 4);
+        Sql(Schema::UpgradeScript(4));
+        ASSERT_TRUE(WaitCaughtUp(first)) << first.Status().detail;
+        EXPECT_EQ(Differences(Admin(), one.Path(), first.Status().stationUuid), "");
+        Sender second(Options(two.Path(), sharedInfo));
+        second.Start();
+        ASSERT_TRUE(WaitCaughtUp(second)) << second.Status().detail;
+        uuidTwo = second.Status().stationUuid;
+        EXPECT_EQ(Differences(Admin(), two.Path(), uuidTwo), "");
+    }
+    EXPECT_EQ(Version1Rows(), before);
+    // The stations the shared role sent for before are its own.
+    EXPECT_EQ(Sql("SELECT role_name FROM station_roles WHERE station_uuid = '" + kOld + "'"), shared);
+
+    // The second station moves to a role of its own, as the README says.
+    Sql("CREATE ROLE " + group + " NOLOGIN; GRANT CONNECT, TEMPORARY ON DATABASE " + database_ + " TO " + group +
+        "; GRANT USAGE ON SCHEMA public TO " + group + "; SELECT roundness_grant_station('" + group +
+        "'); CREATE ROLE " + own + " LOGIN IN ROLE " + group + "; UPDATE station_roles SET role_name = '" + own +
+        "' WHERE station_uuid = '" + uuidTwo + "'");
+    AddBacklog(one.Path(), {.firstPart = 13, .parts = 2});
+    AddBacklog(two.Path(), {.firstPart = 6, .parts = 2, .year = 2025});
+    {
+        Sender first(Options(one.Path(), sharedInfo)),
+            second(Options(two.Path(), server_->SocketConnInfo(own, database_)));
+        first.Start();
+        second.Start();
+        ASSERT_TRUE(WaitCaughtUp(first)) << first.Status().detail;
+        ASSERT_TRUE(WaitCaughtUp(second)) << second.Status().detail;
+        EXPECT_EQ(Differences(Admin(), one.Path(), first.Status().stationUuid), "");
+        EXPECT_EQ(Differences(Admin(), two.Path(), uuidTwo), "");
+    }
+    AddBacklog(two.Path(), {.firstPart = 8, .parts = 1, .year = 2025});
+    Sender stale(Options(two.Path(), sharedInfo));
+    stale.Start();
+    ASSERT_TRUE(WaitFor([&] { return stale.Status().detail.code == Failure::Code::DatabaseUuidTaken; }))
+        << stale.Status().detail;
+    EXPECT_EQ(stale.Status().partsWaiting, 1);
+    EXPECT_EQ(ServerRows(Admin(), "parts", uuidTwo), 7);
 }
 
 namespace {

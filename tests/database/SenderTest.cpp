@@ -592,49 +592,6 @@ TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
     ExpectAllThere(sender, folder.Path());
 }
 
-TEST_F(SenderTest, TheReadmesInsertOnlyRoleWritesButNeitherReadsChangesNorDeletes) {
-    // The SQL from the README, between its markers.
-    const std::string readme = ReadFile(fs::path(ROUNDNESS_SOURCE_DIR) / "README.md");
-    const std::string begin = "<!-- insert-only role -->\n```sql\n";
-    const std::size_t start = readme.find(begin);
-    ASSERT_NE(start, std::string::npos);
-    const std::size_t end = readme.find("```", start + begin.size());
-    std::string sql = readme.substr(start + begin.size(), end - start - begin.size());
-    for (std::size_t at; (at = sql.find("quality")) != std::string::npos;) sql.replace(at, 7, database_);
-
-    TempFolder folder;
-    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 3});
-    {
-        // The administrator applies the schema first, as the README says.
-        Sender owner(Options(folder.Path(), Admin()));
-        owner.Start();
-        ExpectAllThere(owner, folder.Path());
-    }
-    server_->Sql("DROP ROLE IF EXISTS gauge_writer", database_);
-    server_->Sql(sql, database_);
-    fs::remove(folder.Path() / OutboxProgress::FileName());
-    AddBacklog(folder.Path(), {.firstPart = 4, .parts = 3});
-    {
-        Sender writer(Options(folder.Path(), server_->SocketConnInfo("gauge_writer", database_)));
-        writer.Start();
-        ExpectAllThere(writer, folder.Path());
-    }
-    std::unique_ptr<PGconn, decltype(&PQfinish)> c(
-        PQconnectdb(server_->SocketConnInfo("gauge_writer", database_).c_str()), &PQfinish);
-    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
-    for (const char *forbidden :
-         {"SELECT text FROM readings", "SELECT * FROM parts_latest", "SELECT * FROM stations",
-          "SELECT part, row_hash FROM parts", "UPDATE parts SET verdict = 'PASS'", "DELETE FROM readings",
-          "TRUNCATE stages",
-          "INSERT INTO stages (station_uuid, file, line, stage, first_part, started, reason) SELECT station_uuid, "
-          "file, line + 1, stage, first_part, started, reason FROM stages",
-          "SELECT what FROM changes", "DELETE FROM changes", "DROP TABLE readings"}) {
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), forbidden), &PQclear);
-        EXPECT_EQ(PQresultStatus(r.get()), PGRES_FATAL_ERROR) << forbidden;
-        EXPECT_STREQ(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "42501") << forbidden << PQerrorMessage(c.get());
-    }
-}
-
 // The README's role for the plant's viewers reads every table and view the
 // schema makes, the change log and the operators included, and changes nothing.
 TEST_F(SenderTest, TheReadmesReadOnlyRoleReadsEveryTableAndViewAndChangesNothing) {

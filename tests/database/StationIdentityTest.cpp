@@ -59,3 +59,47 @@ TEST(StationIdentityTest, AFolderThatCannotKeepItIsSaidAndNothingIsMadeUp) {
     fs::create_symlink(folder.Path() / StationIdentity::FileName(), linked.Path() / StationIdentity::FileName());
     EXPECT_EQ(StationIdentity::Load(linked.Path(), "x", identity).code, Failure::Code::FileNotRegular);
 }
+
+// The settings keep the UUID beside the folder: whichever lost it gets it
+// back from the other, and two different ones are said, nothing made up.
+TEST(StationIdentityTest, TheSettingsAndTheFolderAreCrossChecked) {
+    const std::string a = "11111111-2222-4333-8444-555555555555", b = "66666666-7777-4888-8999-aaaaaaaaaaaa";
+    struct Case {
+        const char *what;
+        std::string folder, settings;  // empty: none kept
+        std::string uuid;              // the identity; empty: refused
+        Failure::Code code;
+    };
+    const std::vector<Case> cases = {
+        {"a restore that lost the folder's", "", a, a, Failure::Code::None},
+        {"settings that keep none yet", a, "", a, Failure::Code::None},
+        {"both the same", a, a, a, Failure::Code::None},
+        {"both the same, written in capitals by hand", b, "66666666-7777-4888-8999-AAAAAAAAAAAA", b,
+         Failure::Code::None},
+        {"a folder copied from another station", b, a, "", Failure::Code::DatabaseUuidDiffers},
+        {"settings that hold no UUID", a, "lathe-3", "", Failure::Code::DatabaseNotUuid},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (!c.folder.empty()) DatabaseTest::Append(folder.Path() / StationIdentity::FileName(), c.folder + "\n");
+        StationIdentity identity;
+        const Failure failed = StationIdentity::Load(folder.Path(), "x", c.settings, "roundness.conf", identity);
+        EXPECT_EQ(failed.code, c.code) << failed;
+        EXPECT_EQ(identity.Uuid(), c.uuid);
+        // The folder keeps what it had, or the settings' when it had none.
+        std::ifstream kept(folder.Path() / StationIdentity::FileName());
+        std::string line;
+        std::getline(kept, line);
+        EXPECT_EQ(line, c.folder.empty() ? c.settings : c.folder);
+    }
+    TempFolder copied;
+    DatabaseTest::Append(copied.Path() / StationIdentity::FileName(), b + "\n");
+    StationIdentity identity;
+    const Failure failed =
+        StationIdentity::Load(copied.Path(), "x", a, "/home/qa/.config/roundness/roundness.conf", identity);
+    EXPECT_EQ(Words(failed), "the station UUID " + b + " in " + (copied.Path() / StationIdentity::FileName()).string() +
+                                 " is not the " + a +
+                                 " in /home/qa/.config/roundness/roundness.conf: the records folder or the settings "
+                                 "come from another station; nothing is sent until the wrong one is removed");
+}

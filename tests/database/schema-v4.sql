@@ -1,4 +1,4 @@
--- roundness: the factory's database, schema version 4.
+-- roundness: the factory's database, schema version 4, as the program made it before each station had a role of its own.
 CREATE TABLE roundness_schema (
     version integer NOT NULL,
     database_uuid uuid NOT NULL DEFAULT gen_random_uuid(),

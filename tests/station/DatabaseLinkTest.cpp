@@ -110,6 +110,19 @@ TEST(DatabaseLinkTest, StatusWordsOnlyWhenTheyMatter) {
              return s;
          }(),
          "Database: rows skipped: 2, the last parts.csv:17: a row torn off"},
+        {Status(L::Failing, 3, 0, P::Server,
+                Failure(Failure::Code::DatabaseUuidTaken, {"11111111-2222-4333-8444-555555555555", "lathe_3"})),
+         "Database: 3 parts waiting · the server refuses this station's rows: its UUID "
+         "11111111-2222-4333-8444-555555555555 belongs to another role than lathe_3 (records or settings copied from "
+         "another station, or a UUID the administrator has not assigned to this role); nothing is sent"},
+        {[] {
+             SenderStatus s = Status(L::UpToDate, 0, 0);
+             s.otherHost = Failure(Failure::Code::DatabaseOtherHost,
+                                   {"11111111-2222-4333-8444-555555555555", "pc-b, 10.0.0.7", "2026-12-16T09:14:37Z"});
+             return s;
+         }(),
+         "Database: the station UUID 11111111-2222-4333-8444-555555555555 was also sent from pc-b, 10.0.0.7 at "
+         "2026-12-16T09:14:37Z: two PCs send as one station (records or settings copied?)"},
     };
     for (const Case &c : cases) EXPECT_EQ(DatabaseLink::StatusWords(c.status), c.words) << c.words.toStdString();
 }
@@ -170,4 +183,53 @@ TEST(DatabaseLinkTest, FailsInWordsThenCatchesUpAndSaysSo) {
     EXPECT_TRUE(about.contains("Station: lathe-3, UUID " + QString::fromStdString(uuid))) << about.toStdString();
     EXPECT_TRUE(about.contains("Last confirmed: 20")) << about.toStdString();
     EXPECT_EQ(server.Sql("SELECT count(*) FROM parts"), "20");
+}
+
+// The station's UUID kept in the settings too: settings that keep none take
+// the folder's; a folder copied from another station (its UUID not the
+// settings') is said and nothing is sent, the server not even asked.
+TEST(DatabaseLinkTest, TheSettingsKeepTheUuidAndACopiedFolderSendsNothing) {
+    PostgresServer server;
+    server.Start();
+    TempFolder folder;
+    RecordsBacklog::AddBacklog(folder.Path(), {.firstPart = 1, .parts = 2});
+    const QString records = QString::fromStdString(folder.Path().string());
+    QStringList kept;
+    {
+        DatabaseLink link({.setting = QString::fromStdString(server.SocketConnInfo()),
+                           .recordsFolder = records,
+                           .settingsFile = "roundness.conf",
+                           .keepUuid = [&](const QString &uuid) {
+                               kept << uuid;
+                               return Failure();
+                           }});
+        ASSERT_TRUE(link.Active());
+        ASSERT_TRUE(Until([&] { return link.AboutLines().join("\n").contains("Last confirmed: 2"); }))
+            << link.StatusWords().toStdString();
+    }
+    StationIdentity identity;
+    ASSERT_FALSE(StationIdentity::Load(folder.Path(), "", identity));
+    EXPECT_EQ(kept, QStringList{QString::fromStdString(identity.Uuid())});
+
+    TempFolder copied;
+    fs::copy(folder.Path(), copied.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    RecordsBacklog::AddBacklog(copied.Path(), {.firstPart = 3, .parts = 2});
+    DatabaseLink link({.setting = QString::fromStdString(server.SocketConnInfo()),
+                       .recordsFolder = QString::fromStdString(copied.Path().string()),
+                       .keptUuid = "66666666-7777-4888-8999-aaaaaaaaaaaa",
+                       .settingsFile = "roundness.conf",
+                       .keepUuid = [&](const QString &uuid) {
+                           kept << uuid;
+                           return Failure();
+                       }});
+    EXPECT_FALSE(link.Active());
+    EXPECT_EQ(link.StatusWords(), "Database not used: the station UUID " + QString::fromStdString(identity.Uuid()) +
+                                      " in " + QString::fromStdString((copied.Path() / "station-uuid").string()) +
+                                      " is not the 66666666-7777-4888-8999-aaaaaaaaaaaa in roundness.conf: the "
+                                      "records folder or the settings come from another station; nothing is sent "
+                                      "until the wrong one is removed");
+    EXPECT_EQ(kept.size(), 1);
+    // No sender started: the server holds the first two parts only, from one host.
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM parts"), "2");
+    EXPECT_EQ(server.Sql("SELECT count(*) FROM station_hosts"), "1");
 }
