@@ -76,8 +76,10 @@ protected:
 // begun at two times are two parts.
 TEST_F(LatestViewTest, TheLatestRevisionIsFlaggedByEveryInsertInAnyOrder) {
     const std::string role = "writer_" + database_;
+    // A station's own role, as the README's recipe makes it, holding the station's UUID.
     Sql("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role + "; GRANT USAGE ON SCHEMA public TO " + role +
-        "; GRANT INSERT ON parts TO " + role + "; GRANT SELECT (station_uuid, row_hash) ON parts TO " + role);
+        "; SELECT roundness_grant_station('" + role +
+        "'); INSERT INTO station_roles (station_uuid, role_name) VALUES ('" + kStation + "', '" + role + "')");
     const std::string t = "'2026-12-01T10:00:00+01'";
     const std::string d1 = "2026-12-01T09:00:00+01", d2 = "2027-01-05T09:00:00+01";
     struct Step {
