@@ -15,6 +15,13 @@ cmake --build "$dir" -j"$(nproc)"
 # A report fails the test that made it; halt_on_error keeps the report readable.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
+# The suppressions are read by every program a test starts, some of them as
+# another account (a port without permission): a copy anyone may read, in
+# case the tree is in a private folder.
+supp="$(mktemp /tmp/roundness-tsan-XXXXXX.supp)"
+trap 'rm -f "$supp"' EXIT
+cp "$root/tests/tsan.supp" "$supp"
+chmod 0644 "$supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp"
 cd "$dir"
 ctest --output-on-failure --timeout 900 -j"$(nproc)"
