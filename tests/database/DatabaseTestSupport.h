@@ -22,6 +22,9 @@ using RecordsBacklog::AddBacklog;
 using RecordsBacklog::Append;
 using RecordsBacklog::Backlog;
 
+// A file's whole contents, byte for byte.
+std::string ReadFile(const std::filesystem::path &path);
+
 // Polls every 20 ms until the condition holds; false after the limit.
 bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit = std::chrono::seconds(120));
 

@@ -34,13 +34,6 @@ namespace {
 
 class RecordKindsTest : public ServerFixture {};
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const char *const kTime = "2026-12-15T09:14:37.123+01:00";
 
 // A complete part whose 30 diameters scatter with the part number.

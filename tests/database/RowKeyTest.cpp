@@ -21,13 +21,6 @@ namespace {
 
 class RowKeyTest : public ServerFixture {};
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Rewrites the file in place: the same inode, as an editor that saves over it does.
 void Rewrite(const fs::path &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -22,13 +22,6 @@ using namespace DatabaseTest;
 
 namespace {
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteUuid(const fs::path &folder, const std::string &uuid) {
     fs::remove(folder / StationIdentity::FileName());
     Append(folder / StationIdentity::FileName(), uuid + "\n");
