@@ -199,13 +199,6 @@ long long ServerRows(const std::string &conninfo, const std::string &table, cons
     return std::stoll(PQgetvalue(r.get(), 0, 0));
 }
 
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Differences(const std::string &conninfo, const fs::path &folder, const std::string &stationUuid,
                         const std::set<std::string> &skip, const std::vector<fs::path> &archives) {
     Connection c = Connect(conninfo);

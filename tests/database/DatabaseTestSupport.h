@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FailureInTests.h"
+#include "ReadFile.h"
 #include "RecordsBacklog.h"
 #include "Sender.h"
 #include "TempFolder.h"
@@ -21,9 +22,6 @@ namespace DatabaseTest {
 using RecordsBacklog::AddBacklog;
 using RecordsBacklog::Append;
 using RecordsBacklog::Backlog;
-
-// A file's whole contents, byte for byte.
-std::string ReadFile(const std::filesystem::path &path);
 
 // Polls every 20 ms until the condition holds; false after the limit.
 bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds limit = std::chrono::seconds(120));

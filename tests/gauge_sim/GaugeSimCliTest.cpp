@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 30s;  // only ever waited out when a test fails
-
 // gauge-sim with the arguments, as a child process.
 ChildProcess Cli(std::vector<std::string> args) {
     args.insert(args.begin(), GAUGE_SIM_CLI);

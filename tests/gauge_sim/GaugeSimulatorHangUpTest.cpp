@@ -14,12 +14,6 @@
 using gauge_sim::GaugeSimulator;
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr auto kPatience = 30s;  // only ever waited out when a test fails
-
-}  // namespace
-
 TEST(GaugeSimulatorHangUp, ReaderSeesTheLineHangUp) {
     GaugeSimulator simulator;
     PtyReader reader(simulator.DevicePath());

@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 30s;  // only ever waited out when a test fails
-
 std::string AllByteValues() {
     std::string bytes;
     for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);

@@ -13,7 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 30s;  // only ever waited out when a test fails
 // Stopping must not wait for a period (10 minutes below) or for room that
 // never comes; the bound is generous for a busy machine.
 constexpr auto kPrompt = 30s;

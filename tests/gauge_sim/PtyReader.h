@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+// How long the gauge simulator's tests wait for what should come: only ever
+// waited out when a test fails.
+inline constexpr std::chrono::seconds kPatience{30};
+
 // The program's side of the line, opened the way the program opens its port.
 class PtyReader {
 public:

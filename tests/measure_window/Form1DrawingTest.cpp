@@ -11,9 +11,6 @@ namespace {
 
 using Form1DrawingTest = Form1Fixture;
 
-const QColor kSilver(192, 192, 192);
-const QColor kRed(255, 0, 0);
-
 TEST_F(Form1DrawingTest, DrawingsSurviveHidingShowingAndResizing) {
     OpenWindow(MissingDevice);
     Form1->Show();

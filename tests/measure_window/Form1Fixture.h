@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -13,6 +14,10 @@
 #include "TForm1.h"
 #include "TQtText.h"
 #include "TSerialPorts.h"
+
+// The colours the window draws in, as a picture of it has them.
+inline const QColor kSilver(192, 192, 192), kRed(255, 0, 0), kBlue(0, 0, 255), kAqua(0, 255, 255), kLime(0, 255, 0),
+    kFuchsia(255, 0, 255);
 
 // Opens the real window as the program does, on a device of the test's
 // choosing, and closes it after the test.

@@ -9,8 +9,6 @@ namespace {
 
 using gauge_sim::GaugeSimulator;
 
-const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kAqua(0, 255, 255), kLime(0, 255, 0), kFuchsia(255, 0, 255);
-
 int ChartRow(double radius) { return static_cast<int>(150 - (static_cast<long double>(radius) - 7.46L) * 2000); }
 
 // A whole measurement through a real pty into the real window: a generated

@@ -21,7 +21,7 @@ using Hit = RunRules::Hit;
 
 // Centre line 10, σ 1, control limits 10 ± 3: the rows give points as
 // offsets in σ after ten points on the centre line, which break every run.
-ChartLimits Limits() {
+ChartLimits UnitLimits() {
     ChartLimits l;
     l.n = ChartLimits::kFrozenParts;
     l.cl = 10;
@@ -43,7 +43,7 @@ std::vector<long double> Series(const std::vector<long double> &offsets) {
     return v;
 }
 
-struct Row {
+struct RuleRow {
     const char *name;
     std::vector<long double> offsets;
     bool upperOnly;
@@ -53,7 +53,7 @@ struct Row {
 const Hit R1up{1, true}, R1down{1, false}, R2up{2, true}, R2down{2, false}, R3up{3, true}, R3down{3, false},
     R4up{4, true}, R4down{4, false}, R5up{5, true}, R5down{5, false}, MR{RunRules::kMovingRange, true};
 
-const std::vector<Row> kRows = {
+const std::vector<RuleRow> kRows = {
     {"R1 above the upper limit", {3.5}, false, {R1up}},
     {"R1 on the upper limit is no signal", {3.0}, false, {}},
     {"R1 below the lower limit", {-3.5}, false, {R1down}},
@@ -98,20 +98,20 @@ const std::vector<Row> kRows = {
 };
 
 TEST(RunRulesTest, FiresAtThePointThatCompletesThePatternAndNotAtANearMiss) {
-    for (const Row &row : kRows) {
+    for (const RuleRow &row : kRows) {
         const std::vector<long double> v = Series(row.offsets);
-        EXPECT_EQ(RunRules::At(v, v.size() - 1, Limits(), row.upperOnly), row.expected) << row.name;
+        EXPECT_EQ(RunRules::At(v, v.size() - 1, UnitLimits(), row.upperOnly), row.expected) << row.name;
     }
 }
 
 TEST(RunRulesTest, LooksNoFurtherBackThanTheStageStart) {
     // Seven points above at the start of a stage: R4 needs eight, R5 six points.
     const std::vector<long double> v = {10.5, 10.5, 10.5, 10.5, 10.5, 10.5, 10.5};
-    EXPECT_TRUE(RunRules::At(v, v.size() - 1, Limits(), false).empty());
+    EXPECT_TRUE(RunRules::At(v, v.size() - 1, UnitLimits(), false).empty());
     const std::vector<long double> rising = {10.1, 10.2, 10.3, 10.4, 10.5};
-    EXPECT_TRUE(RunRules::At(rising, rising.size() - 1, Limits(), false).empty());
+    EXPECT_TRUE(RunRules::At(rising, rising.size() - 1, UnitLimits(), false).empty());
     const std::vector<long double> two = {12.5, 12.5};
-    EXPECT_EQ(RunRules::At(two, 1, Limits(), false), std::vector<Hit>{R2up});
+    EXPECT_EQ(RunRules::At(two, 1, UnitLimits(), false), std::vector<Hit>{R2up});
 }
 
 TEST(RunRulesTest, SignalsOnlyAfterThePartsTheFrozenLimitsComeFrom) {
@@ -122,13 +122,13 @@ TEST(RunRulesTest, SignalsOnlyAfterThePartsTheFrozenLimitsComeFrom) {
     v.resize(30, 10.5L);
     std::vector<long> parts;
     for (long p = 1; p <= 30; ++p) parts.push_back(p);
-    const auto fired = StageAnalysis::Signals(v, parts, Limits(), false);
+    const auto fired = StageAnalysis::Signals(v, parts, UnitLimits(), false);
     ASSERT_EQ(fired.size(), 5u);
     EXPECT_EQ(fired[0].part, 26);
     EXPECT_EQ(fired[0].hit, R4up);
     EXPECT_EQ(fired[4].part, 30);
 
-    ChartLimits preliminary = Limits();
+    ChartLimits preliminary = UnitLimits();
     preliminary.n = 20;
     preliminary.preliminary = true;
     EXPECT_TRUE(StageAnalysis::Signals(v, parts, preliminary, false).empty());
@@ -139,7 +139,7 @@ TEST(RunRulesTest, SignalsOnlyAfterThePartsTheFrozenLimitsComeFrom) {
 // against normal limits, the skewed quantile limits of roundness (no lower
 // limit), and from a later first point.
 TEST(RunRulesTest, AlongAStageFindsWhatEachPointGives) {
-    ChartLimits skewed = Limits();
+    ChartLimits skewed = UnitLimits();
     skewed.method = ChartLimits::Method::WeibullQuantile;
     skewed.cl = 9.6;
     skewed.upperOne = 10.8;
@@ -147,7 +147,7 @@ TEST(RunRulesTest, AlongAStageFindsWhatEachPointGives) {
     skewed.ucl = 14.2;
     skewed.hasLcl = false;
     skewed.lcl = skewed.lowerOne = skewed.lowerTwo = 0;
-    ChartLimits noLcl = Limits();
+    ChartLimits noLcl = UnitLimits();
     noLcl.hasLcl = false;
     struct Case {
         const char *name;
@@ -155,10 +155,10 @@ TEST(RunRulesTest, AlongAStageFindsWhatEachPointGives) {
         bool upperOnly;
         std::size_t first;
     };
-    const std::vector<Case> cases = {{"normal limits", Limits(), false, 0},
-                                     {"normal limits from part 26", Limits(), false, 25},
+    const std::vector<Case> cases = {{"normal limits", UnitLimits(), false, 0},
+                                     {"normal limits from part 26", UnitLimits(), false, 25},
                                      {"no lower limit", noLcl, false, 25},
-                                     {"upper side only", Limits(), true, 25},
+                                     {"upper side only", UnitLimits(), true, 25},
                                      {"quantile limits, upper side only", skewed, true, 25}};
     std::mt19937_64 random(20261216);
     std::normal_distribution<double> noise(0, 1);

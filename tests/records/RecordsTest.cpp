@@ -13,19 +13,13 @@
 #include <memory>
 #include <sstream>
 
+#include "ReadFile.h"
 #include "Records.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string Read(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A failure's arguments as the window's words join them.
 std::string Said(const Failure &failure) {
     std::string said;
@@ -129,7 +123,7 @@ TEST_F(RecordsTest, KeepsRowsWhileTheFolderCannotBeMadeAndWritesThemInOrderLater
     EXPECT_TRUE(records.Flush());
     EXPECT_FALSE(records.Error());
     EXPECT_TRUE(records.Unwritten().empty());
-    const std::string text = Read(blocker / "roundness" / "readings.csv");
+    const std::string text = ReadFile(blocker / "roundness" / "readings.csv");
     EXPECT_EQ(text, std::string(Records::ReadingsHeader()) + "\n" + Reading(1, 1, "14.9250", 250, S::Accepted).Line() +
                         "\n" + Reading(1, 2, "14.9251", 251, S::Accepted).Line() + "\n");
 }
@@ -272,7 +266,7 @@ TEST_F(RecordsOnTmpfsTest, AFullDiskAndAReadOnlyFolderKeepTheRowsUntilTheyFit) {
                                  Reading(1, 1, "14.9250", 250, S::Accepted).Line() + "\n" +
                                  Reading(1, 2, std::string(5000, 'y'), 251, S::Accepted).Line() + "\n" +
                                  Reading(1, 3, "14.9252", 252, S::Accepted).Line() + "\n";
-    EXPECT_EQ(Read(dir_ / "roundness" / "readings.csv"), expected);
+    EXPECT_EQ(ReadFile(dir_ / "roundness" / "readings.csv"), expected);
 }
 
 TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing) {
@@ -283,14 +277,15 @@ TEST_F(RecordsTest, OneStationPerFolderTheSecondIsToldWhoHoldsItAndWritesNothing
         Records second(dir_);
         EXPECT_EQ(second.Refused().code, Failure::Code::RecordsFolderInUse);
         // The holder's number and program, put into words by the Qt layer.
-        EXPECT_EQ(second.Refused().args,
-                  (std::vector<std::string>{dir_.string(), std::to_string(getpid()),
-                                            Read("/proc/self/comm").substr(0, Read("/proc/self/comm").size() - 1)}));
+        EXPECT_EQ(
+            second.Refused().args,
+            (std::vector<std::string>{dir_.string(), std::to_string(getpid()),
+                                      ReadFile("/proc/self/comm").substr(0, ReadFile("/proc/self/comm").size() - 1)}));
         second.Add(Reading(1, 1, "14.9111\\r\\n", 111, ReadingRow::Status::Accepted));
         EXPECT_EQ(second.Error(), second.Refused());
         EXPECT_EQ(second.LastPartNumber(), 0) << "nothing is read either";
     }
-    EXPECT_EQ(Read(dir_ / "readings.csv").find("14.9111"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir_ / "readings.csv").find("14.9111"), std::string::npos);
     first.reset();
     Records third(dir_);
     EXPECT_FALSE(third.Refused()) << "free again once the holder has gone";

@@ -11,19 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "ReadFile.h"
 #include "SafeFile.h"
 #include "TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(SafeFileTest, AnythingButARegularFileIsLeftAloneAndNamed) {
     enum class Kind { LinkIn, LinkOut, Fifo, Directory };
@@ -53,8 +47,8 @@ TEST(SafeFileTest, AnythingButARegularFileIsLeftAloneAndNamed) {
             EXPECT_FALSE(file.IsOpen());
             EXPECT_EQ(failure, named);
         }
-        EXPECT_EQ(Read(records / "parts.csv"), "kept\n");
-        EXPECT_EQ(Read(base / "outside"), "kept\n");
+        EXPECT_EQ(ReadFile(records / "parts.csv"), "kept\n");
+        EXPECT_EQ(ReadFile(base / "outside"), "kept\n");
         struct stat st {};
         ASSERT_EQ(lstat(at.c_str(), &st), 0);
         EXPECT_FALSE(S_ISREG(st.st_mode));

@@ -67,7 +67,7 @@ struct EnvironmentCase {
     const char *expected;  // separator|FloatToStr(1.5)|global LC_NUMERIC afterwards
 };
 
-const EnvironmentCase kCases[] = {
+const EnvironmentCase kEnvironmentCases[] = {
     {"LC_NUMERIC German", {"LC_NUMERIC=de_DE.UTF-8", "LANG=C"}, "", true, ",|1,5|C"},
     {"LANG German", {"LANG=de_DE.UTF-8"}, "", true, ",|1,5|C"},
     {"LC_ALL overrides LC_NUMERIC", {"LC_ALL=C", "LC_NUMERIC=de_DE.UTF-8"}, "", true, ".|1.5|C"},
@@ -90,7 +90,7 @@ TEST_P(DecimalSeparatorFromEnvironment, ProbeReportsSeparator) {
     EXPECT_EQ(r.output, c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecimalSeparatorFromEnvironment, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, DecimalSeparatorFromEnvironment, testing::ValuesIn(kEnvironmentCases));
 
 TEST(DecimalSeparator, DefaultFormatUsesIt) {
     EXPECT_EQ(FloatToStr(-2.25).str(), std::string("-2") + DecimalSeparator() + "25");
