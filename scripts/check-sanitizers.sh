@@ -24,4 +24,5 @@ cp "$root/tests/tsan.supp" "$supp"
 chmod 0644 "$supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp"
 cd "$dir"
-ctest --output-on-failure --timeout 900 -j"$(nproc)"
+# Two tests per core, as scripts/test.sh runs them: most of them wait.
+ctest --output-on-failure --timeout 900 -j"$((2 * $(nproc)))"
