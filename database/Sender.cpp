@@ -11,6 +11,7 @@
 
 #include "LocalTime.h"
 #include "PgLink.h"
+#include "RecordKinds.h"
 #include "Schema.h"
 
 using namespace std::chrono_literals;
@@ -278,6 +279,34 @@ bool Sender::Send(PgLink &link, Outbox::Batch &batch) {
     return true;
 }
 
+std::unique_ptr<Sender::Ahead> Sender::Overlap(const OutboxProgress &progress, Outbox &outbox,
+                                               const Outbox::Batch &batch, PgLink &spare, const Deadline &spareAgain) {
+    const RecordKind *readings = &RecordKinds::Readings();
+    if (batch.kind != readings || batch.lines.empty() || batch.replaced || !spareAgain.Passed()) return nullptr;
+    // The batch Next gives once this one is confirmed.
+    OutboxProgress after = progress;
+    after.Set(batch.file, batch.end);
+    auto ahead = std::make_unique<Ahead>();
+    if (!outbox.Next(after, ahead->batch) || ahead->batch.kind != readings || ahead->batch.lines.empty() ||
+        ahead->batch.replaced)
+        return nullptr;
+    // Only the link and the batch are the thread's; the status, the outbox
+    // and the progress stay with the sender's thread, which joins it first.
+    ahead->thread = std::thread([this, &spare, a = ahead.get()] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        const auto timeout = std::chrono::ceil<std::chrono::seconds>(options_.connection.AnswerTimeout());
+        if (!spare.Connected() && !spare.Connect(options_.connection, timeout)) return;
+        long long added = 0;
+        if (!Deliver(spare, *a->batch.kind, a->batch.copy, added)) {
+            spare.Close();
+            return;
+        }
+        a->batch.held = a->batch.lines.size() - static_cast<std::size_t>(added);
+        a->sent = true;
+    });
+    return ahead;
+}
+
 void Sender::Run() {
     // Below the reading path: the reader thread and the window come first.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
@@ -312,6 +341,10 @@ void Sender::Run() {
         pause = std::min(pause * 2, std::chrono::seconds(kLongestPauseS));
     };
     link.OnWaiting(refreshWaiting);
+    // The second connection, for a backlog of readings; not tried again for
+    // a minute after it failed.
+    PgLink spare(stopFd_);
+    Deadline spareAgain = Deadline::In(0s);
     refreshWaiting();
     while (!stopping()) {
         if (!link.Connected()) {
@@ -338,6 +371,42 @@ void Sender::Run() {
         }
         bool broke = false;
         Outbox::Batch batch;
+        // What the server confirmed: the mark moves past it and is kept.
+        const auto confirmed = [&](const Outbox::Batch &done) {
+            progress.Set(done.file, done.end);
+            const Failure notKept = progress.Save(options_.folder);
+            const std::string now = LocalTime::Now();
+            const long sent = static_cast<long>(done.lines.size() - done.refused);
+            const long skipped = static_cast<long>(done.problems.size() - done.conflicts);
+            // The insert's count against the rows sent: a difference is said.
+            const Failure held = done.held ? Failure(Failure::Code::DatabaseRowsHeld,
+                                                     {done.file, std::to_string(done.held), std::to_string(sent)})
+                                           : Failure();
+            Update([&](SenderStatus &s) {
+                s.link = SenderStatus::Link::Sending;
+                s.sentRows += sent;
+                if (sent > 0) s.lastConfirmed = now;
+                s.skipped += skipped;
+                for (const Failure &problem : done.problems) {
+                    if (problem.code == Failure::Code::DatabaseRowConflict) s.lastConflict = problem;
+                    else s.lastSkipped = problem;
+                }
+                s.conflicts += static_cast<long>(done.conflicts);
+                s.heldRows += static_cast<long long>(done.held);
+                // A file changed under its mark is said on, above rows held.
+                const bool fileSaid = s.notice.code == Failure::Code::DatabaseFileChanged ||
+                                      s.notice.code == Failure::Code::DatabaseFileReplaced;
+                if (held && !fileSaid) s.notice = held;
+                if (done.notice) s.notice = done.notice;
+                s.problem = notKept ? SenderStatus::Problem::Progress : SenderStatus::Problem::None;
+                s.detail = notKept;
+            });
+            // Progress that could not be kept only means more is sent again
+            // after a crash, and ignored by the server: sending goes on.
+            outbox.Confirmed(done);
+            Heard(link);
+            refreshWaiting();
+        };
         while (!stopping() && outbox.Next(progress, batch)) {
             // Whether another host sends under this UUID, looked at again
             // while rows go out, at most once a minute.
@@ -348,45 +417,27 @@ void Sender::Run() {
                     break;
                 }
             }
-            if (!batch.lines.empty() && !Send(link, batch)) {
+            // A backlog of readings goes out on two connections: the next
+            // batch on the second while this one is sent, so the server
+            // inserts with two processes.
+            std::unique_ptr<Ahead> ahead = Overlap(progress, outbox, batch, spare, spareAgain);
+            const bool sent = batch.lines.empty() || Send(link, batch);
+            if (ahead) {
+                ahead->Join();
+                if (!ahead->sent) spareAgain = Deadline::In(60s);
+            }
+            if (!sent) {
                 broke = true;
                 break;
             }
-            progress.Set(batch.file, batch.end);
-            const Failure notKept = progress.Save(options_.folder);
-            const std::string now = LocalTime::Now();
-            const long sent = static_cast<long>(batch.lines.size() - batch.refused);
-            const long skipped = static_cast<long>(batch.problems.size() - batch.conflicts);
-            // The insert's count against the rows sent: a difference is said.
-            const Failure held = batch.held ? Failure(Failure::Code::DatabaseRowsHeld,
-                                                      {batch.file, std::to_string(batch.held), std::to_string(sent)})
-                                            : Failure();
-            Update([&](SenderStatus &s) {
-                s.link = SenderStatus::Link::Sending;
-                s.sentRows += sent;
-                if (sent > 0) s.lastConfirmed = now;
-                s.skipped += skipped;
-                for (const Failure &problem : batch.problems) {
-                    if (problem.code == Failure::Code::DatabaseRowConflict) s.lastConflict = problem;
-                    else s.lastSkipped = problem;
-                }
-                s.conflicts += static_cast<long>(batch.conflicts);
-                s.heldRows += static_cast<long long>(batch.held);
-                // A file changed under its mark is said on, above rows held.
-                const bool fileSaid = s.notice.code == Failure::Code::DatabaseFileChanged ||
-                                      s.notice.code == Failure::Code::DatabaseFileReplaced;
-                if (held && !fileSaid) s.notice = held;
-                if (batch.notice) s.notice = batch.notice;
-                s.problem = notKept ? SenderStatus::Problem::Progress : SenderStatus::Problem::None;
-                s.detail = notKept;
-            });
-            // Progress that could not be kept only means more is sent again
-            // after a crash, and ignored by the server: sending goes on.
-            outbox.Confirmed(batch);
-            Heard(link);
-            refreshWaiting();
+            confirmed(batch);
+            // Not sent there (refused, a row the server would not take, the
+            // second connection lost): it is sent here next, row by row if
+            // need be.
+            if (ahead && ahead->sent) confirmed(ahead->batch);
         }
         if (stopping()) break;
+        spare.Close();
         if (broke) {
             // A batch the statement timeout ended is too much for this
             // server now: smaller ones, down to a part or so, make progress.

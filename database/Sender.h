@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,7 +61,22 @@ public:
     static constexpr int kLongestPauseS = 30;
 
 private:
+    // The next batch of readings, sent on the second connection meanwhile.
+    struct Ahead {
+        Outbox::Batch batch;
+        bool sent = false;
+        std::thread thread;
+        void Join() {
+            if (thread.joinable()) thread.join();
+        }
+        ~Ahead() { Join(); }
+    };
+
     void Run();
+    // Starts sending the batch after this one on spare, when both are
+    // readings; null when there is none such or spare is resting.
+    std::unique_ptr<Ahead> Overlap(const OutboxProgress &progress, Outbox &outbox, const Outbox::Batch &batch,
+                                   PgLink &spare, const Deadline &spareAgain);
     bool Prepare(PgLink &link, OutboxProgress &progress, bool &refused);
     bool Send(PgLink &link, Outbox::Batch &batch);
     // Records that the station sends from this host and says another host

@@ -544,6 +544,35 @@ TEST_F(SenderTest, ADatabaseOfANewerSchemaIsRefusedWithTheReason) {
     EXPECT_EQ(ServerRows(Admin(), "parts", sender.Status().stationUuid), 2);
 }
 
+// A backlog of readings goes out on two connections: the next batch on the
+// second while one is sent, so the server inserts with two processes. Held
+// by a lock, both are seen waiting; the second connection ended there, its
+// batch goes on the first; every row arrives once.
+TEST_F(SenderTest, ABacklogOfReadingsGoesOutOnTwoConnectionsAndALostOneLosesNothing) {
+    TempFolder folder;
+    AddBacklog(folder.Path(), {.firstPart = 1, .parts = 2});
+    Sender sender(Options(folder.Path(), Admin(), 100));
+    sender.Start();
+    ExpectAllThere(sender, folder.Path());
+
+    std::unique_ptr<PGconn, decltype(&PQfinish)> locker(PQconnectdb(Admin().c_str()), &PQfinish);
+    ASSERT_EQ(PQstatus(locker.get()), CONNECTION_OK);
+    PQclear(PQexec(locker.get(), "BEGIN; LOCK TABLE readings IN EXCLUSIVE MODE"));
+    AddBacklog(folder.Path(), {.firstPart = 3, .parts = 40});
+    sender.Wake();
+    const std::string waiting =
+        "FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE '%INSERT INTO readings%'";
+    EXPECT_TRUE(WaitFor([&] { return server_->Sql("SELECT count(*) " + waiting, database_) == "2"; }))
+        << server_->Sql("SELECT count(*) " + waiting, database_) << " inserts waiting";
+    // The second connection is the one that began last.
+    EXPECT_EQ(
+        server_->Sql("SELECT pg_terminate_backend(pid) " + waiting + " ORDER BY backend_start DESC LIMIT 1", database_),
+        "t");
+    PQclear(PQexec(locker.get(), "COMMIT"));
+    ExpectAllThere(sender, folder.Path());
+    EXPECT_EQ(sender.Status().heldRows, 0) << "a batch was sent twice";
+}
+
 TEST_F(SenderTest, ATableLockedForTenSecondsHoldsNothingUp) {
     TempFolder folder;
     AddBacklog(folder.Path(), {.firstPart = 1, .parts = 5});
