@@ -119,10 +119,7 @@ long LoadExpected(PGconn *c, const std::vector<fs::path> &folders, const RecordK
         for (const fs::path &path : kind.Files(folder)) files.emplace_back(folder, path);
     long total = 0;
     for (const auto &[folder, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string text = s.str();
+        const std::string text = ReadFile(path);
         CsvReader reader(text);
         CsvReader::Record r;
         std::map<std::string, std::size_t> header;

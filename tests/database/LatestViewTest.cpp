@@ -45,10 +45,8 @@ protected:
     // The README query of that name, its parameters put in.
     static std::string ReadmeQuery(const std::string &name, const std::string &tz, const std::string &from = {},
                                    const std::string &to = {}) {
-        std::ifstream in(ROUNDNESS_SOURCE_DIR "/README.md");
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string readme = text.str(), marker = "<!-- query: " + name + " -->\n```sql\n";
+        const std::string readme = ReadFile(ROUNDNESS_SOURCE_DIR "/README.md"),
+                          marker = "<!-- query: " + name + " -->\n```sql\n";
         const std::size_t start = readme.find(marker);
         if (start == std::string::npos) return "SELECT 'no query " + name + " in the README'";
         const std::size_t end = readme.find("```", start + marker.size());

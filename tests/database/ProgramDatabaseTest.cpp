@@ -123,10 +123,7 @@ TEST(ProgramDatabaseTest, ThePrintedUpgradeBringsTheFirstSchemaUpToDate) {
     ASSERT_EQ(print.ExitCode(), 0) << print.Stderr();
     PostgresServer server;
     server.Start();
-    std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v1.sql");
-    std::stringstream first;
-    first << in.rdbuf();
-    server.Sql(first.str());
+    server.Sql(ReadFile(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v1.sql"));
     server.Sql(print.Stdout());
     EXPECT_EQ(server.Sql("SELECT version FROM roundness_schema"), std::to_string(Schema::kVersion));
     EXPECT_EQ(server.Sql("SELECT count(*) FROM stage_limits_latest"), "0");
@@ -141,10 +138,7 @@ TEST(ProgramDatabaseTest, ThePrintedUpgradeBringsTheFirstSchemaUpToDate) {
 namespace {
 // A records file's rows by the header's names, the spreadsheet guard undone.
 std::vector<std::map<std::string, std::string>> Rows(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
+    const std::string text = ReadFile(file);
     CsvReader reader(text);
     CsvReader::Record record;
     std::vector<std::string> header;

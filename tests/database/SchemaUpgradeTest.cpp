@@ -31,10 +31,7 @@ class SchemaUpgradeTest : public ServerFixture {
 protected:
     // An older schema with rows of another station, from two files each.
     void MakeVersion(int version) {
-        std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v" + std::to_string(version) + ".sql");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        Sql(sql.str());
+        Sql(ReadFile(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v" + std::to_string(version) + ".sql"));
         Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + kOld + "', 'old')");
         // Who measured, with which version, on which gauge: since version 3;
         // each row's hash since version 4 (made below, as the server makes it).
@@ -303,10 +300,7 @@ TEST_F(SchemaUpgradeTest, Version3RowsAreKeptOnceThroughTheUpgradeAndTheResend) 
         ASSERT_TRUE(WaitCaughtUp(sender)) << sender.Status().detail;
         uuid = sender.Status().stationUuid;
     }
-    std::ifstream in(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v3.sql");
-    std::stringstream schema;
-    schema << in.rdbuf();
-    Sql(schema.str());
+    Sql(ReadFile(ROUNDNESS_SOURCE_DIR "/tests/database/schema-v3.sql"));
     Sql("INSERT INTO stations (station_uuid, name) VALUES ('" + uuid + "', 'test-station')");
     for (const RecordKind *kind : RecordKinds::All())
         if (kind->Schema() <= 3)  // the tables a version 3 database has

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ChildProcess.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ std::set<std::string> PageOptions(const std::string &page) {
     return names;
 }
 
-std::string ReadPage() {
-    std::ifstream in(ROUNDNESS_MANUAL_PAGE);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadPage() { return ReadFile(ROUNDNESS_MANUAL_PAGE); }
 
 TEST(ManualPageTest, DescribesEveryOptionHelpListsAndNoOther) {
     const std::set<std::string> help = HelpOptions(ProgramOutput("--help"));

@@ -14,6 +14,7 @@
 #include "CsvFile.h"
 #include "CsvReader.h"
 #include "PartRow.h"
+#include "ReadFile.h"
 #include "ReadingRow.h"
 #include "TempFolder.h"
 
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 class CsvFileTest : public testing::Test {
 protected:
-    static std::string Read(const fs::path &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const fs::path &path) { return ReadFile(path); }
     static void Write(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
     const TempFolder folder_{"roundness-csv"};

@@ -9,6 +9,7 @@
 
 #include "Form1Fixture.h"
 #include "GaugeSimulator.h"
+#include "ReadFile.h"
 #include "Station.h"
 #include "StationCommands.h"
 #include "TempFolder.h"
@@ -71,12 +72,7 @@ protected:
         });
     }
 
-    static std::string Read(const std::filesystem::path &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::filesystem::path &path) { return ReadFile(path); }
     static std::vector<std::string> Lines(const std::string &text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
